@@ -1,0 +1,81 @@
+#pragma once
+// The driver interface: what the data-access engine needs from a database
+// server. The embedded server (platform/db/sqlite) is one driver; a
+// pass-through driver for a real Oracle server can sit behind the same
+// interface. Drivers speak Oracle's dialect at this boundary: statement text
+// arrives exactly as the system wrote it.
+
+#include "platform/db/Variant.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lirva::db {
+
+// A connection's parameter list: ordered name=value pairs ("SERVER NAME",
+// "USER NAME", "PASSWORD", "LANGUAGE", ...). Names compare without regard to case.
+using ParamList = std::vector<std::pair<std::string, std::string>>;
+
+// Value of a parameter by name (case-insensitive); empty when absent.
+std::string paramValue(const ParamList& params, std::string_view name);
+
+enum class FieldType { Unknown, String, Integer, Float, DateTime, Blob };
+
+struct ColumnInfo
+{
+    std::string name; // as the server reports it (upper case unless quoted)
+    FieldType type = FieldType::Unknown;
+};
+
+// One prepared statement. Parameters are addressed by name without regard to
+// case; a name used several times in the text takes one value.
+class NativeStatement
+{
+public:
+    virtual ~NativeStatement() = default;
+
+    // Distinct parameter names in order of first appearance, upper case.
+    virtual const std::vector<std::string>& parameterNames() const = 0;
+    // Binds by name; Empty and Null bind SQL null. Unknown names are refused.
+    virtual void bind(const std::string& name, const Variant& value) = 0;
+    // Runs the statement. For a query, positions before the first row.
+    // Throws DatabaseError if a parameter was never bound.
+    virtual void execute() = 0;
+    // Advances to the next row; false at the end of the rows.
+    virtual bool next() = 0;
+    virtual int columnCount() const = 0;
+    virtual const ColumnInfo& column(int index) const = 0;
+    // Value of a column of the current row: Null, Int64, Double, DateTime,
+    // String or Blob.
+    virtual Variant value(int index) const = 0;
+    // Rows changed by the last DML statement.
+    virtual long long rowsAffected() const = 0;
+};
+
+// One native connection of the server. Owned by the engine session's registry.
+class NativeConnection
+{
+public:
+    virtual ~NativeConnection() = default;
+    virtual std::unique_ptr<NativeStatement> prepare(const std::string& oracleSql) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual std::string userName() const = 0;
+};
+
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+    // Registry name, e.g. "sqlite".
+    virtual std::string name() const = 0;
+    // True when this driver serves a connection with these parameters (for
+    // the embedded server: a "SERVER NAME" that designates an embedded database).
+    virtual bool accepts(const ParamList& params) const = 0;
+    // Opens and logs in. Throws DatabaseError with the server's text on failure.
+    virtual std::unique_ptr<NativeConnection> connect(const ParamList& params) = 0;
+};
+
+} // namespace lirva::db

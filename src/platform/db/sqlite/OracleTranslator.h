@@ -1,0 +1,61 @@
+#pragma once
+// Translates statements of the Oracle dialect the system speaks into SQLite,
+// keeping Oracle's meaning. It parses (tokens, query blocks, expressions with
+// precedence) and emits; it never pattern-replaces text. Anything it does not
+// understand is refused with an error naming the construct.
+
+#include "platform/db/sqlite/ServerExtension.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lirva::db::sqlite {
+
+struct Translation
+{
+    enum class Kind {
+        Query,     // one SELECT returning rows: statements.back()
+        Dml,       // INSERT/UPDATE/DELETE: one statement
+        Block,     // BEGIN ... END: statements run in order
+        Commit,
+        Rollback,
+        SetRole,   // SET ROLE <role> IDENTIFIED BY <password>
+    };
+    Kind kind = Kind::Query;
+    std::vector<std::string> statements; // SQLite text; parameters as :NAME (upper case)
+    std::vector<std::string> parameterNames; // distinct, upper case, first-appearance order
+    // Query only: result column names as Oracle reports them (upper case unless quoted).
+    std::vector<std::string> columnNames;
+    // SetRole only.
+    std::string role;
+    std::string rolePassword;
+};
+
+class OracleTranslator
+{
+public:
+    explicit OracleTranslator(std::vector<ServerObject> catalog = {});
+
+    // Cached by statement text. Throws lirva::db::DatabaseError on a syntax
+    // error or an unsupported construct.
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql);
+
+    // Without the cache (benchmarks, tests).
+    Translation translateUncached(const std::string& oracleSql) const;
+
+private:
+    std::vector<ServerObject> m_catalog;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> m_cache;
+};
+
+// Registers Oracle's built-in functions that SQLite lacks or has with a
+// different meaning (nvl, to_number, to_char, to_date, upper/lower on all of
+// Unicode, the raising division, ...) on a connection. `state` gives the
+// session's national settings to the conversions.
+void registerOracleFunctions(sqlite3* db, ConnectionState* state);
+
+} // namespace lirva::db::sqlite

@@ -1,0 +1,79 @@
+#pragma once
+// The boundary between the embedded server's driver (SQLite plus the
+// Oracle-dialect translator) and the suite's server objects (suite/).
+//
+// A connection's "SERVER NAME" designates an embedded database as
+// "embedded:<folder>". The folder holds one SQLite file per schema
+// (<schema>.db) plus main.db for the server's own catalog (users, roles,
+// messages); the driver opens main.db and attaches each schema under its own
+// name, so "lirva_fin.titulo_receber" works as written.
+//
+// Server objects written in C++ are SQLite functions registered on every
+// connection. A dotted Oracle name a.b.c is registered as the SQLite function
+// "a__b__c" (lower case): the translator rewrites calls (with or without
+// parentheses) and table(...) calls to that name when the catalog knows it.
+// Procedures are functions with side effects, called by the translator as
+// "SELECT a__b__c(args)" for each call in an anonymous block.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace lirva::db::sqlite {
+
+// Per-connection session state of the embedded server.
+struct ConnectionState
+{
+    std::string user;                  // upper case, as Oracle's USER
+    bool roleEnabled = false;          // LIRVA_USER enabled by SET ROLE
+    std::optional<long long> empresa;  // PKG_LIRVA current company
+    // National settings (SET_NLS_PARAMETERS): implicit text<->date and
+    // text<->number conversions. Before the call the server's defaults apply.
+    std::string dateFormat = "YYYY-MM-DD";
+    char decimalSeparator = '.';
+    char groupSeparator = ',';
+};
+
+enum class ObjectKind { ScalarFunction, Procedure, TableFunction };
+
+struct ServerObject
+{
+    std::string oracleName;  // lower case, dotted: "lirva.pkg_lirva.get_empresa"
+    ObjectKind kind = ObjectKind::ScalarFunction;
+    // Table functions only: the result columns, upper case.
+    std::vector<std::string> columns;
+};
+
+// Mangled SQLite name of a dotted Oracle name: "lirva.pkg_lirva.get_empresa"
+// -> "lirva__pkg_lirva__get_empresa".
+std::string sqliteNameOf(const std::string& oracleName);
+
+class ServerExtension
+{
+public:
+    virtual ~ServerExtension() = default;
+
+    // Schemas attached on every connection, lower case ("lirva", "lirva_fis", ...).
+    virtual std::vector<std::string> schemas() const = 0;
+
+    // Server objects the translator must recognise by name.
+    virtual std::vector<ServerObject> objects() const = 0;
+
+    // Called on a freshly opened connection, before login: registers the
+    // server objects (functions, virtual tables) with `state` as their
+    // per-connection context.
+    virtual void install(sqlite3* db, ConnectionState* state) = 0;
+
+    // Checks a login; throws lirva::db::DatabaseError with Oracle's text on a
+    // wrong user or password ("ORA-01017: invalid username/password; logon denied").
+    virtual void authenticate(sqlite3* db, const std::string& user, const std::string& password) = 0;
+
+    // SET ROLE <role> IDENTIFIED BY <password>; throws on a wrong password
+    // ("ORA-01979: missing or invalid password for role '<ROLE>'").
+    virtual void setRole(sqlite3* db, ConnectionState* state, const std::string& role,
+                         const std::string& password) = 0;
+};
+
+} // namespace lirva::db::sqlite
