@@ -1,4 +1,5 @@
 #pragma once
+// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
 // A query addressed to a database by name. Its statement is an ordered list
 // of text entries, joined with a line break after each when sent. Named
 // parameters (":name") are parsed from the text; a name used several times
@@ -85,6 +86,7 @@ public:
     const Variant& currentValue(int column) const;
     const Variant& valueAt(int row, int column) const; // row 0-based
     void setCurrentValue(int column, const Variant& value);
+    const std::vector<Field>& fields() const { return m_fields; }
 
 private:
     struct Param
@@ -95,8 +97,12 @@ private:
     };
     void statementChanged();
     void parseParams();
-    std::unique_ptr<NativeStatement> prepareAndBind();
+    std::unique_ptr<NativeStatement> prepareAndBind(NativeConnection& connection);
     Database& database();
+    void requireActive() const;
+    void checkBrowseMode();
+    Param* findParam(const std::string& name);
+    const Param* findParam(const std::string& name) const;
 
     std::string m_databaseName;
     Database* m_database = nullptr;
@@ -104,7 +110,10 @@ private:
     std::vector<Param> m_params;
     State m_state = State::Inactive;
     std::vector<Field> m_fields;
-    std::vector<std::vector<Variant>> m_rows;
+    // Rows one after the other, fieldCount() values each: one allocation
+    // for the whole result instead of one per row.
+    std::vector<Variant> m_values;
+    int m_rowCount = 0;
     std::vector<Variant> m_editBuffer;
     int m_current = 0; // 0-based row index
     bool m_eof = true;

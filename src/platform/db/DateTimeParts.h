@@ -1,0 +1,42 @@
+#pragma once
+// The system's date-time: days since 1899-12-30 with the time of day as the
+// fraction. These routines take it apart and put it together for the text
+// forms ("dd/mm/yyyy", "YYYY-MM-DD HH:MM:SS") and the conversions.
+
+#include "platform/db/Variant.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lirva::db {
+
+struct DateTimeParts
+{
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    bool hasTime() const { return hour || minute || second || millisecond; }
+};
+
+// Days (and fraction) to calendar parts, rounded to the millisecond.
+DateTimeParts decodeDateTime(DateTime value);
+// Calendar parts to days; nullopt when a part is out of range (31/02, 25:00).
+std::optional<DateTime> encodeDateTime(const DateTimeParts& parts);
+
+// "dd/mm/yyyy", plus " hh:nn:ss" when the time of day is not midnight.
+std::string formatShortDateTime(DateTime value);
+// "YYYY-MM-DD", plus " HH:MM:SS" when the time of day is not midnight.
+std::string formatIsoDateTime(DateTime value);
+
+// "dd/mm/yyyy[ hh:nn[:ss]]"; nullopt when the text is no such date.
+std::optional<DateTime> parseShortDateTime(std::string_view text);
+// "YYYY-MM-DD[( |T)HH:MM[:SS[.fff]]]"; nullopt when the text is no such date.
+std::optional<DateTime> parseIsoDateTime(std::string_view text);
+
+} // namespace lirva::db

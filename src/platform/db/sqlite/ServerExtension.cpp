@@ -1,0 +1,18 @@
+#include "platform/db/sqlite/ServerExtension.h"
+
+namespace lirva::db::sqlite {
+
+std::string sqliteNameOf(const std::string& oracleName)
+{
+    std::string out;
+    out.reserve(oracleName.size() + 4);
+    for (char c : oracleName) {
+        if (c == '.')
+            out += "__";
+        else
+            out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+} // namespace lirva::db::sqlite

@@ -1,0 +1,147 @@
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/sqlite/SqliteStatement.h"
+
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace lirva::db::sqlite {
+
+namespace {
+
+// How long a statement waits for another connection's write lock before
+// failing, in milliseconds.
+constexpr int kBusyTimeoutMs = 10000;
+
+struct Closer
+{
+    sqlite3*& db;
+    bool armed = true;
+    ~Closer()
+    {
+        if (armed && db) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+};
+
+std::string quoteIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string& folder,
+                                   std::shared_ptr<ServerExtension> extension,
+                                   std::shared_ptr<OracleTranslator> translator,
+                                   const std::string& user, const std::string& password)
+    : m_folder(folder), m_extension(std::move(extension)), m_translator(std::move(translator))
+{
+    namespace fs = std::filesystem;
+    const fs::path base(folder);
+    const fs::path mainFile = base / "main.db";
+    std::error_code ec;
+    if (folder.empty() || !fs::is_regular_file(mainFile, ec))
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            folder + ")");
+
+    // A failure anywhere below closes what was opened: a refused login
+    // leaves no connection behind.
+    Closer closer{m_db};
+    if (sqlite3_open_v2(mainFile.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string text = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            text + ")");
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+
+    for (const std::string& schema : m_extension->schemas()) {
+        const fs::path file = base / (schema + ".db");
+        if (!fs::is_regular_file(file, ec))
+            throw DatabaseError("ORA-01919: schema '" + upperName(schema) +
+                                "' does not exist in the embedded database");
+        sqlite3_stmt* attach = nullptr;
+        const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
+            raiseLastError();
+        sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        if (rc != SQLITE_DONE)
+            raiseLastError();
+    }
+    // The rollback journal (not WAL) makes a commit atomic across the
+    // attached files: SQLite then writes a super-journal naming them all.
+    exec("PRAGMA journal_mode=DELETE");
+
+    registerOracleFunctions(m_db, &m_state);
+    m_extension->install(m_db, &m_state);
+    m_extension->authenticate(m_db, user, password);
+    if (m_state.user.empty())
+        m_state.user = upperName(user);
+    closer.armed = false;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (m_db) {
+        // Oracle rolls back what a session left uncommitted when it ends.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+}
+
+std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& oracleSql)
+{
+    return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql));
+}
+
+void SqliteConnection::commit()
+{
+    if (inTransaction())
+        exec("COMMIT");
+}
+
+void SqliteConnection::rollback()
+{
+    if (inTransaction())
+        exec("ROLLBACK");
+}
+
+void SqliteConnection::beginTransaction()
+{
+    if (!inTransaction())
+        exec("BEGIN");
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteConnection::exec(const char* sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseLastError();
+}
+
+void SqliteConnection::raiseLastError() const
+{
+    throw DatabaseError(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+}
+
+} // namespace lirva::db::sqlite

@@ -1,0 +1,373 @@
+#include "platform/db/sqlite/SqliteStatement.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DateTimeParts.h"
+#include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace lirva::db::sqlite {
+
+namespace {
+
+bool contains(const std::string& text, const char* word)
+{
+    return text.find(word) != std::string::npos;
+}
+
+// The system's type of a column from the type it was declared with.
+FieldType typeOfDeclaration(const char* declared)
+{
+    if (!declared || !*declared)
+        return FieldType::Unknown;
+    const std::string d = upperName(declared);
+    if (contains(d, "DATE") || contains(d, "TIME"))
+        return FieldType::DateTime;
+    if (contains(d, "INT"))
+        return FieldType::Integer;
+    if (contains(d, "CHAR") || contains(d, "CLOB") || contains(d, "TEXT"))
+        return FieldType::String;
+    if (contains(d, "BLOB") || contains(d, "RAW") || contains(d, "BINARY"))
+        return FieldType::Blob;
+    if (contains(d, "NUM") || contains(d, "REAL") || contains(d, "FLOA") || contains(d, "DOUB") ||
+        contains(d, "DEC") || contains(d, "MONEY"))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+// The type of a column nobody declared, from its first value. Every number
+// of Oracle is a NUMBER, which reaches the system as a floating-point field.
+FieldType typeOfValue(int sqliteType)
+{
+    switch (sqliteType) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return FieldType::Float;
+    case SQLITE_TEXT:
+        return FieldType::String;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+struct Finalizer
+{
+    sqlite3_stmt* stmt;
+    ~Finalizer() { sqlite3_finalize(stmt); }
+};
+
+} // namespace
+
+SqliteStatement::SqliteStatement(SqliteConnection& connection,
+                                 std::shared_ptr<const Translation> translation)
+    : m_connection(connection), m_translation(std::move(translation)),
+      m_values(m_translation->parameterNames.size()),
+      m_bound(m_translation->parameterNames.size(), false)
+{
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    finish();
+}
+
+const std::vector<std::string>& SqliteStatement::parameterNames() const
+{
+    return m_translation->parameterNames;
+}
+
+void SqliteStatement::bind(const std::string& name, const Variant& value)
+{
+    const auto& names = m_translation->parameterNames;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (sameName(names[i], name)) {
+            m_values[i] = value;
+            m_bound[i] = true;
+            return;
+        }
+    throw DatabaseError("ORA-01036: illegal variable name/number (:" + upperName(name) + ")");
+}
+
+void SqliteStatement::finish()
+{
+    if (m_rows) {
+        sqlite3_finalize(m_rows);
+        m_rows = nullptr;
+    }
+    m_pendingRow = false;
+}
+
+sqlite3_stmt* SqliteStatement::prepareOne(const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_connection.db(), sql.c_str(), int(sql.size()), 0, &stmt, nullptr) !=
+        SQLITE_OK)
+        m_connection.raiseLastError();
+    if (!stmt)
+        throw DatabaseError("ORA-00900: invalid SQL statement");
+    return stmt;
+}
+
+void SqliteStatement::bindAll(sqlite3_stmt* stmt)
+{
+    const auto& names = m_translation->parameterNames;
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int p = 1; p <= count; ++p) {
+        const char* raw = sqlite3_bind_parameter_name(stmt, p);
+        std::string_view name = raw ? raw : "";
+        if (!name.empty() && (name.front() == ':' || name.front() == '@' || name.front() == '$'))
+            name.remove_prefix(1);
+        std::size_t i = 0;
+        while (i < names.size() && !sameName(names[i], name))
+            ++i;
+        if (i == names.size() || !m_bound[i])
+            throw DatabaseError("ORA-01008: not all variables bound (:" + upperName(name) + ")");
+        const Variant& v = m_values[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case VariantKind::Empty:
+        case VariantKind::Null:
+            rc = sqlite3_bind_null(stmt, p);
+            break;
+        case VariantKind::Blob:
+            rc = sqlite3_bind_blob64(stmt, p, v.text().data(), v.text().size(), SQLITE_TRANSIENT);
+            break;
+        default:
+            if (v.isIntegral()) {
+                rc = sqlite3_bind_int64(stmt, p, v.intValue());
+            } else if (v.isFloating()) {
+                rc = sqlite3_bind_double(stmt, p, v.doubleValue());
+            } else if (v.isText()) {
+                // Oracle holds no empty text: '' is null.
+                if (v.text().empty())
+                    rc = sqlite3_bind_null(stmt, p);
+                else
+                    rc = sqlite3_bind_text64(stmt, p, v.text().data(), v.text().size(),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                throw DatabaseError("ORA-01036: illegal variable name/number (:" +
+                                    upperName(name) + " has a type the server cannot take)");
+            }
+        }
+        if (rc != SQLITE_OK)
+            m_connection.raiseLastError();
+    }
+}
+
+void SqliteStatement::runToEnd(sqlite3_stmt* stmt)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        m_connection.raiseLastError();
+}
+
+void SqliteStatement::execute()
+{
+    finish();
+    m_rowsAffected = 0;
+    // Refuse before anything runs, so a forgotten value changes nothing.
+    for (std::size_t i = 0; i < m_bound.size(); ++i)
+        if (!m_bound[i])
+            throw DatabaseError("ORA-01008: not all variables bound (:" +
+                                m_translation->parameterNames[i] + ")");
+
+    switch (m_translation->kind) {
+    case Translation::Kind::Query:
+        startQuery();
+        break;
+    case Translation::Kind::Dml: {
+        m_connection.beginTransaction();
+        const sqlite3_int64 before = sqlite3_total_changes64(m_connection.db());
+        for (const std::string& sql : m_translation->statements) {
+            sqlite3_stmt* stmt = prepareOne(sql);
+            Finalizer guard{stmt};
+            bindAll(stmt);
+            runToEnd(stmt);
+        }
+        m_rowsAffected = sqlite3_total_changes64(m_connection.db()) - before;
+        break;
+    }
+    case Translation::Kind::Block:
+        runBlock();
+        break;
+    case Translation::Kind::Commit:
+        m_connection.commit();
+        break;
+    case Translation::Kind::Rollback:
+        m_connection.rollback();
+        break;
+    case Translation::Kind::SetRole:
+        m_connection.extension().setRole(m_connection.db(), &m_connection.state(),
+                                         m_translation->role, m_translation->rolePassword);
+        break;
+    }
+}
+
+void SqliteStatement::runBlock()
+{
+    // A block is one statement to Oracle: all of it happens or none of it.
+    m_connection.beginTransaction();
+    m_connection.exec("SAVEPOINT lirva_block");
+    const sqlite3_int64 before = sqlite3_total_changes64(m_connection.db());
+    try {
+        for (const std::string& sql : m_translation->statements) {
+            sqlite3_stmt* stmt = prepareOne(sql);
+            Finalizer guard{stmt};
+            bindAll(stmt);
+            runToEnd(stmt);
+        }
+    } catch (...) {
+        // Some failures (a full disk) end the whole transaction, and with it
+        // the savepoint; then there is nothing left to undo here.
+        if (m_connection.inTransaction()) {
+            sqlite3_exec(m_connection.db(), "ROLLBACK TO lirva_block", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_connection.db(), "RELEASE lirva_block", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    m_connection.exec("RELEASE lirva_block");
+    m_rowsAffected = sqlite3_total_changes64(m_connection.db()) - before;
+}
+
+void SqliteStatement::startQuery()
+{
+    const auto& statements = m_translation->statements;
+    if (statements.empty())
+        throw DatabaseError("ORA-00900: invalid SQL statement");
+    for (std::size_t i = 0; i + 1 < statements.size(); ++i) {
+        sqlite3_stmt* stmt = prepareOne(statements[i]);
+        Finalizer guard{stmt};
+        bindAll(stmt);
+        runToEnd(stmt);
+    }
+    m_rows = prepareOne(statements.back());
+    try {
+        bindAll(m_rows);
+    } catch (...) {
+        finish();
+        throw;
+    }
+
+    const int count = sqlite3_column_count(m_rows);
+    const auto& names = m_translation->columnNames;
+    m_columns.assign(std::size_t(count), ColumnInfo{});
+    m_typeFromDeclaration.assign(std::size_t(count), false);
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo& info = m_columns[std::size_t(c)];
+        info.name = names.size() == std::size_t(count) ? names[std::size_t(c)]
+                                                        : upperName(sqlite3_column_name(m_rows, c));
+        info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
+        m_typeFromDeclaration[std::size_t(c)] = info.type != FieldType::Unknown;
+    }
+
+    // Step to the first row now, so an error of the statement surfaces
+    // from execute() as the server's does.
+    const int rc = sqlite3_step(m_rows);
+    if (rc == SQLITE_ROW) {
+        m_pendingRow = true;
+        noteRowTypes();
+    } else if (rc == SQLITE_DONE) {
+        sqlite3_reset(m_rows);
+        m_pendingRow = false;
+    } else {
+        const std::string text = sqlite3_errmsg(m_connection.db());
+        finish();
+        throw DatabaseError(text);
+    }
+}
+
+void SqliteStatement::noteRowTypes()
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].type != FieldType::Unknown)
+            continue;
+        m_columns[c].type = typeOfValue(sqlite3_column_type(m_rows, int(c)));
+    }
+}
+
+bool SqliteStatement::next()
+{
+    if (!m_rows)
+        return false;
+    if (m_pendingRow) {
+        m_pendingRow = false;
+        return true;
+    }
+    const int rc = sqlite3_step(m_rows);
+    if (rc == SQLITE_ROW) {
+        noteRowTypes();
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        // Done with the rows: let go of the read so a COMMIT is not kept waiting.
+        finish();
+        return false;
+    }
+    const std::string text = sqlite3_errmsg(m_connection.db());
+    finish();
+    throw DatabaseError(text);
+}
+
+const ColumnInfo& SqliteStatement::column(int index) const
+{
+    if (index < 0 || index >= int(m_columns.size()))
+        throw DatabaseError("Column index out of range (" + std::to_string(index) + ")");
+    return m_columns[std::size_t(index)];
+}
+
+Variant SqliteStatement::value(int index) const
+{
+    if (!m_rows || index < 0 || index >= int(m_columns.size()))
+        throw DatabaseError("No current row");
+    const FieldType type = m_columns[std::size_t(index)].type;
+    switch (sqlite3_column_type(m_rows, index)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(m_rows, index);
+        switch (type) {
+        case FieldType::DateTime:
+            return Variant::fromDateTime(double(v));
+        case FieldType::Float:
+            return Variant::fromDouble(double(v));
+        case FieldType::String:
+            return Variant::fromString(std::to_string(v));
+        default:
+            return Variant::fromInt64(v);
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(m_rows, index);
+        if (type == FieldType::DateTime)
+            return Variant::fromDateTime(v);
+        if (type == FieldType::String)
+            return Variant::fromString(
+                reinterpret_cast<const char*>(sqlite3_column_text(m_rows, index)));
+        return Variant::fromDouble(v);
+    }
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_rows, index));
+        const int size = sqlite3_column_bytes(m_rows, index);
+        if (size == 0)
+            return Variant::null(); // Oracle's empty text is null
+        std::string_view view(text, std::size_t(size));
+        if (type == FieldType::DateTime)
+            if (auto d = parseIsoDateTime(view))
+                return Variant::fromDateTime(*d);
+        return Variant::fromString(std::string(view));
+    }
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_rows, index);
+        const int size = sqlite3_column_bytes(m_rows, index);
+        return Variant::fromBlob(std::string(static_cast<const char*>(data), std::size_t(size)));
+    }
+    default:
+        return Variant::null();
+    }
+}
+
+} // namespace lirva::db::sqlite

@@ -1,0 +1,57 @@
+#pragma once
+// One statement of the embedded server, already translated from Oracle's
+// dialect. It binds by name, runs the translation by its kind (a query, a
+// change, a block of calls and changes run as one, COMMIT, ROLLBACK, SET
+// ROLE) and reads the rows with Oracle's column names and the system's types.
+
+#include "platform/db/Driver.h"
+#include "platform/db/sqlite/OracleTranslator.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace lirva::db::sqlite {
+
+class SqliteConnection;
+
+class SqliteStatement : public NativeStatement
+{
+public:
+    SqliteStatement(SqliteConnection& connection, std::shared_ptr<const Translation> translation);
+    ~SqliteStatement() override;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    const std::vector<std::string>& parameterNames() const override;
+    void bind(const std::string& name, const Variant& value) override;
+    void execute() override;
+    bool next() override;
+    int columnCount() const override { return int(m_columns.size()); }
+    const ColumnInfo& column(int index) const override;
+    Variant value(int index) const override;
+    long long rowsAffected() const override { return m_rowsAffected; }
+
+private:
+    void finish();
+    sqlite3_stmt* prepareOne(const std::string& sql);
+    void bindAll(sqlite3_stmt* stmt);
+    void runToEnd(sqlite3_stmt* stmt);
+    void runBlock();
+    void startQuery();
+    void noteRowTypes();
+
+    SqliteConnection& m_connection;
+    std::shared_ptr<const Translation> m_translation;
+    std::vector<Variant> m_values;
+    std::vector<bool> m_bound;
+    std::vector<ColumnInfo> m_columns;
+    std::vector<bool> m_typeFromDeclaration;
+    sqlite3_stmt* m_rows = nullptr; // the running query, if any
+    bool m_pendingRow = false;      // the first row was stepped to by execute()
+    long long m_rowsAffected = 0;
+};
+
+} // namespace lirva::db::sqlite
