@@ -1,0 +1,62 @@
+#pragma once
+// A generated page: what to draw, where, in millimetres from the sheet's
+// top-left corner. Pages are generated once and drawn on any device (screen
+// at any zoom, printer, PDF) by the same renderer.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace lirva::report {
+
+class ReportItem;
+
+struct DisplayItem
+{
+    enum class Kind : std::uint8_t {
+        Text,     // one line of text, from the top of rect, aligned inside it
+        Line,     // from rect.topLeft() to rect.bottomRight() (one of width or height is 0)
+        Rect,     // filled with fill, outlined with color when color is valid
+        Image,    // images[image] stretched into rect
+        CheckBox, // a square frame in color, ticked when checked
+    };
+
+    Kind kind = Kind::Text;
+    bool dotted = false;  // Line: dotted pen
+    bool checked = false; // CheckBox
+    std::uint16_t font = 0; // Text: index in Page::fonts
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QRgb color = 0xff000000;
+    QRgb fill = 0;          // Rect: fill colour (alpha 0: none)
+    bool outline = false;   // Rect: draw the outline in color
+    float lineWidth = 0.0f; // Line and outlines, in millimetres
+    std::int32_t image = -1;
+    QRectF rect;
+    QString text;
+    // The layout item that produced this entry; for identification only
+    // (it is not kept alive by the page).
+    const ReportItem* source = nullptr;
+};
+
+struct Page
+{
+    int number = 0; // absolute, from 1
+    QSizeF sizeMm;
+    std::vector<DisplayItem> items;
+    std::vector<QFont> fonts;
+    std::vector<QImage> images;
+
+    // The texts of the page in reading order (top to bottom, then left to
+    // right), one per entry; for search and for tests.
+    QStringList texts() const;
+    // Text entries whose source item has that name.
+    std::vector<const DisplayItem*> itemsFrom(const QString& itemName) const;
+};
+
+} // namespace lirva::report

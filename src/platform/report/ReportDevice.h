@@ -1,0 +1,25 @@
+#pragma once
+// Where generated pages go. The engine hands each page to the device as
+// soon as it is complete, in page order.
+
+#include "platform/report/DisplayList.h"
+#include "platform/report/PageSettings.h"
+
+#include <memory>
+
+namespace lirva::report {
+
+class ReportDevice
+{
+public:
+    virtual ~ReportDevice() = default;
+
+    virtual void startJob(const PageSettings& settings, const QString& documentName) = 0;
+    virtual void receivePage(std::shared_ptr<const Page> page) = 0;
+    // All pages delivered.
+    virtual void endJob() = 0;
+    // The generation failed or was cancelled after startJob.
+    virtual void cancelJob() {}
+};
+
+} // namespace lirva::report

@@ -1,0 +1,121 @@
+#pragma once
+// Shows a report's pages on screen. Attach a report, generate() it: pages
+// appear as they are generated (the first one long before the last); move
+// through them, zoom, scroll, print.
+//
+// Scrolling follows the usual scroll-box sense: the vertical range is the
+// height of the page image with its dead space, the visible height is the
+// viewport's, so the bottom position is verticalRange() - visibleHeight();
+// positions outside 0..bottom are clamped.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPointer>
+
+#include <memory>
+
+namespace lirva::report {
+
+class Report;
+class ScreenDevice;
+
+class ReportViewer : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    // The viewer does not own the report; attaching replaces the pages.
+    void setReport(Report* report);
+    Report* report() const;
+
+    // Generates the report's pages into the viewer (runs the report's
+    // before-print event). Failures are thrown to the caller; the pages
+    // generated until then stay. Pages show as they come, the viewer stays
+    // responsive meanwhile; cancel() stops the generation.
+    void generate();
+    void cancel();
+    bool isGenerating() const;
+
+    // Navigation by absolute page number (from 1); a number outside the
+    // pages goes to the nearest page.
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void gotoPage(int absolutePageNo);
+    int absolutePageNo() const { return m_page; }
+    int pageCount() const;
+
+    // Prints the report on the printer, after the print dialog.
+    void print();
+
+    ZoomSetting zoomSetting() const { return m_zoomSetting; }
+    void setZoomSetting(ZoomSetting setting);
+    // Setting a percentage switches the zoom setting to Percentage.
+    int zoomPercentage() const { return m_zoomPercentage; }
+    void setZoomPercentage(int percent);
+    // The scale actually in use, in percent (page width and whole page
+    // compute theirs from the viewport).
+    double effectiveZoom() const;
+
+    QString status() const { return m_status; }
+
+    int verticalPosition() const;
+    void setVerticalPosition(int position);
+    int horizontalPosition() const;
+    void setHorizontalPosition(int position);
+    int verticalRange() const;
+    int horizontalRange() const;
+    int verticalLineIncrement() const;
+    int horizontalLineIncrement() const;
+    int visibleHeight() const;
+    int visibleWidth() const;
+
+    // Space around the page, in pixels.
+    int deadSpace() const { return m_deadSpace; }
+    void setDeadSpace(int pixels);
+    QColor pageColor() const { return m_pageColor; }
+    void setPageColor(const QColor& color);
+
+    ScreenDevice& screenDevice() const { return *m_device; }
+
+signals:
+    void pageChanged(int absolutePageNo);
+    void statusChanged(const QString& status);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void onPageAdded(int number);
+    void setStatus(const QString& status);
+    void changePage(int number);
+    void updateGeometryOfContent();
+    QSizeF pageSizeMm() const;
+    double scale() const; // device pixels per millimetre
+    QSize contentSize() const;
+    const QImage& pageImage();
+
+    QPointer<Report> m_report;
+    ScreenDevice* m_device;
+    int m_page = 0;
+    ZoomSetting m_zoomSetting = ZoomSetting::PageWidth;
+    int m_zoomPercentage = 100;
+    int m_deadSpace = 30;
+    QColor m_pageColor = Qt::white;
+    QString m_status;
+    bool m_cancelRequested = false;
+    bool m_generating = false;
+    QImage m_cache; // the current page at the current zoom
+    int m_cachePage = 0;
+    double m_cacheScale = 0.0;
+    qint64 m_lastEventPump = 0;
+};
+
+} // namespace lirva::report
