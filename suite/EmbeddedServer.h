@@ -1,0 +1,40 @@
+#pragma once
+// The suite's embedded database: the driver registration and the creation of
+// a new database folder. A database is a folder holding main.db (the server's
+// catalog: users, roles) and one file per schema (lirva.db, lirva_fis.db, ...).
+
+#include "platform/db/Driver.h"
+
+#include <string>
+
+namespace lirva::suite {
+
+// Registers the embedded server's driver ("sqlite") with the suite's server
+// objects in the process's engine session. Calling it again does nothing.
+void registerEmbeddedServer();
+
+// Builds a new database in `folder`: main.db, one file per schema, the
+// schemas' tables and the server objects, and `user` with `password`, who may
+// run every statement and see every company. The role password is taken from
+// the environment variable LIRVA_ROLE_PASSWORD (the documented demo value when
+// unset). Refuses a folder that already holds files; on failure removes what
+// it created. Throws lirva::db::DatabaseError.
+void createDatabase(const std::string& folder, const std::string& user, const std::string& password);
+
+// Adds a user to an existing database, with the role LIRVA_USER granted and
+// no company permitted yet (rows of lirva.usuario_empresa grant them).
+// Refuses a user that already exists.
+void createUser(const std::string& folder, const std::string& user, const std::string& password);
+
+// "embedded:" followed by the folder's absolute path.
+std::string serverNameFor(const std::string& folder);
+
+// "SERVER NAME", "USER NAME", "PASSWORD" for a connection to that database.
+lirva::db::ParamList connectionParams(const std::string& folder, const std::string& user,
+                                      const std::string& password);
+
+// The role password setting: the environment variable LIRVA_ROLE_PASSWORD,
+// or the demo databases' documented value (suite/README.md) when it is unset.
+std::string rolePasswordSetting();
+
+} // namespace lirva::suite

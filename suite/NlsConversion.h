@@ -1,0 +1,40 @@
+#pragma once
+// The server's implicit conversions of text by the session's national
+// settings: text to number with the session's decimal separator, text to date
+// with the session's date format. Failures carry Oracle's error texts.
+
+#include "platform/db/sqlite/ServerExtension.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lirva::suite {
+
+// A conversion that failed, with Oracle's text ("ORA-01722: invalid number").
+class ConversionFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Integral text stays an integer; everything else becomes a double.
+using NlsNumber = std::variant<long long, double>;
+
+// Optional sign, digits, at most one decimal separator (the session's),
+// optional exponent; blanks around are ignored. No group separators, as
+// Oracle's implicit conversion takes none. Throws ConversionFailure.
+NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& state);
+
+// Days since 1899-12-30 (the time of day as the fraction) from text in the
+// session's date format (Oracle elements DD, MM, YYYY, RRRR, YY, RR, HH24,
+// HH, MI, SS). Elements missing at the end of the text count as zero; when
+// the format has no time, a time "HH24:MI[:SS]" after a blank is still
+// accepted. Throws ConversionFailure.
+double nlsToDate(std::string_view text, const std::string& format);
+
+// Days since 1899-12-30 of a calendar date and time; no range checks.
+double encodeDays(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+} // namespace lirva::suite

@@ -1,0 +1,564 @@
+#include "suite/SuiteServer.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/NameMatch.h"
+#include "suite/ErrorMessages.h"
+#include "suite/NlsConversion.h"
+#include "suite/PasswordHash.h"
+#include "suite/ServerRegistry.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <mutex>
+#include <sqlite3.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace lirva::suite {
+
+using db::DatabaseError;
+using db::sqlite::ConnectionState;
+using db::sqlite::ObjectKind;
+using db::sqlite::ServerObject;
+
+namespace {
+
+// A value kept beyond the call that brought it.
+struct Cell
+{
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;
+
+    static Cell of(sqlite3_value* v)
+    {
+        Cell c;
+        c.type = sqlite3_value_type(v);
+        if (c.type == SQLITE_INTEGER)
+            c.integer = sqlite3_value_int64(v);
+        else if (c.type == SQLITE_FLOAT)
+            c.real = sqlite3_value_double(v);
+        else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+            const void* data = c.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                     : sqlite3_value_blob(v);
+            if (data)
+                c.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        }
+        return c;
+    }
+    static Cell ofReal(double v)
+    {
+        Cell c;
+        c.type = SQLITE_FLOAT;
+        c.real = v;
+        return c;
+    }
+    void bind(sqlite3_stmt* stmt, int index) const
+    {
+        switch (type) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, integer); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(stmt, index, real); break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        default: sqlite3_bind_null(stmt, index); break;
+        }
+    }
+};
+
+// One inconsistency of a failed posting, held by the package until it is
+// written (grava_inconsistencia) or forgotten (zera_inconsistencia).
+struct Inconsistencia
+{
+    Cell codigoEmpresa, data, chave, especie, documento, descricaoErro;
+};
+
+// What the server keeps per connection besides the shared ConnectionState.
+struct Session
+{
+    sqlite3* db = nullptr;
+    ConnectionState* state = nullptr;
+
+    // Companies the user may see, read once and read again whenever anything
+    // may have changed them: another user, a change made on this connection
+    // (total changes) or one committed by another (the schema's data version).
+    bool permissionsLoaded = false;
+    std::string permissionsUser;
+    sqlite3_int64 permissionsChanges = -1;
+    unsigned permissionsVersion = 0;
+    bool allCompanies = false;
+    std::unordered_set<long long> companies;
+
+    std::vector<Inconsistencia> inconsistencias;
+};
+
+// Sessions by connection, so that the login and SET ROLE, which receive only
+// the connection, reach the session of install().
+std::mutex g_sessionsMutex;
+std::unordered_map<sqlite3*, Session*> g_sessions;
+
+Session* sessionOf(sqlite3* db)
+{
+    std::lock_guard lock(g_sessionsMutex);
+    const auto it = g_sessions.find(db);
+    return it == g_sessions.end() ? nullptr : it->second;
+}
+
+void destroySession(void* p)
+{
+    auto* session = static_cast<Session*>(p);
+    {
+        std::lock_guard lock(g_sessionsMutex);
+        const auto it = g_sessions.find(session->db);
+        if (it != g_sessions.end() && it->second == session)
+            g_sessions.erase(it);
+    }
+    delete session;
+}
+
+Session& sessionFrom(sqlite3_context* ctx)
+{
+    return *static_cast<Session*>(sqlite3_user_data(ctx));
+}
+
+struct Statement
+{
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw DatabaseError(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+};
+
+std::string columnBytes(sqlite3_stmt* stmt, int column)
+{
+    const void* data = sqlite3_column_blob(stmt, column);
+    const int size = sqlite3_column_bytes(stmt, column);
+    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+}
+
+std::string valueText(sqlite3_value* v)
+{
+    const unsigned char* text = sqlite3_value_text(v);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(v)))
+                : std::string();
+}
+
+// Runs a function body; a failure becomes the SQL error of the call.
+template <typename Body>
+void guarded(sqlite3_context* ctx, Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// A number argument: numbers as they are, text by the national settings.
+std::optional<double> numberArgument(sqlite3_value* v, const ConnectionState& state)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    default: {
+        const std::string text = valueText(v);
+        if (text.empty()) // Oracle's empty text is null
+            return std::nullopt;
+        const NlsNumber n = nlsToNumber(text, state);
+        return std::holds_alternative<long long>(n) ? static_cast<double>(std::get<long long>(n))
+                                                    : std::get<double>(n);
+    }
+    }
+}
+
+// --- national settings and implicit conversions --------------------------------
+
+void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    ConnectionState& state = *sessionFrom(ctx).state;
+    state.dateFormat = "DD/MM/YYYY";
+    state.decimalSeparator = ',';
+    state.groupSeparator = '.';
+    sqlite3_result_null(ctx);
+}
+
+// Text to number by the session's settings; other values pass unchanged.
+void nlsToNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    guarded(ctx, [&] {
+        const std::string text = valueText(argv[0]);
+        if (text.empty()) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        const NlsNumber n = nlsToNumber(text, *sessionFrom(ctx).state);
+        if (std::holds_alternative<long long>(n))
+            sqlite3_result_int64(ctx, std::get<long long>(n));
+        else
+            sqlite3_result_double(ctx, std::get<double>(n));
+    });
+}
+
+// Text to date by the session's date format; other values pass unchanged.
+void nlsToDateFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    guarded(ctx, [&] {
+        const std::string text = valueText(argv[0]);
+        if (text.empty()) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        sqlite3_result_double(ctx, nlsToDate(text, sessionFrom(ctx).state->dateFormat));
+    });
+}
+
+// --- PKG_LIRVA: the session's current company ------------------------------------
+
+void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guarded(ctx, [&] {
+        ConnectionState& state = *sessionFrom(ctx).state;
+        const std::optional<double> empresa = numberArgument(argv[0], state);
+        if (empresa)
+            state.empresa = std::llround(*empresa);
+        else
+            state.empresa.reset();
+        sqlite3_result_null(ctx);
+    });
+}
+
+void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const ConnectionState& state = *sessionFrom(ctx).state;
+    if (state.empresa)
+        sqlite3_result_int64(ctx, *state.empresa);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// --- company permission ---------------------------------------------------------
+
+void loadPermissions(Session& session)
+{
+    unsigned version = 0;
+    sqlite3_file_control(session.db, "lirva", SQLITE_FCNTL_DATA_VERSION, &version);
+    const sqlite3_int64 changes = sqlite3_total_changes64(session.db);
+    const std::string& user = session.state->user;
+    if (session.permissionsLoaded && session.permissionsUser == user &&
+        session.permissionsChanges == changes && session.permissionsVersion == version)
+        return;
+
+    session.companies.clear();
+    session.allCompanies = false;
+    Statement read(session.db, "SELECT CODIGO_EMPRESA FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1");
+    sqlite3_bind_text(read.stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(read.stmt, 0) == SQLITE_NULL)
+            session.allCompanies = true;
+        else
+            session.companies.insert(std::llround(sqlite3_column_double(read.stmt, 0)));
+    }
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(sqlite3_errmsg(session.db));
+    // Read the version again: the statement above may have been the one
+    // that took the read lock and noticed another connection's commit.
+    sqlite3_file_control(session.db, "lirva", SQLITE_FCNTL_DATA_VERSION, &version);
+    session.permissionsLoaded = true;
+    session.permissionsUser = user;
+    session.permissionsChanges = changes;
+    session.permissionsVersion = version;
+}
+
+void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guarded(ctx, [&] {
+        Session& session = sessionFrom(ctx);
+        const std::optional<double> codigo = numberArgument(argv[0], *session.state);
+        if (!codigo || std::trunc(*codigo) != *codigo) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+        loadPermissions(session);
+        const bool allowed = session.allCompanies || session.companies.count(static_cast<long long>(*codigo)) > 0;
+        sqlite3_result_int(ctx, allowed ? 1 : 0);
+    });
+}
+
+// --- PKG_ERRO -------------------------------------------------------------------
+
+void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guarded(ctx, [&] {
+        std::optional<std::string> raw;
+        if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+            raw = valueText(argv[0]);
+        const std::string message = mensagemErro(sessionFrom(ctx).db, raw);
+        sqlite3_result_text(ctx, message.c_str(), static_cast<int>(message.size()), SQLITE_TRANSIENT);
+    });
+}
+
+// --- PKG_INCONSISTENCIA_CONTABIL ------------------------------------------------
+
+// registra_inconsistencia(codigo_empresa, data, chave, especie, documento,
+// descricao_erro): one inconsistency of the posting that is running.
+void registraInconsistencia(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guarded(ctx, [&] {
+        Session& session = sessionFrom(ctx);
+        Inconsistencia item;
+        item.codigoEmpresa = Cell::of(argv[0]);
+        // A date sent as text is read by the session's date format now, so a
+        // bad one fails the call that brought it.
+        if (sqlite3_value_type(argv[1]) == SQLITE_TEXT && sqlite3_value_bytes(argv[1]) > 0)
+            item.data = Cell::ofReal(nlsToDate(valueText(argv[1]), session.state->dateFormat));
+        else if (sqlite3_value_type(argv[1]) != SQLITE_TEXT)
+            item.data = Cell::of(argv[1]);
+        item.chave = Cell::of(argv[2]);
+        item.especie = Cell::of(argv[3]);
+        item.documento = Cell::of(argv[4]);
+        item.descricaoErro = Cell::of(argv[5]);
+        session.inconsistencias.push_back(std::move(item));
+        sqlite3_result_null(ctx);
+    });
+}
+
+// The failure of a posting: the marker CTB_ONLINE tells the error handler to
+// have the inconsistencies written and listed.
+void simulaFalha(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string message = "Contabilização não efetuada: existem inconsistências contábeis.";
+    if (argc > 0 && sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        message = valueText(argv[0]);
+    const std::string text = "ORA-20100: CTB_ONLINE - " + message;
+    sqlite3_result_error(ctx, text.c_str(), static_cast<int>(text.size()));
+}
+
+void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    guarded(ctx, [&] {
+        Session& session = sessionFrom(ctx);
+        Statement insert(session.db,
+                         "INSERT INTO lirva_fis.INCONSISTENCIA_CONTABILIZACAO "
+                         "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        // All or nothing: a failure half-way leaves neither rows nor a loss.
+        if (sqlite3_exec(session.db, "SAVEPOINT grava_inconsistencia", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(sqlite3_errmsg(session.db));
+        try {
+            for (const Inconsistencia& item : session.inconsistencias) {
+                sqlite3_reset(insert.stmt);
+                item.codigoEmpresa.bind(insert.stmt, 1);
+                item.data.bind(insert.stmt, 2);
+                item.chave.bind(insert.stmt, 3);
+                item.especie.bind(insert.stmt, 4);
+                item.documento.bind(insert.stmt, 5);
+                item.descricaoErro.bind(insert.stmt, 6);
+                if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+                    throw DatabaseError(sqlite3_errmsg(session.db));
+            }
+        } catch (...) {
+            sqlite3_exec(session.db, "ROLLBACK TO grava_inconsistencia; RELEASE grava_inconsistencia", nullptr,
+                         nullptr, nullptr);
+            throw;
+        }
+        if (sqlite3_exec(session.db, "RELEASE grava_inconsistencia", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(sqlite3_errmsg(session.db));
+        // Written once: a second call does not write them again.
+        session.inconsistencias.clear();
+        sqlite3_result_null(ctx);
+    });
+}
+
+void zeraInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sessionFrom(ctx).inconsistencias.clear();
+    sqlite3_result_null(ctx);
+}
+
+// Inconsistencies the package holds and has not written yet.
+void quantidadeInconsistencias(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(sessionFrom(ctx).inconsistencias.size()));
+}
+
+// --- registration ---------------------------------------------------------------
+
+using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+struct Function
+{
+    const char* oracleName; // dotted, lower case; nullptr for the server's internal helpers
+    const char* sqliteName;
+    ObjectKind kind;
+    int arguments;
+    int flags;
+    Body body;
+};
+
+// Procedures change the session or the tables: they may only be called by
+// a statement, never from a trigger or a view. The functions that only read
+// may be used anywhere; none is deterministic, as each depends on the
+// session or on tables.
+constexpr int kProcedure = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+constexpr int kReader = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+
+const Function kFunctions[] = {
+    {"lirva.set_nls_parameters", "lirva__set_nls_parameters", ObjectKind::Procedure, 0, kProcedure, setNlsParameters},
+    {"lirva.pkg_lirva.set_empresa", "lirva__pkg_lirva__set_empresa", ObjectKind::Procedure, 1, kProcedure, setEmpresa},
+    {"lirva.pkg_lirva.get_empresa", "lirva__pkg_lirva__get_empresa", ObjectKind::ScalarFunction, 0, kReader, getEmpresa},
+    {"lirva.permissao_empresa", "lirva__permissao_empresa", ObjectKind::ScalarFunction, 1, kReader, permissaoEmpresa},
+    {"lirva.pkg_erro.mensagem_erro", "lirva__pkg_erro__mensagem_erro", ObjectKind::ScalarFunction, 1, kReader,
+     mensagemErroFn},
+    {"lirva_fis.pkg_inconsistencia_contabil.grava_inconsistencia",
+     "lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", ObjectKind::Procedure, 0, kProcedure,
+     gravaInconsistencia},
+    {"lirva_fis.pkg_inconsistencia_contabil.zera_inconsistencia",
+     "lirva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", ObjectKind::Procedure, 0, kProcedure,
+     zeraInconsistencia},
+    {"lirva_fis.pkg_inconsistencia_contabil.registra_inconsistencia",
+     "lirva_fis__pkg_inconsistencia_contabil__registra_inconsistencia", ObjectKind::Procedure, 6, kProcedure,
+     registraInconsistencia},
+    {"lirva_fis.pkg_inconsistencia_contabil.simula_falha", "lirva_fis__pkg_inconsistencia_contabil__simula_falha",
+     ObjectKind::Procedure, -1, kProcedure, simulaFalha},
+    {"lirva_fis.pkg_inconsistencia_contabil.quantidade_inconsistencias",
+     "lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias", ObjectKind::ScalarFunction, 0, kReader,
+     quantidadeInconsistencias},
+    // Implicit conversions of the selection table's triggers.
+    {nullptr, "lirva_nls_to_number", ObjectKind::ScalarFunction, 1, kReader, nlsToNumberFn},
+    {nullptr, "lirva_nls_to_date", ObjectKind::ScalarFunction, 1, kReader, nlsToDateFn},
+};
+
+std::string roleErrorText(const std::string& role)
+{
+    return "ORA-01979: missing or invalid password for role '" + role + "'";
+}
+
+} // namespace
+
+const std::vector<std::string>& SuiteServer::schemaNames()
+{
+    static const std::vector<std::string> names = {"lirva",     "lirva_fis", "lirva_fin", "lirva_mat",
+                                                   "lirva_ger", "lirva_ven", "lirva_nfe"};
+    return names;
+}
+
+std::vector<std::string> SuiteServer::schemas() const
+{
+    return schemaNames();
+}
+
+std::vector<ServerObject> SuiteServer::objects() const
+{
+    std::vector<ServerObject> result;
+    for (const Function& f : kFunctions)
+        if (f.oracleName)
+            result.push_back({f.oracleName, f.kind, {}});
+    for (const ConnectionInstaller& installer : connectionInstallers())
+        result.insert(result.end(), installer.objects.begin(), installer.objects.end());
+    return result;
+}
+
+void SuiteServer::install(sqlite3* db, ConnectionState* state)
+{
+    auto* session = new Session;
+    session->db = db;
+    session->state = state;
+    // The first function owns the session: SQLite destroys it with the connection.
+    bool owned = false;
+    for (const Function& f : kFunctions) {
+        const int rc = sqlite3_create_function_v2(db, f.sqliteName, f.arguments, f.flags, session, f.body, nullptr,
+                                                  nullptr, owned ? nullptr : destroySession);
+        if (!owned && rc != SQLITE_OK) {
+            // sqlite3_create_function_v2 calls the destructor itself on failure.
+            throw DatabaseError(sqlite3_errmsg(db));
+        }
+        if (!owned) {
+            owned = true;
+            std::lock_guard lock(g_sessionsMutex);
+            g_sessions[db] = session;
+        }
+        if (rc != SQLITE_OK)
+            throw DatabaseError(sqlite3_errmsg(db));
+    }
+    for (const ConnectionInstaller& installer : connectionInstallers())
+        if (installer.install)
+            installer.install(db, state);
+}
+
+void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::string& password)
+{
+    const std::string name = db::upperName(user);
+    Statement read(db, "SELECT SALT, HASH, ITERACOES FROM main.SUITE_USUARIO WHERE USUARIO = ?1");
+    sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(read.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(sqlite3_errmsg(db));
+    bool valid = false;
+    if (rc == SQLITE_ROW) {
+        PasswordHash stored;
+        stored.salt = columnBytes(read.stmt, 0);
+        stored.hash = columnBytes(read.stmt, 1);
+        stored.iterations = sqlite3_column_int(read.stmt, 2);
+        valid = verifyPassword(password, stored);
+    } else {
+        spendVerificationTime(password);
+    }
+    if (!valid || name.empty())
+        throw DatabaseError("ORA-01017: invalid username/password; logon denied");
+    if (Session* session = sessionOf(db)) {
+        session->state->user = name;
+        session->state->roleEnabled = false;
+    }
+}
+
+void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string& role, const std::string& password)
+{
+    const std::string name = db::upperName(role);
+    Statement read(db,
+                   "SELECT p.SALT, p.HASH, p.ITERACOES, "
+                   "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
+                   "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "
+                   "  FROM main.SUITE_PAPEL p WHERE p.PAPEL = ?1");
+    sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(read.stmt, 2, state->user.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(read.stmt);
+    if (rc == SQLITE_DONE)
+        throw DatabaseError("ORA-01919: role '" + name + "' does not exist");
+    if (rc != SQLITE_ROW)
+        throw DatabaseError(sqlite3_errmsg(db));
+    if (sqlite3_column_int(read.stmt, 3) == 0)
+        throw DatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
+    PasswordHash stored;
+    stored.salt = columnBytes(read.stmt, 0);
+    stored.hash = columnBytes(read.stmt, 1);
+    stored.iterations = sqlite3_column_int(read.stmt, 2);
+    if (!verifyPassword(password, stored))
+        throw DatabaseError(roleErrorText(name));
+    state->roleEnabled = true;
+}
+
+} // namespace lirva::suite

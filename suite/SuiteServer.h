@@ -1,0 +1,25 @@
+#pragma once
+// The suite's server objects on the embedded server: its schemas, the role
+// LIRVA_USER, the logins, the national settings, the current company, the
+// company permission, the error messages and the posting-inconsistency
+// package, plus whatever other parts registered (ServerRegistry.h).
+
+#include "platform/db/sqlite/ServerExtension.h"
+
+namespace lirva::suite {
+
+class SuiteServer : public db::sqlite::ServerExtension
+{
+public:
+    std::vector<std::string> schemas() const override;
+    std::vector<db::sqlite::ServerObject> objects() const override;
+    void install(sqlite3* db, db::sqlite::ConnectionState* state) override;
+    void authenticate(sqlite3* db, const std::string& user, const std::string& password) override;
+    void setRole(sqlite3* db, db::sqlite::ConnectionState* state, const std::string& role,
+                 const std::string& password) override;
+
+    // The schemas, lower case, in the order they are attached.
+    static const std::vector<std::string>& schemaNames();
+};
+
+} // namespace lirva::suite

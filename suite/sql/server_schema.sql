@@ -1,0 +1,111 @@
+-- The suite's shared server objects, in their schemas. Oracle keeps unquoted
+-- names in upper case, so tables and columns are created in upper case and
+-- "select *" reports them so. Columns the callers do not fill are nullable.
+
+-- One-row table, as Oracle's DUAL.
+CREATE TABLE lirva.DUAL (DUMMY VARCHAR2(1));
+INSERT INTO lirva.DUAL (DUMMY) VALUES ('X');
+
+-- Selection lists: a window writes the values of a list under a key, then runs
+-- statements that read them back by that key. A value sent as text is turned
+-- into the column's type by the session's national settings, as the server's
+-- implicit conversion does; a text that does not convert fails the insert.
+CREATE TABLE lirva.CLAUSULA_IN (
+  CHAVE     INTEGER,
+  NUMERO    NUMBER,
+  DATA      DATE,
+  CARACTER  VARCHAR2(4000)
+);
+CREATE INDEX lirva.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);
+
+CREATE TRIGGER lirva.CLAUSULA_IN_CONVERTE_INS AFTER INSERT ON CLAUSULA_IN
+  WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
+BEGIN
+  UPDATE CLAUSULA_IN
+     SET NUMERO = lirva_nls_to_number(NEW.NUMERO),
+         DATA = lirva_nls_to_date(NEW.DATA)
+   WHERE rowid = NEW.rowid;
+END;
+
+CREATE TRIGGER lirva.CLAUSULA_IN_CONVERTE_UPD AFTER UPDATE OF NUMERO, DATA ON CLAUSULA_IN
+  WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
+BEGIN
+  UPDATE CLAUSULA_IN
+     SET NUMERO = lirva_nls_to_number(NEW.NUMERO),
+         DATA = lirva_nls_to_date(NEW.DATA)
+   WHERE rowid = NEW.rowid;
+END;
+
+-- Session parameters the host hands over to the plug-in.
+CREATE TABLE lirva.LIRVA_SESSION (
+  NAME      VARCHAR2(200),
+  C_VALUE   VARCHAR2(4000),
+  N_VALUE   NUMBER
+);
+CREATE INDEX lirva.LIRVA_SESSION_NAME ON LIRVA_SESSION (NAME);
+
+-- Companies each user may see. A row without a company grants all of them.
+CREATE TABLE lirva.USUARIO_EMPRESA (
+  USUARIO         VARCHAR2(128) NOT NULL,
+  CODIGO_EMPRESA  NUMBER
+);
+CREATE UNIQUE INDEX lirva.USUARIO_EMPRESA_PK ON USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA);
+
+-- The user message for each server error, by its code.
+CREATE TABLE lirva.MENSAGEM_ERRO (
+  CODIGO    VARCHAR2(20) PRIMARY KEY NOT NULL,
+  MENSAGEM  VARCHAR2(4000) NOT NULL
+);
+INSERT INTO lirva.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES
+  ('ORA-00001', 'Registro duplicado: já existe um registro com esta mesma chave.'),
+  ('ORA-00054', 'O registro está sendo alterado por outro usuário. Aguarde alguns instantes e tente novamente.'),
+  ('ORA-00060', 'Conflito de acesso simultâneo aos mesmos registros. Tente novamente.'),
+  ('ORA-00900', 'Comando SQL inválido. Entre em contato com o suporte.'),
+  ('ORA-00904', 'Campo inexistente no banco de dados. Verifique se o sistema está atualizado.'),
+  ('ORA-00942', 'Tabela ou visão inexistente. Verifique se o banco de dados está atualizado.'),
+  ('ORA-01017', 'Usuário ou senha inválidos. Acesso negado.'),
+  ('ORA-01031', 'Você não tem permissão para executar esta operação.'),
+  ('ORA-01400', 'Um campo obrigatório não foi preenchido.'),
+  ('ORA-01403', 'Nenhum registro encontrado.'),
+  ('ORA-01422', 'A consulta retornou mais de um registro quando apenas um era esperado.'),
+  ('ORA-01476', 'Divisão por zero: verifique os valores informados.'),
+  ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.'),
+  ('ORA-01830', 'Data inválida: o texto informado é maior que o formato de data.'),
+  ('ORA-01839', 'Data inválida: o dia não existe no mês informado.'),
+  ('ORA-01841', 'Data inválida: o ano deve estar entre 1 e 9999.'),
+  ('ORA-01843', 'Data inválida: mês inexistente.'),
+  ('ORA-01847', 'Data inválida: o dia deve estar entre 1 e o último dia do mês.'),
+  ('ORA-01850', 'Hora inválida: a hora deve estar entre 0 e 23.'),
+  ('ORA-01851', 'Hora inválida: os minutos devem estar entre 0 e 59.'),
+  ('ORA-01852', 'Hora inválida: os segundos devem estar entre 0 e 59.'),
+  ('ORA-01858', 'Data inválida: foi encontrado um caractere não numérico onde era esperado um número.'),
+  ('ORA-01861', 'Data inválida: o texto não corresponde ao formato de data.'),
+  ('ORA-01919', 'Papel de acesso inexistente no banco de dados.'),
+  ('ORA-01924', 'Papel de acesso não concedido a este usuário.'),
+  ('ORA-01979', 'Senha do papel de acesso inválida. Verifique a configuração do sistema.'),
+  ('ORA-02291', 'Registro relacionado não encontrado: verifique os códigos informados.'),
+  ('ORA-02292', 'O registro não pode ser excluído porque possui registros dependentes.'),
+  ('ORA-03113', 'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+  ('ORA-03114', 'Não há conexão com o banco de dados. Entre novamente no sistema.'),
+  ('ORA-12154', 'Banco de dados não encontrado. Verifique a configuração da conexão.'),
+  ('ORA-12899', 'O valor informado é maior que o tamanho do campo.');
+
+-- Companies of the suite.
+CREATE TABLE lirva_fis.EMPRESA (
+  CODIGO_EMPRESA  NUMBER PRIMARY KEY NOT NULL,
+  RAZAO_SOCIAL    VARCHAR2(150),
+  LOGOTIPO        BLOB
+);
+
+-- Inconsistencies of a failed accounting posting, written by
+-- PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA.
+CREATE TABLE lirva_fis.INCONSISTENCIA_CONTABILIZACAO (
+  CODIGO_EMPRESA  NUMBER,
+  DATA            DATE,
+  CHAVE           NUMBER,
+  ESPECIE         VARCHAR2(60),
+  DOCUMENTO       VARCHAR2(60),
+  DESCRICAO_ERRO  VARCHAR2(4000)
+);
+CREATE INDEX lirva_fis.INCONSISTENCIA_CONTABILIZACAO_DATA
+  ON INCONSISTENCIA_CONTABILIZACAO (DATA, ESPECIE);
