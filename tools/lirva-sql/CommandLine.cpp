@@ -1,0 +1,134 @@
+#include "CommandLine.h"
+
+#include "platform/db/DateTimeParts.h"
+
+#include <charconv>
+#include <limits>
+
+namespace lirva::tools {
+
+std::string usageText()
+{
+    return R"(Usage: lirva-sql --db PATH [--create] [--user NAME] [--password PW]
+                 [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
+
+Runs Oracle-dialect statements on an embedded LIRVA database and commits
+them when every statement succeeded.
+
+  --db PATH                the database folder
+  --create                 make a new database in PATH (refused when PATH holds
+                           files) with the suite's schema and server objects,
+                           and one user, --user, who may run every statement
+  --user NAME              the database user to log in as
+  --password PW            that user's password; better left out: when it is
+                           missing the password is read from the environment
+                           variable LIRVA_PASSWORD, so it need not sit on a
+                           command line (where other users of the machine can
+                           see it)
+  --param NAME=TYPE:VALUE  a value for the parameter :NAME of the statements
+                           that use it; TYPE is text, int, float or date
+                           (YYYY-MM-DD); an empty text is null
+  -c SQL                   statements to run
+  -f FILE                  a script to run ("-" reads standard input)
+  --csv                    print rows as CSV (RFC 4180) instead of a table
+  --help                   show this text
+
+In scripts and in -c, a statement ends with ";" at the end of a line; a
+block (BEGIN ... END;) ends with a line holding only "/".
+Rows print with numbers in full, dates as YYYY-MM-DD[ HH:MM:SS], null as
+nothing. On the first error the run stops, nothing is committed, the
+server's message goes to standard error and the exit status is 1 (2 for a
+wrong command line).
+)";
+}
+
+ParamSetting parseParamSetting(const std::string& setting)
+{
+    const auto eq = setting.find('=');
+    const auto colon = eq == std::string::npos ? eq : setting.find(':', eq + 1);
+    if (eq == 0 || eq == std::string::npos || colon == std::string::npos)
+        throw UsageError("--param expects NAME=TYPE:VALUE, not '" + setting + "'");
+    ParamSetting p;
+    p.name = setting.substr(0, eq);
+    const std::string type = setting.substr(eq + 1, colon - eq - 1);
+    const std::string value = setting.substr(colon + 1);
+    const char* first = value.data();
+    const char* last = value.data() + value.size();
+    if (type == "text") {
+        p.value = db::Variant::fromString(value);
+    } else if (type == "int") {
+        long long v = 0;
+        auto [ptr, ec] = std::from_chars(first + (value.rfind('+', 0) == 0), last, v);
+        if (value.empty() || ec != std::errc() || ptr != last)
+            throw UsageError("--param " + p.name + ": '" + value + "' is not an integer");
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+            p.value = db::Variant::fromInt(int32_t(v));
+        else
+            p.value = db::Variant::fromInt64(v);
+    } else if (type == "float") {
+        double v = 0;
+        auto [ptr, ec] = std::from_chars(first + (value.rfind('+', 0) == 0), last, v);
+        if (value.empty() || ec != std::errc() || ptr != last)
+            throw UsageError("--param " + p.name + ": '" + value +
+                             "' is not a number (use a full stop for decimals)");
+        p.value = db::Variant::fromDouble(v);
+    } else if (type == "date") {
+        const auto d = db::parseIsoDateTime(value);
+        if (!d)
+            throw UsageError("--param " + p.name + ": '" + value + "' is not a date (YYYY-MM-DD)");
+        p.value = db::Variant::fromDateTime(*d);
+    } else {
+        throw UsageError("--param " + p.name + ": unknown type '" + type +
+                         "' (text, int, float or date)");
+    }
+    return p;
+}
+
+ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
+                                const char* environmentPassword)
+{
+    ConsoleOptions o;
+    auto valueOf = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size())
+            throw UsageError(args[i] + " needs a value");
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
+        } else if (a == "--db") {
+            o.database = valueOf(i);
+        } else if (a == "--create") {
+            o.create = true;
+        } else if (a == "--user") {
+            o.user = valueOf(i);
+        } else if (a == "--password") {
+            o.password = valueOf(i);
+        } else if (a == "--param") {
+            o.params.push_back(parseParamSetting(valueOf(i)));
+        } else if (a == "-c") {
+            o.scripts.push_back({ScriptSource::Kind::Text, valueOf(i)});
+        } else if (a == "-f") {
+            o.scripts.push_back({ScriptSource::Kind::File, valueOf(i)});
+        } else if (a == "--csv") {
+            o.csv = true;
+        } else {
+            throw UsageError("unknown option '" + a + "'");
+        }
+    }
+    if (o.database.empty())
+        throw UsageError("--db PATH is required");
+    if (!o.password && environmentPassword)
+        o.password = environmentPassword;
+    if (!o.user)
+        throw UsageError("--user NAME is required");
+    if (!o.password)
+        throw UsageError("a password is required: set LIRVA_PASSWORD or give --password");
+    if (!o.create && o.scripts.empty())
+        throw UsageError("nothing to run: give -c SQL or -f FILE");
+    return o;
+}
+
+} // namespace lirva::tools

@@ -1,0 +1,56 @@
+#pragma once
+// The options of lirva-sql, read from its command line.
+
+#include "platform/db/Variant.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lirva::tools {
+
+// A command line that cannot be run; the text says what is wrong.
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ParamSetting
+{
+    std::string name;
+    db::Variant value;
+};
+
+struct ScriptSource
+{
+    enum class Kind { Text, File } kind = Kind::Text;
+    std::string value; // the statements (-c) or the file's path (-f; "-" is standard input)
+};
+
+struct ConsoleOptions
+{
+    std::string database;                // --db
+    bool create = false;                 // --create
+    std::optional<std::string> user;     // --user
+    std::optional<std::string> password; // --password, else LIRVA_PASSWORD
+    std::vector<ParamSetting> params;    // --param, in order
+    std::vector<ScriptSource> scripts;   // -c and -f, in order
+    bool csv = false;                    // --csv
+    bool help = false;                   // --help
+    // Options of later steps (a demo-data fill between creation and the
+    // scripts) join here and in parseCommandLine.
+};
+
+// Reads argv; `environmentPassword` is LIRVA_PASSWORD (null when unset).
+// Throws UsageError.
+ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
+                                const char* environmentPassword);
+
+// "NAME=TYPE:VALUE" with TYPE text, int, float or date (YYYY-MM-DD).
+ParamSetting parseParamSetting(const std::string& setting);
+
+std::string usageText();
+
+} // namespace lirva::tools

@@ -1,0 +1,99 @@
+#include "SqlConsole.h"
+
+#include "ResultPrinter.h"
+#include "ScriptSplitter.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "suite/EmbeddedServer.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace lirva::tools {
+
+namespace {
+
+constexpr const char* kDatabaseName = "lirva_sql";
+
+struct Script
+{
+    std::string origin; // "-c" or the file's path, for messages
+    std::string text;
+};
+
+Script load(const ScriptSource& source)
+{
+    if (source.kind == ScriptSource::Kind::Text)
+        return {"-c", source.value};
+    std::ostringstream text;
+    if (source.value == "-") {
+        text << std::cin.rdbuf();
+        return {"<stdin>", text.str()};
+    }
+    std::ifstream in(source.value, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the script '" + source.value + "'");
+    text << in.rdbuf();
+    return {source.value, text.str()};
+}
+
+} // namespace
+
+int SqlConsole::run(const ConsoleOptions& options)
+{
+    std::string where = options.database;
+    try {
+        // Every script is read before anything runs: a missing file changes nothing.
+        std::vector<Script> scripts;
+        for (const ScriptSource& source : options.scripts)
+            scripts.push_back(load(source));
+
+        suite::registerEmbeddedServer();
+        if (options.create) {
+            suite::createDatabase(options.database, *options.user, *options.password);
+            m_err << "lirva-sql: created the database " << options.database << '\n';
+        }
+
+        db::Database database(kDatabaseName);
+        database.setParams(
+            suite::connectionParams(options.database, *options.user, *options.password));
+        database.open();
+
+        for (const Script& script : scripts) {
+            for (const ScriptStatement& statement : splitScript(script.text)) {
+                where = script.origin + ":" + std::to_string(statement.line);
+                db::Query query(kDatabaseName);
+                query.setSqlText(statement.text);
+                for (const ParamSetting& p : options.params)
+                    if (query.hasParam(p.name))
+                        query.setParam(p.name, p.value);
+                if (returnsRows(statement.text)) {
+                    query.open();
+                    printRows(m_out, query, options.csv ? OutputFormat::Csv : OutputFormat::Table);
+                } else {
+                    query.execSql();
+                    if (!options.csv && query.rowsAffected() > 0)
+                        m_out << query.rowsAffected()
+                              << (query.rowsAffected() == 1 ? " row changed\n" : " rows changed\n");
+                }
+                m_out.flush();
+            }
+        }
+        where = options.database;
+        database.connection().commit();
+        database.close();
+        return 0;
+    } catch (const db::DatabaseError& e) {
+        // The server's text, unchanged, after the place it came from; the
+        // connection closes without a commit, so nothing of the run is kept.
+        m_err << "lirva-sql: " << where << ": " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        m_err << "lirva-sql: " << where << ": " << e.what() << '\n';
+    }
+    return 1;
+}
+
+} // namespace lirva::tools
