@@ -1,0 +1,103 @@
+#include "platform/ui/LangDispatcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTranslator>
+
+namespace lirva::ui {
+
+LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent), m_folders{":/i18n"} {}
+
+LangDispatcher::~LangDispatcher()
+{
+    unload();
+}
+
+QString LangDispatcher::languageName(int language)
+{
+    switch (language) {
+    case Portuguese:
+        return QStringLiteral("Portuguese");
+    case Spanish:
+        return QStringLiteral("Spanish");
+    case English:
+        return QStringLiteral("English");
+    default:
+        return {};
+    }
+}
+
+QString LangDispatcher::languageCode(int language)
+{
+    switch (language) {
+    case Spanish:
+        return QStringLiteral("es");
+    case English:
+        return QStringLiteral("en");
+    default:
+        return {};
+    }
+}
+
+QStringList LangDispatcher::languageNames()
+{
+    return {languageName(Portuguese), languageName(Spanish), languageName(English)};
+}
+
+void LangDispatcher::setActiveLanguage(int language)
+{
+    const bool changed = language != m_active;
+    m_active = language;
+    unload();
+    load();
+    // Windows retranslate now, not at the next turn of the event loop: the
+    // caller usually opens a window right after choosing the language.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    if (changed)
+        emit languageChanged(language);
+}
+
+void LangDispatcher::addCatalogueFolder(const QString& folder)
+{
+    if (m_folders.contains(folder))
+        return;
+    m_folders.append(folder);
+    setActiveLanguage(m_active);
+}
+
+QStringList LangDispatcher::loadedCatalogues() const
+{
+    return m_loaded;
+}
+
+void LangDispatcher::unload()
+{
+    for (auto& translator : m_translators)
+        QCoreApplication::removeTranslator(translator.get());
+    m_translators.clear();
+    m_loaded.clear();
+}
+
+void LangDispatcher::load()
+{
+    const QString code = languageCode(m_active);
+    if (code.isEmpty())
+        return;
+    const QString pattern = QStringLiteral("*_%1.qm").arg(code);
+    for (const QString& folder : std::as_const(m_folders)) {
+        const QDir dir(folder);
+        const QStringList files = dir.entryList({pattern}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            auto translator = std::make_unique<QTranslator>();
+            const QString path = dir.filePath(file);
+            if (!translator->load(path))
+                continue;
+            QCoreApplication::installTranslator(translator.get());
+            m_translators.push_back(std::move(translator));
+            m_loaded.append(path);
+        }
+    }
+}
+
+} // namespace lirva::ui

@@ -1,0 +1,87 @@
+#include "platform/ui/LangDispatcher.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace lirva::ui;
+
+namespace {
+
+// A window as the library writes them: it retranslates on LanguageChange.
+class Window : public QWidget
+{
+public:
+    Window() { retranslateUi(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslateUi();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void retranslateUi()
+    {
+        setWindowTitle(QCoreApplication::translate("lirva::ui::MessageBox", "Cancel"));
+    }
+};
+
+} // namespace
+
+TEST(LangDispatcher, SwitchesTheCataloguesAndWindowsRetranslateAtOnce)
+{
+    LangDispatcher dispatcher;
+    Window window;
+    QSignalSpy changed(&dispatcher, &LangDispatcher::languageChanged);
+    EXPECT_EQ(dispatcher.activeLanguage(), 1);
+    EXPECT_EQ(window.windowTitle(), "Cancel");
+
+    struct Step
+    {
+        int language;
+        const char* title;
+        bool catalogues;
+    };
+    const Step steps[] = {
+        {2, "Cancelar", true},
+        {3, "Cancel", true},
+        {1, "Cancel", false},
+        // Handed over unchanged; the texts stay Portuguese.
+        {7, "Cancel", false},
+        {2, "Cancelar", true},
+        {0, "Cancel", false},
+        {-1, "Cancel", false},
+    };
+    for (const Step& step : steps) {
+        dispatcher.setActiveLanguage(step.language);
+        EXPECT_EQ(dispatcher.activeLanguage(), step.language);
+        EXPECT_EQ(window.windowTitle(), step.title) << step.language;
+        EXPECT_EQ(!dispatcher.loadedCatalogues().isEmpty(), step.catalogues) << step.language;
+    }
+    EXPECT_EQ(changed.count(), 7);
+}
+
+TEST(LangDispatcher, LanguageNamesAndCodes)
+{
+    EXPECT_EQ(LangDispatcher::languageNames(), QStringList({"Portuguese", "Spanish", "English"}));
+    EXPECT_EQ(LangDispatcher::languageCode(2), "es");
+    EXPECT_EQ(LangDispatcher::languageCode(3), "en");
+    EXPECT_TRUE(LangDispatcher::languageCode(1).isEmpty());
+    EXPECT_TRUE(LangDispatcher::languageName(4).isEmpty());
+}
+
+TEST(LangDispatcher, LoadsEveryCatalogueOfTheLanguageFromItsFolders)
+{
+    LangDispatcher dispatcher;
+    dispatcher.setActiveLanguage(LangDispatcher::Spanish);
+    EXPECT_TRUE(dispatcher.loadedCatalogues().contains(":/i18n/lirva_ui_es.qm"))
+        << dispatcher.loadedCatalogues().join(' ').toStdString();
+    dispatcher.setActiveLanguage(LangDispatcher::Portuguese);
+    EXPECT_TRUE(dispatcher.loadedCatalogues().isEmpty());
+}

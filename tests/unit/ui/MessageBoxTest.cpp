@@ -1,0 +1,135 @@
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/LangDispatcher.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace lirva::ui;
+
+namespace {
+
+struct TextRow
+{
+    const char* name;
+    QString (*text)();
+    const char* portuguese;
+    const char* spanish;
+    const char* english;
+};
+
+// The titles and buttons of the standard boxes in the three languages. The
+// Portuguese column is the design language of the toolkit's texts, which were
+// left in English.
+const TextRow rows[] = {
+    {"Warning", [] { return messageTitle(MsgType::Warning); }, "Warning", "Advertencia", "Warning"},
+    {"Error", [] { return messageTitle(MsgType::Error); }, "Error", "Error", "Error"},
+    {"Information", [] { return messageTitle(MsgType::Information); }, "Information", "Información",
+     "Information"},
+    {"Confirm", [] { return messageTitle(MsgType::Confirmation); }, "Confirm", "Confirmar",
+     "Confirm"},
+    {"Yes", [] { return buttonText(MsgButton::Yes); }, "&Yes", "&Sí", "&Yes"},
+    {"No", [] { return buttonText(MsgButton::No); }, "&No", "&No", "&No"},
+    {"OK", [] { return buttonText(MsgButton::OK); }, "OK", "OK", "OK"},
+    {"Cancel", [] { return buttonText(MsgButton::Cancel); }, "Cancel", "Cancelar", "Cancel"},
+    {"Abort", [] { return buttonText(MsgButton::Abort); }, "&Abort", "&Abortar", "&Abort"},
+    {"Retry", [] { return buttonText(MsgButton::Retry); }, "&Retry", "&Reintente", "&Retry"},
+    {"Ignore", [] { return buttonText(MsgButton::Ignore); }, "&Ignore", "&Pasar por alto",
+     "&Ignore"},
+    {"All", [] { return buttonText(MsgButton::All); }, "&All", "&Todo", "&All"},
+    {"NoToAll", [] { return buttonText(MsgButton::NoToAll); }, "N&o to All", "N&o a todo",
+     "N&o to All"},
+    {"YesToAll", [] { return buttonText(MsgButton::YesToAll); }, "Yes to &All", "Sí &a todo",
+     "Yes to &All"},
+    {"Help", [] { return buttonText(MsgButton::Help); }, "&Help", "&Ayudar", "&Help"},
+};
+
+} // namespace
+
+TEST(MessageBox, TitlesAndButtonsFollowTheActiveLanguage)
+{
+    LangDispatcher dispatcher;
+    for (const TextRow& row : rows) {
+        dispatcher.setActiveLanguage(LangDispatcher::Portuguese);
+        EXPECT_EQ(row.text(), QString::fromUtf8(row.portuguese)) << row.name;
+        dispatcher.setActiveLanguage(LangDispatcher::Spanish);
+        EXPECT_EQ(row.text(), QString::fromUtf8(row.spanish)) << row.name;
+        dispatcher.setActiveLanguage(LangDispatcher::English);
+        EXPECT_EQ(row.text(), QString::fromUtf8(row.english)) << row.name;
+    }
+    dispatcher.setActiveLanguage(LangDispatcher::Portuguese);
+}
+
+TEST(MessageBox, ButtonsInOrderWithEnterAndEscAnswers)
+{
+    struct Case
+    {
+        const char* name;
+        MsgButtons buttons;
+        QList<MsgButton> order;
+        MsgButton enter;
+        MsgButton esc;
+    };
+    const Case cases[] = {
+        {"ok only", MsgButton::OK, {MsgButton::OK}, MsgButton::OK, MsgButton::OK},
+        {"none given means OK", {}, {MsgButton::OK}, MsgButton::OK, MsgButton::OK},
+        {"yes no",
+         MsgButton::No | MsgButton::Yes,
+         {MsgButton::Yes, MsgButton::No},
+         MsgButton::Yes,
+         MsgButton::No},
+        {"yes no cancel",
+         MsgButton::Yes | MsgButton::No | MsgButton::Cancel,
+         {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
+         MsgButton::Yes,
+         MsgButton::Cancel},
+        {"abort retry ignore",
+         MsgButton::Abort | MsgButton::Retry | MsgButton::Ignore,
+         {MsgButton::Abort, MsgButton::Retry, MsgButton::Ignore},
+         MsgButton::Retry,
+         MsgButton::None},
+        {"help alone", MsgButton::Help, {MsgButton::Help}, MsgButton::None, MsgButton::Help},
+    };
+    for (const Case& c : cases) {
+        const MessageRequest r = messageRequest("texto", "título", MsgType::Warning, c.buttons);
+        EXPECT_EQ(r.buttons, c.order) << c.name;
+        EXPECT_EQ(r.buttonTexts.size(), r.buttons.size()) << c.name;
+        EXPECT_EQ(r.defaultButton, c.enter) << c.name;
+        EXPECT_EQ(r.escapeButton, c.esc) << c.name;
+    }
+}
+
+TEST(MessageBox, TheInterceptorReceivesTheBoxAndAnswersForTheUser)
+{
+    MessageRequest seen;
+    auto previous = setMessageInterceptor([&](const MessageRequest& r) {
+        seen = r;
+        return MsgButton::No;
+    });
+    EXPECT_EQ(messageBox("Deseja continuar?", ".:: Advertência ::.", MsgType::Confirmation,
+                         MsgButton::Yes | MsgButton::No),
+              MsgButton::No);
+    EXPECT_EQ(seen.title, ".:: Advertência ::.");
+    EXPECT_EQ(seen.text, "Deseja continuar?");
+    EXPECT_EQ(seen.type, MsgType::Confirmation);
+    messageDlg("Data/hora do servidor é muito diferente do computador local.", MsgType::Warning,
+               MsgButton::OK);
+    EXPECT_EQ(seen.title, "Warning");
+    setMessageInterceptor(previous);
+}
+
+TEST(MessageBox, ARealDialogAnswersWithTheButtonPressed)
+{
+    // With no interceptor a real box opens; Esc on a Yes/No box answers No.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    closer.start(20);
+    EXPECT_EQ(messageDlg("Confirma?", MsgType::Confirmation, MsgButton::Yes | MsgButton::No),
+              MsgButton::No);
+}
