@@ -1,0 +1,264 @@
+#include "framework/C_Print_Form5.h"
+
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Clears the flag however the guarded handler ends.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+QWidget* painelBranco(QWidget* parent, const char* nome)
+{
+    auto* painel = new QWidget(parent);
+    painel->setObjectName(QString::fromLatin1(nome));
+    painel->setAutoFillBackground(true);
+    QPalette p = painel->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    painel->setPalette(p);
+    return painel;
+}
+
+} // namespace
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    // Single border with the system menu as the only border icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+    resize(481, 199);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = painelBranco(this, "Panel_ToolBar");
+    Panel_ToolBar->setFixedHeight(37);
+    auto* barra = new QVBoxLayout(Panel_ToolBar);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->setSpacing(0);
+
+    Panel_TopToolBar = painelBranco(Panel_ToolBar, "Panel_TopToolBar");
+    Panel_TopToolBar->setFixedHeight(5);
+    barra->addWidget(Panel_TopToolBar);
+
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(30);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
+    barra->addWidget(ToolBar1);
+
+    B_Visualiza = criaBotao("B_Visualiza");
+    B_Imprime = criaBotao("B_Imprime");
+    B_Exportar = criaBotao("B_Exportar", &m_acaoExportar);
+    B_Envia = criaBotao("B_Envia", &m_acaoEnvia);
+    B_Sair = criaBotao("B_Sair");
+    ToolButton1 = ToolBar1->addSeparator();
+    ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
+    // Neither is offered in this library; they carry no handler.
+    m_acaoExportar->setVisible(false);
+    m_acaoEnvia->setVisible(false);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(3);
+    barra->addWidget(Bevel_Panel);
+    layout->addWidget(Panel_ToolBar);
+
+    Panel_Cliente = new QWidget(this);
+    Panel_Cliente->setObjectName(QStringLiteral("Panel_Cliente"));
+    layout->addWidget(Panel_Cliente, 1);
+
+    // The base's layout binds its own handlers; a derived window may bind others.
+    setOnClick(B_Visualiza, [this](QObject* sender) { B_VisualizaClick(sender); });
+    setOnClick(B_Imprime, [this](QObject* sender) { B_ImprimeClick(sender); });
+    setOnClick(B_Sair, [this](QObject* sender) { B_SairClick(sender); });
+
+    m_keyPreview = new lirva::ui::KeyPreview(
+        this, [this](QWidget* focused, QKeyEvent* key) { return FormKeyPress(focused, key); });
+
+    // Hidden and without an entry in the translations: stays Portuguese.
+    B_Exportar->setText(QString::fromUtf8("E&xportar"));
+    B_Exportar->setToolTip(QString::fromUtf8("Exportar"));
+    retranslateUi();
+}
+
+TF_Print_Form5::~TF_Print_Form5() = default;
+
+QToolButton* TF_Print_Form5::criaBotao(const char* nome, QAction** acao)
+{
+    auto* botao = new QToolButton(ToolBar1);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoRaise(true); // flat
+    botao->setFixedSize(65, 26);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont fonte = botao->font();
+    fonte.setBold(true);
+    botao->setFont(fonte);
+    QPalette p = botao->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
+    botao->setPalette(p);
+    QAction* a = ToolBar1->addWidget(botao);
+    if (acao)
+        *acao = a;
+    lirva::ui::connectGuarded(botao, &QToolButton::clicked, this,
+                              [this, botao] { clicado(botao); });
+    return botao;
+}
+
+void TF_Print_Form5::retranslateUi()
+{
+    setWindowTitle(tr("Relatorio"));
+    B_Visualiza->setText(tr("&Visualiza"));
+    B_Visualiza->setToolTip(tr("Exibir o relatório em vídeo"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Envia->setText(tr("&Envia"));
+    B_Envia->setToolTip(tr("Enviar E-mail"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+}
+
+void TF_Print_Form5::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+TF_Print_Form5::NotifyEvent TF_Print_Form5::onClick(QAbstractButton* button) const
+{
+    const auto it = m_onClick.find(button);
+    return it == m_onClick.end() ? NotifyEvent() : it->second;
+}
+
+void TF_Print_Form5::setOnClick(QAbstractButton* button, NotifyEvent handler)
+{
+    m_onClick[button] = std::move(handler);
+}
+
+void TF_Print_Form5::clicado(QAbstractButton* button)
+{
+    // A copy: the handler may rebind the slot while it runs.
+    const NotifyEvent handler = onClick(button);
+    if (handler)
+        handler(button);
+}
+
+void TF_Print_Form5::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The single border: the window keeps the size its layout gave it.
+    setFixedSize(size());
+    lirva::ui::guard([&] {
+        FormCreate(this);
+        FormShow(this);
+    });
+}
+
+void TF_Print_Form5::FormCreate(QObject*)
+{
+    if (m_formCreateRan)
+        return;
+    m_formCreateRan = true;
+    QApplication::processEvents();
+    EventoVisualizaFilho = onClick(B_Visualiza);
+    EventoImprimeFilho = onClick(B_Imprime);
+    setOnClick(B_Visualiza, [this](QObject* sender) { ExecutaVisualizaFilho(sender); });
+    setOnClick(B_Imprime, [this](QObject* sender) { ExecutaImprimeFilho(sender); });
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::FormShow(QObject*) {}
+
+bool TF_Print_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key)
+{
+    // Grids move one column, memos keep the key, any other control passes
+    // the focus on. Unlike the consult windows, no grid keeps Enter for itself.
+    QWidget* focused = Sender;
+    if (!focused)
+        return false;
+    const QVariant proprio = focused->property("lirvaEnterToControl");
+    if (proprio.toBool())
+        focused->setProperty("lirvaEnterToControl", false);
+    const bool consumido = lirva::ui::enterKeyConvention(focused, Key);
+    if (proprio.isValid())
+        focused->setProperty("lirvaEnterToControl", proprio);
+    return consumido;
+}
+
+void TF_Print_Form5::B_VisualizaClick(QObject*) {}
+
+void TF_Print_Form5::B_ImprimeClick(QObject*) {}
+
+void TF_Print_Form5::B_SairClick(QObject*)
+{
+    close();
+}
+
+void TF_Print_Form5::ToolButton6Click(QObject*)
+{
+    close();
+}
+
+void TF_Print_Form5::B_ConfiguraClick(QObject*)
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPrintDialog PrintDialog1(m_printer.get(), this);
+    PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
+    PrintDialog1.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    PrintDialog1.exec();
+}
+
+void TF_Print_Form5::ExecutaVisualizaFilho(QObject* Sender)
+{
+    executaFilho(Sender, EventoVisualizaFilho);
+}
+
+void TF_Print_Form5::ExecutaImprimeFilho(QObject* Sender)
+{
+    executaFilho(Sender, EventoImprimeFilho);
+}
+
+void TF_Print_Form5::executaFilho(QObject* Sender, const NotifyEvent& filho)
+{
+    // Leaving the focused control commits its pending edit and runs its exit
+    // handling before the report handler reads the inputs.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    if (BotaoClicado)
+        lirva::ui::abortSilently();
+    FlagScope scope(BotaoClicado);
+    if (filho)
+        filho(Sender);
+}
