@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/Query.h"
+#include "platform/ui/LangDispatcher.h"
 #include "session/ConnectionSettings.h"
 
 #include <QCoreApplication>
@@ -39,8 +40,9 @@ void TDataModule_Library::setErrorReporter(ErrorReporter reporter)
 }
 
 TDataModule_Library::TDataModule_Library(QObject* parent)
-    : QObject(parent), Database1("Data_Base")
+    : QObject(parent), siLangDispatcher_Main(new ui::LangDispatcher(this)), Database1("Data_Base")
 {
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1.setDriverName("ORACLE");
     ConnectionSettings settings;
@@ -119,11 +121,6 @@ void TDataModule_Library::loadLocalizer(const QString& path)
     cxLocalizer.loadFromFile(path);
     cxLocalizer.setLanguageIndex(1);
     cxLocalizer.setActive(true);
-}
-
-void TDataModule_Library::setActiveLanguage(int language)
-{
-    m_language = language;
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender)

@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+namespace lirva::ui {
+class LangDispatcher;
+}
+
 namespace lirva::session {
 
 class TDataModule_Library : public QObject
@@ -30,14 +34,11 @@ public:
     explicit TDataModule_Library(QObject* parent = nullptr);
     ~TDataModule_Library() override;
 
-    // Components, in the order the module declares them.
+    // Components, in the order the module declares them. The dispatcher
+    // ("Portuguese", "Spanish", "English"; active 1) is a child of the module.
+    ui::LangDispatcher* siLangDispatcher_Main;
     db::Database Database1;
     ToolkitLocalizer cxLocalizer;
-
-    // Language of the user interface: 1 Portuguese, 2 Spanish, 3 English.
-    // Handed over as given, without a range check.
-    void setActiveLanguage(int language);
-    int activeLanguage() const { return m_language; }
 
     // Makes a company the session's current one.
     void SetEmpresa(double codigo_empresa);
@@ -59,8 +60,6 @@ public:
 private:
     void DataModuleCreate();
     void Database1AfterConnect(db::Database& sender);
-
-    int m_language = 1;
 };
 
 // The library's one data module, from load to LibExit.

@@ -1,0 +1,179 @@
+#include "errors/U_Erro.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/Guard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QToolButton>
+
+namespace lirva::errors {
+
+TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+// Colours as functions: the windows are created while the library loads,
+// before every static of the library is guaranteed to exist.
+QColor kNavy()
+{
+    return QColor(0, 0, 128);
+}
+
+QColor kBand()
+{
+    return QColor(24, 64, 160);
+}
+
+// The background: a blue band along the left edge with the suite's name, a
+// white area to its right, a dark-blue frame.
+QPixmap backgroundPicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, 145, size.height()), kBand());
+    QFont font(QStringLiteral("Arial"), 22, QFont::Bold, true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.save();
+    painter.translate(95, size.height() - 20);
+    painter.rotate(-90);
+    painter.drawText(QRect(0, -40, size.height() - 40, 60), Qt::AlignCenter,
+                     QStringLiteral("LIRVA"));
+    painter.restore();
+    painter.setPen(QPen(kNavy(), 3));
+    painter.drawRect(QRect(QPoint(1, 1), size - QSize(3, 3)));
+    return picture;
+}
+
+// The icon: a dark-blue disc with a white exclamation mark.
+QPixmap exclamationPicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int d = std::min(size.width(), size.height()) - 4;
+    const QRect disc((size.width() - d) / 2, (size.height() - d) / 2, d, d);
+    painter.setBrush(kNavy());
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(disc);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("Arial"), d / 2, QFont::Bold));
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("!"));
+    return picture;
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowTitle(QStringLiteral("Mensagem"));
+    setModal(true);
+    setFixedSize(479, 208);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 479, 208);
+    Image1->setPixmap(backgroundPicture(QSize(479, 208)));
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setGeometry(270, 169, 100, 25);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    QFont bold = font;
+    bold.setBold(true);
+    SpeedButton1->setFont(bold);
+    SpeedButton1->setStyleSheet(QStringLiteral("color: navy;"));
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(164, 14, 53, 57);
+    Image2->setPixmap(exclamationPicture(QSize(53, 57)));
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The short-cut works while the message area has the focus.
+    Memo1->addAction(Fechar1);
+
+    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    ui::connectGuarded(Fechar1, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
+    ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
+                       &TF_Erro::Copiarinformaestcnicas1Click);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+}
+
+TF_Erro::~TF_Erro() = default;
+
+void TF_Erro::Translate(QObject* /*Sender*/, std::exception_ptr E)
+{
+    const QString message = ui::exceptionText(E);
+    sMensagemTecnica = message;
+
+    std::string shown;
+    {
+        db::Query query("Data_Base");
+        query.addSql("select lirva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        query.setParamString("1", message.toStdString());
+        query.open();
+        shown = query.fieldByName("mensagem").asString();
+    }
+    Memo1->setPlainText(QString::fromStdString(shown));
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+}
+
+void TF_Erro::SpeedButton1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString memo = Memo1->toPlainText();
+    memo.replace(QLatin1Char('\n'), crlf);
+    const QString text = QStringLiteral("****** Mensagem Exibida ******") + crlf + memo + crlf +
+                         crlf + QStringLiteral("****** Mensagem Técnica ******") + crlf +
+                         sMensagemTecnica + crlf;
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace lirva::errors

@@ -1,0 +1,54 @@
+#pragma once
+// The error dialog: the one place where every exception that escapes an
+// event handler of the library's windows ends (Translate, installed by
+// DBSync as the application's exception handler). It shows the user message
+// the server keeps for the error text, never the raw text, which stays
+// available for copying.
+
+#include <QDialog>
+#include <QString>
+
+#include <exception>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace lirva::errors {
+
+class TF_Erro : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+    ~TF_Erro() override;
+
+    // Handles one unhandled exception: looks up the server's message for its
+    // text and shows it. A failure of the look-up leaves this method.
+    void Translate(QObject* Sender, std::exception_ptr E);
+
+    void SpeedButton1Click();
+    void Copiarinformaestcnicas1Click();
+
+    // Components, in declaration order.
+    QLabel* Image1;
+    QToolButton* SpeedButton1;
+    QLabel* Image2;
+    QPlainTextEdit* Memo1;
+    QMenu* PopupMenu1;
+    QAction* Copiarinformaestcnicas1;
+    QAction* Fechar1;
+
+    const QString& mensagemTecnica() const { return sMensagemTecnica; }
+
+private:
+    QString sMensagemTecnica;
+};
+
+// The library's one error dialog (created at load, destroyed by LibExit).
+extern TF_Erro* F_Erro;
+
+} // namespace lirva::errors

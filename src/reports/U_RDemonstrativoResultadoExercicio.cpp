@@ -1,0 +1,136 @@
+#include "reports/U_RDemonstrativoResultadoExercicio.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/Guard.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolButton>
+
+// The statements are resources of a static library: registered by hand, as
+// nothing else refers to them.
+static void initStatementResources()
+{
+    Q_INIT_RESOURCE(statements);
+}
+
+namespace lirva::reports {
+
+namespace {
+
+// A date edit that may be empty: its lowest date stands for "no date" and
+// shows as blank, which is how the window starts.
+QDateEdit* makeDateEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(QDate(1899, 12, 30));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setDate(edit->minimumDate());
+    edit->setFixedWidth(122);
+    return edit;
+}
+
+} // namespace
+
+TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget* parent)
+    : QDialog(parent), Q_Empresa("Data_Base")
+{
+    initStatementResources();
+    setObjectName(QStringLiteral("F_RDemonstrativoResultadoExercicio"));
+    resize(622, 224);
+
+    lblPeriodo = new QLabel(this);
+    lblPeriodo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPeriodo->setGeometry(20, 30, 100, 21);
+    Edt_DataInicial = makeDateEdit(this, "Edt_DataInicial");
+    Edt_DataInicial->move(128, 30);
+    Edt_DataFinal = makeDateEdit(this, "Edt_DataFinal");
+    Edt_DataFinal->move(258, 30);
+    lblPeriodo->setBuddy(Edt_DataInicial);
+
+    lblEmpresa = new QLabel(this);
+    lblEmpresa->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblEmpresa->setGeometry(20, 66, 100, 21);
+    MemoEmpresa = new QPlainTextEdit(this);
+    MemoEmpresa->setObjectName(QStringLiteral("MemoEmpresa"));
+    MemoEmpresa->setGeometry(128, 64, 73, 59);
+    MemoEmpresa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoEmpresa->setTabChangesFocus(true);
+    lblEmpresa->setBuddy(MemoEmpresa);
+
+    b_filial = new QToolButton(this);
+    b_filial->setObjectName(QStringLiteral("b_filial"));
+    b_filial->setGeometry(204, 64, 21, 21);
+    b_filial->setAutoRaise(true);
+    b_filial->setFocusPolicy(Qt::NoFocus);
+    b_filial->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    ChkBxQuebrarObjetoCusto = new QCheckBox(this);
+    ChkBxQuebrarObjetoCusto->setObjectName(QStringLiteral("ChkBxQuebrarObjetoCusto"));
+    ChkBxQuebrarObjetoCusto->setGeometry(128, 136, 250, 21);
+
+    setTabOrder(Edt_DataInicial, Edt_DataFinal);
+    setTabOrder(Edt_DataFinal, MemoEmpresa);
+    setTabOrder(MemoEmpresa, ChkBxQuebrarObjetoCusto);
+
+    Q_Empresa.setSql(statementLines(QStringLiteral("Q_Empresa")));
+    retranslateUi();
+}
+
+TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
+
+std::vector<std::string> TF_RDemonstrativoResultadoExercicio::statementLines(const QString& name)
+{
+    initStatementResources();
+    QFile file(QStringLiteral(":/reports/") + name + QStringLiteral(".sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DatabaseError("Statement " + name.toStdString() + " is missing");
+    std::vector<std::string> lines;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.push_back(line.toStdString());
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+void TF_RDemonstrativoResultadoExercicio::retranslateUi()
+{
+    setWindowTitle(tr("Demonstrativo do Resultado do Exercício"));
+    lblPeriodo->setText(tr("Período"));
+    lblEmpresa->setText(tr("Empresa"));
+    ChkBxQuebrarObjetoCusto->setText(tr("Quebrar por Objeto de Custo"));
+}
+
+void TF_RDemonstrativoResultadoExercicio::FormShow()
+{
+    Q_Empresa.open();
+}
+
+void TF_RDemonstrativoResultadoExercicio::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ui::guard([this] { FormShow(); });
+}
+
+void TF_RDemonstrativoResultadoExercicio::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+} // namespace lirva::reports

@@ -1,0 +1,56 @@
+#pragma once
+// The parameters window of the income statement, "Demonstrativo do Resultado
+// do Exercício": the period, the companies (typed one per line or picked with
+// the company lookup) and the cost-object break-down. Created per call by the
+// exported entry point, modal or not.
+
+#include "platform/db/Query.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace lirva::reports {
+
+class TF_RDemonstrativoResultadoExercicio : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_RDemonstrativoResultadoExercicio(QWidget* parent = nullptr);
+    ~TF_RDemonstrativoResultadoExercicio() override;
+
+    // Opens the company statement; it stays open on its first row for the
+    // life of the window.
+    void FormShow();
+
+    // The text of one of the window's statements (":/reports/<name>.sql") as
+    // its lines.
+    static std::vector<std::string> statementLines(const QString& name);
+
+    // Controls of the parameters area, in tab order.
+    QLabel* lblPeriodo;
+    QDateEdit* Edt_DataInicial;
+    QDateEdit* Edt_DataFinal;
+    QLabel* lblEmpresa;
+    QPlainTextEdit* MemoEmpresa;
+    QToolButton* b_filial;
+    QCheckBox* ChkBxQuebrarObjetoCusto;
+
+    // Companies the user may see: code, description, legal name.
+    db::Query Q_Empresa;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslateUi();
+    bool m_shown = false;
+};
+
+} // namespace lirva::reports
