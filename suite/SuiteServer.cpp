@@ -14,7 +14,6 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace lirva::suite {
 
@@ -85,15 +84,17 @@ struct Session
     sqlite3* db = nullptr;
     ConnectionState* state = nullptr;
 
-    // Companies the user may see, read once and read again whenever anything
-    // may have changed them: another user, a change made on this connection
-    // (total changes) or one committed by another (the schema's data version).
-    bool permissionsLoaded = false;
-    std::string permissionsUser;
-    sqlite3_int64 permissionsChanges = -1;
-    unsigned permissionsVersion = 0;
-    bool allCompanies = false;
-    std::unordered_set<long long> companies;
+    // The permission look-up, prepared once. Cached only while the session's
+    // table is connected: SQLite disconnects it at close before it checks for
+    // unfinalized statements, and that is where the statement is finalized.
+    bool tableConnected = false;
+    sqlite3_stmt* permissao = nullptr;
+
+    void releaseStatements()
+    {
+        sqlite3_finalize(permissao);
+        permissao = nullptr;
+    }
 
     std::vector<Inconsistencia> inconsistencias;
 };
@@ -261,36 +262,38 @@ void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
 
 // --- company permission ---------------------------------------------------------
 
-void loadPermissions(Session& session)
+// 1 when a row grants the company to the session's user, or a row without a
+// company grants them all.
+bool permitted(Session& session, long long codigo)
 {
-    unsigned version = 0;
-    sqlite3_file_control(session.db, "lirva", SQLITE_FCNTL_DATA_VERSION, &version);
-    const sqlite3_int64 changes = sqlite3_total_changes64(session.db);
-    const std::string& user = session.state->user;
-    if (session.permissionsLoaded && session.permissionsUser == user &&
-        session.permissionsChanges == changes && session.permissionsVersion == version)
-        return;
-
-    session.companies.clear();
-    session.allCompanies = false;
-    Statement read(session.db, "SELECT CODIGO_EMPRESA FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1");
-    sqlite3_bind_text(read.stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    int rc;
-    while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
-        if (sqlite3_column_type(read.stmt, 0) == SQLITE_NULL)
-            session.allCompanies = true;
-        else
-            session.companies.insert(std::llround(sqlite3_column_double(read.stmt, 0)));
-    }
-    if (rc != SQLITE_DONE)
+    static const char* const sql = "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 "
+                                   "AND (CODIGO_EMPRESA = ?2 OR CODIGO_EMPRESA IS NULL) LIMIT 1";
+    sqlite3_stmt* stmt = session.permissao;
+    if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(session.db));
-    // Read the version again: the statement above may have been the one
-    // that took the read lock and noticed another connection's commit.
-    sqlite3_file_control(session.db, "lirva", SQLITE_FCNTL_DATA_VERSION, &version);
-    session.permissionsLoaded = true;
-    session.permissionsUser = user;
-    session.permissionsChanges = changes;
-    session.permissionsVersion = version;
+    if (session.tableConnected)
+        session.permissao = stmt;
+    struct Done
+    {
+        Session& session;
+        sqlite3_stmt* stmt;
+        ~Done()
+        {
+            if (stmt == session.permissao) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            } else {
+                sqlite3_finalize(stmt);
+            }
+        }
+    } done{session, stmt};
+    const std::string& user = session.state->user;
+    sqlite3_bind_text(stmt, 1, user.c_str(), static_cast<int>(user.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, codigo);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(sqlite3_errmsg(session.db));
+    return rc == SQLITE_ROW;
 }
 
 void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -302,9 +305,7 @@ void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
             sqlite3_result_int(ctx, 0);
             return;
         }
-        loadPermissions(session);
-        const bool allowed = session.allCompanies || session.companies.count(static_cast<long long>(*codigo)) > 0;
-        sqlite3_result_int(ctx, allowed ? 1 : 0);
+        sqlite3_result_int(ctx, permitted(session, static_cast<long long>(*codigo)) ? 1 : 0);
     });
 }
 
@@ -405,6 +406,109 @@ void quantidadeInconsistencias(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(sessionFrom(ctx).inconsistencias.size()));
 }
 
+// --- the session's table -------------------------------------------------------
+// An empty eponymous table whose only purpose is its disconnect at close.
+
+struct SessionTable
+{
+    sqlite3_vtab base;
+    Session* session;
+};
+
+struct SessionCursor
+{
+    sqlite3_vtab_cursor base;
+};
+
+int sessionTableConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(ATIVA INTEGER)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto* table = new SessionTable{};
+    table->session = static_cast<Session*>(aux);
+    table->session->tableConnected = true;
+    *out = &table->base;
+    return SQLITE_OK;
+}
+
+int sessionTableDisconnect(sqlite3_vtab* vtab)
+{
+    auto* table = reinterpret_cast<SessionTable*>(vtab);
+    table->session->tableConnected = false;
+    table->session->releaseStatements();
+    delete table;
+    return SQLITE_OK;
+}
+
+int sessionTableBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    info->estimatedCost = 1;
+    info->estimatedRows = 0;
+    return SQLITE_OK;
+}
+
+int sessionTableOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    *out = &(new SessionCursor{})->base;
+    return SQLITE_OK;
+}
+
+int sessionTableClose(sqlite3_vtab_cursor* cursor)
+{
+    delete reinterpret_cast<SessionCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int sessionTableFilter(sqlite3_vtab_cursor*, int, const char*, int, sqlite3_value**)
+{
+    return SQLITE_OK;
+}
+
+int sessionTableNext(sqlite3_vtab_cursor*)
+{
+    return SQLITE_OK;
+}
+
+int sessionTableEof(sqlite3_vtab_cursor*)
+{
+    return 1;
+}
+
+int sessionTableColumn(sqlite3_vtab_cursor*, sqlite3_context* ctx, int)
+{
+    sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+
+int sessionTableRowid(sqlite3_vtab_cursor*, sqlite3_int64* rowid)
+{
+    *rowid = 0;
+    return SQLITE_OK;
+}
+
+sqlite3_module makeSessionModule()
+{
+    sqlite3_module m{};
+    m.iVersion = 0;
+    m.xCreate = nullptr; // eponymous only
+    m.xConnect = sessionTableConnect;
+    m.xBestIndex = sessionTableBestIndex;
+    m.xDisconnect = sessionTableDisconnect;
+    m.xDestroy = sessionTableDisconnect;
+    m.xOpen = sessionTableOpen;
+    m.xClose = sessionTableClose;
+    m.xFilter = sessionTableFilter;
+    m.xNext = sessionTableNext;
+    m.xEof = sessionTableEof;
+    m.xColumn = sessionTableColumn;
+    m.xRowid = sessionTableRowid;
+    return m;
+}
+
+const sqlite3_module kSessionModule = makeSessionModule();
+constexpr const char* kSessionTable = "lirva_suite_sessao";
+
 // --- registration ---------------------------------------------------------------
 
 using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -504,6 +608,12 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
         if (rc != SQLITE_OK)
             throw DatabaseError(sqlite3_errmsg(db));
     }
+    if (sqlite3_create_module_v2(db, kSessionTable, &kSessionModule, session, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+    const std::string connect = std::string("SELECT ATIVA FROM ") + kSessionTable;
+    if (sqlite3_exec(db, connect.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+
     for (const ConnectionInstaller& installer : connectionInstallers())
         if (installer.install)
             installer.install(db, state);
