@@ -1,0 +1,184 @@
+// lirva-sql end to end: the built program on a fresh embedded database.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs lirva-sql with `args`; LIRVA_PASSWORD is set in its environment
+// when `password` is given, and unset otherwise.
+Run lirvaSql(const std::vector<std::string>& args, const char* password = nullptr)
+{
+    const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
+    const fs::path out = fs::temp_directory_path() / ("lirva-sql-out-" + std::to_string(::getpid()));
+    const fs::path err = fs::temp_directory_path() / ("lirva-sql-err-" + std::to_string(::getpid()));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(127);
+        if (password)
+            setenv("LIRVA_PASSWORD", password, 1);
+        else
+            unsetenv("LIRVA_PASSWORD");
+        std::vector<char*> argv;
+        std::string name = tool.string();
+        argv.push_back(name.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Run r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+class LirvaSql : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new fs::path(fs::temp_directory_path() /
+                              ("lirva-sql-db-" + std::to_string(::getpid())));
+        fs::remove_all(*folder);
+        const Run created = lirvaSql({"--db", folder->string(), "--create", "--user", "ana",
+                                      "--password", "Segredo-1"});
+        ASSERT_EQ(created.status, 0) << created.err;
+    }
+    static void TearDownTestSuite()
+    {
+        fs::remove_all(*folder);
+        delete folder;
+    }
+
+    // A run as the database's user, the password from the environment.
+    static Run as(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--db", folder->string(), "--user", "ana"});
+        return lirvaSql(args, "Segredo-1");
+    }
+
+    static fs::path* folder;
+};
+
+fs::path* LirvaSql::folder = nullptr;
+
+TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
+{
+    const auto before = fs::last_write_time(*folder / "main.db");
+    const Run again = lirvaSql({"--db", folder->string(), "--create", "--user", "outro",
+                                "--password", "x"});
+    EXPECT_NE(again.status, 0);
+    EXPECT_FALSE(again.err.empty());
+    EXPECT_EQ(fs::last_write_time(*folder / "main.db"), before);
+    EXPECT_EQ(as({"-c", "select 1 x from dual"}).status, 0); // still there, same login
+}
+
+TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
+{
+    const Run r = as({"-c", "select 'Matriz' nome, 12.5 valor from dual"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "NOME    VALOR\n"
+                     "------  -----\n"
+                     "Matriz   12.5\n"
+                     "(1 row)\n");
+}
+
+TEST_F(LirvaSql, ScriptWithStatementsAndBlocksIsCommittedAtTheEnd)
+{
+    const fs::path script = *folder / ".." / ("lirva-sql-script-" + std::to_string(::getpid()) + ".sql");
+    std::ofstream(script) << "-- selection list 77\n"
+                             "delete from lirva.clausula_in where chave = :chave;\n"
+                             "insert into lirva.clausula_in (chave, numero)\n"
+                             "  values (:chave, 1.5);\n"
+                             "begin\n"
+                             "  insert into lirva.clausula_in (chave, numero) values (:chave, 2);\n"
+                             "  insert into lirva.clausula_in (chave, caracter) values (:chave, 'a,\"b\"');\n"
+                             "end;\n"
+                             "/\n";
+    Run r = as({"--param", "chave=int:77", "-f", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    fs::remove(script);
+
+    r = as({"--csv", "--param", "chave=int:77", "-c",
+            "select numero, caracter from lirva.clausula_in where chave = :chave"
+            " order by numero"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "NUMERO,CARACTER\r\n"
+                     "1.5,\r\n"
+                     "2,\r\n"
+                     ",\"a,\"\"b\"\"\"\r\n");
+}
+
+TEST_F(LirvaSql, CsvWritesDatesNumbersAndNulls)
+{
+    const Run r = as({"--csv", "--param", "dia=date:2024-01-31", "-c",
+                      "select :dia d, :dia + 0.75 h, 0.1 f, -3 i, null n from dual"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "D,H,F,I,N\r\n2024-01-31,2024-01-31 18:00:00,0.1,-3,\r\n");
+}
+
+TEST_F(LirvaSql, ErrorsGoToStderrAndNothingIsCommitted)
+{
+    Run r = as({"-c", "insert into lirva.clausula_in (chave, numero) values (78, 1);\n"
+                      "select 1 / 0 x from dual;"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ORA-01476: divisor is equal to zero"), std::string::npos) << r.err;
+    r = as({"--csv", "-c", "select count(*) n from lirva.clausula_in where chave = 78"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "N\r\n0\r\n");
+
+    r = as({"-c", "selec nada"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+}
+
+TEST_F(LirvaSql, LoginAndCommandLineAreChecked)
+{
+    Run r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"},
+                     "errada");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ORA-01017"), std::string::npos) << r.err;
+    r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"});
+    EXPECT_EQ(r.status, 2); // no password anywhere
+    r = as({"--param", "x=int:abc", "-c", "select 1 x from dual"});
+    EXPECT_EQ(r.status, 2);
+    r = as({"-c", "select :faltando x from dual"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("FALTANDO"), std::string::npos) << r.err;
+    r = lirvaSql({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("LIRVA_PASSWORD"), std::string::npos);
+}
+
+} // namespace
