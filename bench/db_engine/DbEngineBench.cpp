@@ -89,7 +89,8 @@ public:
     std::vector<sqlite::ServerObject> objects() const override { return {}; }
     void install(sqlite3*, sqlite::ConnectionState*) override {}
     void authenticate(sqlite3*, const std::string&, const std::string&) override {}
-    void setRole(sqlite3*, sqlite::ConnectionState*, const std::string&, const std::string&) override
+    void setRole(sqlite3*, sqlite::ConnectionState*, const std::string&,
+                 const std::string&) override
     {
     }
 };
@@ -219,7 +220,8 @@ void HandWrittenSqlite(benchmark::State& state)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2((benchFolder() / "main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const std::string attach = "attach '" + (benchFolder() / "lirva_fin.db").string() + "' as lirva_fin";
+    const std::string attach =
+        "attach '" + (benchFolder() / "lirva_fin.db").string() + "' as lirva_fin";
     exec(db, attach.c_str());
     for (auto _ : state) {
         std::vector<Row> rows;
@@ -231,7 +233,8 @@ void HandWrittenSqlite(benchmark::State& state)
             r.sequencial = sqlite3_column_int64(st, 0);
             r.vencimento = sqlite3_column_double(st, 1);
             if (const unsigned char* nome = sqlite3_column_text(st, 2))
-                r.nome.assign(reinterpret_cast<const char*>(nome), size_t(sqlite3_column_bytes(st, 2)));
+                r.nome.assign(reinterpret_cast<const char*>(nome),
+                              size_t(sqlite3_column_bytes(st, 2)));
             r.desconto = sqlite3_column_double(st, 3);
             r.liquido = sqlite3_column_double(st, 4);
             r.situacao.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),

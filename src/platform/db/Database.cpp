@@ -44,8 +44,7 @@ Database::~Database()
     }
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.databases.erase(std::remove(r.databases.begin(), r.databases.end(), this),
-                      r.databases.end());
+    r.databases.erase(std::remove(r.databases.begin(), r.databases.end(), this), r.databases.end());
 }
 
 Database* Database::find(const std::string& name)
@@ -136,7 +135,8 @@ void Database::adoptHandle(Handle handle)
         return;
     }
     if (!EngineSession::instance().knows(handle))
-        throw DatabaseError("Invalid database handle");
+        throw DatabaseError("Unknown database handle " + std::to_string(handle) +
+                            ": no open connection of this process has it");
     if (m_handle == handle)
         return;
     close();

@@ -57,7 +57,8 @@ void EngineSession::close(Handle handle)
         std::lock_guard lock(m_mutex);
         auto it = m_connections.find(handle);
         if (it == m_connections.end())
-            throw DatabaseError("Invalid database handle");
+            throw DatabaseError("Unknown database handle " + std::to_string(handle) +
+                                ": no open connection of this process has it");
         closing = std::move(it->second);
         m_connections.erase(it);
     }
@@ -75,7 +76,8 @@ NativeConnection& EngineSession::connection(Handle handle) const
     std::lock_guard lock(m_mutex);
     auto it = m_connections.find(handle);
     if (it == m_connections.end())
-        throw DatabaseError("Invalid database handle");
+        throw DatabaseError("Unknown database handle " + std::to_string(handle) +
+                            ": no open connection of this process has it");
     return *it->second;
 }
 

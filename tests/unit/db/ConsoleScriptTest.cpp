@@ -29,24 +29,31 @@ TEST(ConsoleScript, StatementsEndWithSemicolonAtLineEndAndBlocksWithSlash)
         const char* script;
         std::vector<std::string> statements;
     } cases[] = {
-        {"two statements", "select 1 from dual;\nselect 2\n  from dual;\n",
+        {"two statements",
+         "select 1 from dual;\nselect 2\n  from dual;\n",
          {"select 1 from dual", "select 2\n  from dual"}},
         {"last one needs no ;", "select 1 from dual", {"select 1 from dual"}},
-        {"; inside a line does not end", "select ';' x, 1 from dual where 'a;' = 'a;'\n;",
+        {"; inside a line does not end",
+         "select ';' x, 1 from dual where 'a;' = 'a;'\n;",
          {"select ';' x, 1 from dual where 'a;' = 'a;'"}},
-        {"; inside a text spanning lines", "insert into t values ('a;\nb');\n",
+        {"; inside a text spanning lines",
+         "insert into t values ('a;\nb');\n",
          {"insert into t values ('a;\nb')"}},
         {"comment after ;", "delete from t; -- all of it\n", {"delete from t"}},
-        {"comments and blanks between", "-- header\n\nselect 1 from dual;\n\n/* x */\n",
+        {"comments and blanks between",
+         "-- header\n\nselect 1 from dual;\n\n/* x */\n",
          {"select 1 from dual"}},
         {"block keeps END; and ends at /",
          "begin\n  lirva.set_nls_parameters;\n  x;\nend;\n/\nselect 1 from dual;\n",
          {"begin\n  lirva.set_nls_parameters;\n  x;\nend;", "select 1 from dual"}},
-        {"declare block", "DECLARE v number;\nBEGIN null; END;\n/\n",
+        {"declare block",
+         "DECLARE v number;\nBEGIN null; END;\n/\n",
          {"DECLARE v number;\nBEGIN null; END;"}},
-        {"block at the end without /", "BEGIN LIRVA.SET_NLS_PARAMETERS; END;",
+        {"block at the end without /",
+         "BEGIN LIRVA.SET_NLS_PARAMETERS; END;",
          {"BEGIN LIRVA.SET_NLS_PARAMETERS; END;"}},
-        {"CR LF lines", "select 1 from dual;\r\nselect 2 from dual;\r\n",
+        {"CR LF lines",
+         "select 1 from dual;\r\nselect 2 from dual;\r\n",
          {"select 1 from dual", "select 2 from dual"}},
     };
     for (const auto& c : cases)
@@ -83,21 +90,26 @@ TEST(ConsoleParams, TypedValues)
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseParamSetting(c.setting).value, c.value) << c.setting;
-    for (const char* bad : {"x", "x=int", "x=int:1.5", "x=float:1,5", "x=date:31/01/2024",
-                            "x=bool:1", "=text:a"})
+    for (const char* bad :
+         {"x", "x=int", "x=int:1.5", "x=float:1,5", "x=date:31/01/2024", "x=bool:1", "=text:a"})
         EXPECT_THROW(parseParamSetting(bad), UsageError) << bad;
 }
 
 TEST(ConsoleParams, PasswordFromTheEnvironment)
 {
-    const auto o = parseCommandLine({"--db", "x", "--user", "ana", "-c", "select 1 from dual"}, "s3");
+    const auto o =
+        parseCommandLine({"--db", "x", "--user", "ana", "-c", "select 1 from dual"}, "s3");
     EXPECT_EQ(o.password, "s3");
-    const auto given = parseCommandLine({"--db", "x", "--user", "ana", "--password", "p", "-c", "x"}, "s3");
+    const auto given =
+        parseCommandLine({"--db", "x", "--user", "ana", "--password", "p", "-c", "x"}, "s3");
     EXPECT_EQ(given.password, "p");
     EXPECT_THROW(parseCommandLine({"--db", "x", "--user", "ana", "-c", "x"}, nullptr), UsageError);
-    EXPECT_THROW(parseCommandLine({"--user", "ana", "--password", "p", "-c", "x"}, nullptr), UsageError);
-    EXPECT_THROW(parseCommandLine({"--db", "x", "--user", "a", "--password", "p"}, nullptr), UsageError);
-    EXPECT_NO_THROW(parseCommandLine({"--db", "x", "--create", "--user", "a", "--password", "p"}, nullptr));
+    EXPECT_THROW(parseCommandLine({"--user", "ana", "--password", "p", "-c", "x"}, nullptr),
+                 UsageError);
+    EXPECT_THROW(parseCommandLine({"--db", "x", "--user", "a", "--password", "p"}, nullptr),
+                 UsageError);
+    EXPECT_NO_THROW(
+        parseCommandLine({"--db", "x", "--create", "--user", "a", "--password", "p"}, nullptr));
 }
 
 TEST(ConsoleValues, CsvAndTableText)

@@ -16,7 +16,8 @@ using lirva::db::test::FakeServer;
 
 namespace {
 
-const ParamList kLogin = {{"SERVER NAME", "fake:main"}, {"USER NAME", "SCOTT"}, {"PASSWORD", "tiger"}};
+const ParamList kLogin = {
+    {"SERVER NAME", "fake:main"}, {"USER NAME", "SCOTT"}, {"PASSWORD", "tiger"}};
 
 class Engine : public ::testing::Test
 {
@@ -46,8 +47,8 @@ TEST(SqlParameters, NamesOutsideQuotesAndComments)
         const char* sql;
         std::vector<std::string> names;
     } cases[] = {
-        {"select :a, :B from t where x = :A", {"A", "B"}}, // one name, whatever its case
-        {"select ':x', \"y:z\" from t where c = :c", {"C"}}, // texts and quoted names hide colons
+        {"select :a, :B from t where x = :A", {"A", "B"}},     // one name, whatever its case
+        {"select ':x', \"y:z\" from t where c = :c", {"C"}},   // texts and quoted names hide colons
         {"select 'it''s :no' from t where c = :yes", {"YES"}}, // a doubled quote stays inside
         {"select 1 -- :no\nfrom t where a = :d", {"D"}},
         {"select /* :no\n :no2 */ :f from dual", {"F"}},
@@ -120,7 +121,7 @@ TEST_F(Engine, ChangedStatementClosesQueryAndKeepsValuesOfSameNames)
     q.addSql("and b = :b");
     EXPECT_FALSE(q.active());
     EXPECT_EQ(q.param("A"), Variant::null()); // kept across the change
-    EXPECT_THROW(q.execSql(), DatabaseError);    // :b was never bound
+    EXPECT_THROW(q.execSql(), DatabaseError); // :b was never bound
 }
 
 TEST_F(Engine, NavigationAndFieldReads)
@@ -248,7 +249,9 @@ TEST_F(Engine, OpeningByItselfFiresAfterConnectAndAdoptingDoesNot)
 
 TEST_F(Engine, FailingAfterConnectClosesTheConnection)
 {
-    db.setAfterConnect([](Database&) { throw DatabaseError("ORA-01979: missing or invalid password for role 'LIRVA_USER'"); });
+    db.setAfterConnect([](Database&) {
+        throw DatabaseError("ORA-01979: missing or invalid password for role 'LIRVA_USER'");
+    });
     try {
         db.open();
         FAIL();

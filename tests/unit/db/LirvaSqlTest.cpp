@@ -32,8 +32,10 @@ std::string slurp(const fs::path& file)
 Run lirvaSql(const std::vector<std::string>& args, const char* password = nullptr)
 {
     const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
-    const fs::path out = fs::temp_directory_path() / ("lirva-sql-out-" + std::to_string(::getpid()));
-    const fs::path err = fs::temp_directory_path() / ("lirva-sql-err-" + std::to_string(::getpid()));
+    const fs::path out =
+        fs::temp_directory_path() / ("lirva-sql-out-" + std::to_string(::getpid()));
+    const fs::path err =
+        fs::temp_directory_path() / ("lirva-sql-err-" + std::to_string(::getpid()));
     const pid_t child = ::fork();
     if (child == 0) {
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
@@ -71,8 +73,8 @@ protected:
         folder = new fs::path(fs::temp_directory_path() /
                               ("lirva-sql-db-" + std::to_string(::getpid())));
         fs::remove_all(*folder);
-        const Run created = lirvaSql({"--db", folder->string(), "--create", "--user", "ana",
-                                      "--password", "Segredo-1"});
+        const Run created = lirvaSql(
+            {"--db", folder->string(), "--create", "--user", "ana", "--password", "Segredo-1"});
         ASSERT_EQ(created.status, 0) << created.err;
     }
     static void TearDownTestSuite()
@@ -96,8 +98,8 @@ fs::path* LirvaSql::folder = nullptr;
 TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
 {
     const auto before = fs::last_write_time(*folder / "main.db");
-    const Run again = lirvaSql({"--db", folder->string(), "--create", "--user", "outro",
-                                "--password", "x"});
+    const Run again =
+        lirvaSql({"--db", folder->string(), "--create", "--user", "outro", "--password", "x"});
     EXPECT_NE(again.status, 0);
     EXPECT_FALSE(again.err.empty());
     EXPECT_EQ(fs::last_write_time(*folder / "main.db"), before);
@@ -116,16 +118,18 @@ TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
 
 TEST_F(LirvaSql, ScriptWithStatementsAndBlocksIsCommittedAtTheEnd)
 {
-    const fs::path script = *folder / ".." / ("lirva-sql-script-" + std::to_string(::getpid()) + ".sql");
-    std::ofstream(script) << "-- selection list 77\n"
-                             "delete from lirva.clausula_in where chave = :chave;\n"
-                             "insert into lirva.clausula_in (chave, numero)\n"
-                             "  values (:chave, 1.5);\n"
-                             "begin\n"
-                             "  insert into lirva.clausula_in (chave, numero) values (:chave, 2);\n"
-                             "  insert into lirva.clausula_in (chave, caracter) values (:chave, 'a,\"b\"');\n"
-                             "end;\n"
-                             "/\n";
+    const fs::path script =
+        *folder / ".." / ("lirva-sql-script-" + std::to_string(::getpid()) + ".sql");
+    std::ofstream(script)
+        << "-- selection list 77\n"
+           "delete from lirva.clausula_in where chave = :chave;\n"
+           "insert into lirva.clausula_in (chave, numero)\n"
+           "  values (:chave, 1.5);\n"
+           "begin\n"
+           "  insert into lirva.clausula_in (chave, numero) values (:chave, 2);\n"
+           "  insert into lirva.clausula_in (chave, caracter) values (:chave, 'a,\"b\"');\n"
+           "end;\n"
+           "/\n";
     Run r = as({"--param", "chave=int:77", "-f", script.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     fs::remove(script);

@@ -34,7 +34,10 @@ std::vector<std::string> words(const std::string& s)
 
 } // namespace
 
-OracleTranslator::OracleTranslator(std::vector<ServerObject> catalog) : m_catalog(std::move(catalog)) {}
+OracleTranslator::OracleTranslator(std::vector<ServerObject> catalog)
+    : m_catalog(std::move(catalog))
+{
+}
 
 std::shared_ptr<const Translation> OracleTranslator::translate(const std::string& oracleSql)
 {

@@ -21,8 +21,8 @@ class Embedded : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        EngineSession::instance().registerDriver(std::make_shared<sqlite::SqliteDriver>(
-            std::make_shared<test::TestExtension>()));
+        EngineSession::instance().registerDriver(
+            std::make_shared<sqlite::SqliteDriver>(std::make_shared<test::TestExtension>()));
     }
 
     void SetUp() override
@@ -123,7 +123,8 @@ TEST_F(Embedded, BlockRunsWhollyOrNotAtAll)
                      "  insert into lirva_t.t (codigo, nome) values (1, 'Repetida');\n"
                      "END;");
     EXPECT_THROW(block.execSql(), DatabaseError);
-    EXPECT_EQ(count("data_base"), 1); // the first insert of the block is undone, the earlier one kept
+    EXPECT_EQ(count("data_base"),
+              1); // the first insert of the block is undone, the earlier one kept
     block.setSqlText("BEGIN\n"
                      "  insert into lirva_t.t (codigo, nome) values (2, 'Filial');\n"
                      "  insert into lirva_t.t (codigo, nome) values (3, 'Loja');\n"
@@ -154,8 +155,8 @@ TEST_F(Embedded, ColumnsTakeTheSystemsTypesAndOracleNames)
     {
         const char* name;
         FieldType type;
-    } expected[] = {{"CODIGO", FieldType::Float},    {"NOME", FieldType::String},
-                    {"DATA", FieldType::DateTime},   {"VALOR", FieldType::Float},
+    } expected[] = {{"CODIGO", FieldType::Float},       {"NOME", FieldType::String},
+                    {"DATA", FieldType::DateTime},      {"VALOR", FieldType::Float},
                     {"QUANTIDADE", FieldType::Integer}, {"FOTO", FieldType::Blob},
                     {"DOBRO", FieldType::Float}}; // an expression: typed by its values
     for (int i = 0; i < 7; ++i) {
@@ -195,7 +196,7 @@ TEST_F(Embedded, ErrorsKeepTheServersTextAndTheConnectionGoesOn)
     EXPECT_THROW(q.open(), DatabaseError);
     q.setSqlText("insert into lirva_t.t (codigo, nome) values (1, 'Repetida')");
     EXPECT_THROW(q.execSql(), DatabaseError); // duplicate key
-    EXPECT_EQ(count("data_base"), 1);          // the session's earlier change survives
+    EXPECT_EQ(count("data_base"), 1);         // the session's earlier change survives
     db.connection().commit();
     EXPECT_EQ(count("data_base"), 1);
 }

@@ -33,8 +33,8 @@ public:
     void authenticate(sqlite3* db, const std::string& user, const std::string& password) override
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select 1 from main.usuario where nome = ?1 and senha = ?2", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(db, "select 1 from main.usuario where nome = ?1 and senha = ?2", -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, upperName(user).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, password.c_str(), -1, SQLITE_TRANSIENT);
         const bool ok = sqlite3_step(st) == SQLITE_ROW;

@@ -15,12 +15,14 @@ TEST(DateTimeText, BothWays)
         const char* shortText;
         const char* isoText;
     } cases[] = {
-        {0.0, "30/12/1899", "1899-12-30"},      // day 0 of the calendar
+        {0.0, "30/12/1899", "1899-12-30"}, // day 0 of the calendar
         {45000.0, "15/03/2023", "2023-03-15"},
-        {45351.0, "29/02/2024", "2024-02-29"},  // leap day
+        {45351.0, "29/02/2024", "2024-02-29"}, // leap day
         {45000.125, "15/03/2023 03:00:00", "2023-03-15 03:00:00"},
-        {-1.25, "29/12/1899 06:00:00", "1899-12-29 06:00:00"}, // before day 0 the time still counts forwards
-        {45000.9999999999, "16/03/2023", "2023-03-16"},        // rounds to the millisecond, into the next day
+        {-1.25, "29/12/1899 06:00:00",
+         "1899-12-29 06:00:00"}, // before day 0 the time still counts forwards
+        {45000.9999999999, "16/03/2023",
+         "2023-03-16"}, // rounds to the millisecond, into the next day
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatShortDateTime(c.value), c.shortText) << c.value;
@@ -44,12 +46,9 @@ TEST(NumberText, PlatformGeneralForm)
         double value;
         const char* text;
     } cases[] = {
-        {0.0, "0"},
-        {10.5, "10,5"},
-        {-1234.25, "-1234,25"},
+        {0.0, "0"},         {10.5, "10,5"},     {-1234.25, "-1234,25"},
         {0.1 + 0.2, "0,3"}, // fifteen digits hide the binary noise
-        {1e20, "1E20"},
-        {1.5e-7, "1,5E-7"},
+        {1e20, "1E20"},     {1.5e-7, "1,5E-7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatFloat(c.value, ','), c.text) << c.value;

@@ -149,8 +149,8 @@ void SqliteStatement::bindAll(sqlite3_stmt* stmt)
                     rc = sqlite3_bind_text64(stmt, p, v.text().data(), v.text().size(),
                                              SQLITE_TRANSIENT, SQLITE_UTF8);
             } else {
-                throw DatabaseError("ORA-01036: illegal variable name/number (:" +
-                                    upperName(name) + " has a type the server cannot take)");
+                throw DatabaseError("ORA-01036: illegal variable name/number (:" + upperName(name) +
+                                    " has a type the server cannot take)");
             }
         }
         if (rc != SQLITE_OK)
@@ -174,8 +174,8 @@ void SqliteStatement::execute()
     // Refuse before anything runs, so a forgotten value changes nothing.
     for (std::size_t i = 0; i < m_bound.size(); ++i)
         if (!m_bound[i])
-            throw DatabaseError("ORA-01008: not all variables bound (:" +
-                                m_translation->parameterNames[i] + ")");
+            throw DatabaseError(
+                "ORA-01008: not all variables bound (:" + m_translation->parameterNames[i] + ")");
 
     switch (m_translation->kind) {
     case Translation::Kind::Query:
@@ -261,7 +261,7 @@ void SqliteStatement::startQuery()
     for (int c = 0; c < count; ++c) {
         ColumnInfo& info = m_columns[std::size_t(c)];
         info.name = names.size() == std::size_t(count) ? names[std::size_t(c)]
-                                                        : upperName(sqlite3_column_name(m_rows, c));
+                                                       : upperName(sqlite3_column_name(m_rows, c));
         info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
         m_typeFromDeclaration[std::size_t(c)] = info.type != FieldType::Unknown;
     }
