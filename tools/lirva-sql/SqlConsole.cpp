@@ -62,6 +62,10 @@ int SqlConsole::run(const ConsoleOptions& options)
             suite::connectionParams(options.database, *options.user, *options.password));
         database.open();
 
+        // Steps that fill a database before the scripts (a demo-data
+        // generator) run here, on the open connection, inside the run's
+        // one transaction.
+
         for (const Script& script : scripts) {
             for (const ScriptStatement& statement : splitScript(script.text)) {
                 where = script.origin + ":" + std::to_string(statement.line);
