@@ -1,0 +1,77 @@
+#include "host/HostSession.h"
+
+#include "platform/db/NameMatch.h"
+#include "platform/db/Query.h"
+#include "suite/EmbeddedServer.h"
+
+namespace lirva::host {
+
+std::string scrubSecret(std::string text, const std::string& secret)
+{
+    if (secret.empty())
+        return text;
+    const std::string mask = "********";
+    const std::string needle = db::upperName(secret);
+    std::size_t at = 0;
+    while ((at = db::upperName(text).find(needle, at)) != std::string::npos) {
+        text.replace(at, secret.size(), mask);
+        at += mask.size();
+    }
+    return text;
+}
+
+void scrubbed(const std::string& secret, const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& error) {
+        throw HostError(scrubSecret(error.what(), secret));
+    }
+}
+
+HostSession::HostSession(const std::string& folder, const std::string& user,
+                         const std::string& password)
+    : m_database(kDatabaseName)
+{
+    scrubbed(password, [&] {
+        m_handle = db::EngineSession::instance().open(
+            suite::connectionParams(folder, user, password));
+    });
+    m_database.adoptHandle(m_handle);
+}
+
+HostSession::~HostSession()
+{
+    m_database.adoptNone();
+    if (m_handle && db::EngineSession::instance().knows(m_handle))
+        db::EngineSession::instance().close(m_handle);
+}
+
+void HostSession::setUp(int company)
+{
+    db::Query query(kDatabaseName);
+    const std::string rolePassword = suite::rolePasswordSetting();
+    query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
+    scrubbed(rolePassword, [&] { query.execSql(); });
+    query.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
+    query.execSql();
+    query.setSqlText("BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;");
+    query.setParamFloat("empresa", company);
+    query.execSql();
+}
+
+void HostSession::writeSessionRows(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    db::Query query(kDatabaseName);
+    query.setSqlText("insert into lirva.lirva_session (name, c_value, n_value) "
+                     "values (:name, :c_value, :n_value)");
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        query.setParamString("name", "*BDE*" + name);
+        query.setParamString("c_value", value);
+        query.setParamInteger("n_value", ++order);
+        query.execSql();
+    }
+}
+
+} // namespace lirva::host

@@ -1,0 +1,272 @@
+// lirva-host: the host program of the income statement plug-in. It opens a
+// connection on an embedded suite database, sets up its session, writes the
+// session rows the plug-in takes over, loads the plug-in and calls its entry
+// points as the suite's host does: DBSync, Ex_F_RDemonstrativoResultadoExercicio,
+// LibExit.
+
+#include "host/HostSession.h"
+#include "host/Plugin.h"
+
+#include "platform/db/EngineSession.h"
+#include "platform/ui/MessageBox.h"
+#include "suite/EmbeddedServer.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#if __has_include("suite/DemoData.h")
+#include "suite/DemoData.h"
+#define LIRVA_HOST_HAS_DEMO_DATA 1
+#endif
+
+namespace {
+
+using lirva::host::HostError;
+
+const char* const kDemoUser = "DEMO";
+// The demo database's documented password (host/README.md); it guards demo
+// data only and is replaced by LIRVA_PASSWORD or --password.
+const char* const kDemoPassword = "demo";
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "lirva-host: %s\n", text.toLocal8Bit().constData());
+}
+
+bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QString demoFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(base).filePath(QStringLiteral("lirva/demo"));
+}
+
+// Closes whatever window the plug-in shows, a moment after it appears, so
+// that a run without a user ends: modal dialogs first (a message, the error
+// dialog), then the income statement window.
+class AutoCloser : public QObject
+{
+public:
+    AutoCloser(int delayMs, QObject* parent) : QObject(parent)
+    {
+        m_timer.setInterval(delayMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] { closeOne(); });
+        m_timer.start();
+    }
+    int closed() const { return m_closed; }
+
+private:
+    void closeOne()
+    {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == "F_RDemonstrativoResultadoExercicio")
+                    window = w;
+        if (!window)
+            return;
+        say(QStringLiteral("closing the window \"%1\" (--auto-close)").arg(window->windowTitle()));
+        ++m_closed;
+        window->close();
+    }
+
+    QTimer m_timer;
+    int m_closed = 0;
+};
+
+// Runs one entry point; a failure that leaves it is reported with its name.
+template <typename F>
+void call(const char* entryPoint, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& error) {
+        throw HostError(std::string(entryPoint) + " failed: " + error.what());
+    } catch (...) {
+        throw HostError(std::string(entryPoint) + " failed with an unknown error");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A QApplication without a display would end the process: headless runs
+    // use the offscreen platform.
+    const bool headless = !hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lirva-host"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Loads the income statement plug-in (liblirva_dre.so) into this process, hands it an\n"
+        "open connection on an embedded suite database and opens its window, as the LIRVA\n"
+        "suite's host does.\n\n"
+        "Without --db, a demo database in the user's data folder is used, created on first\n"
+        "use (user DEMO, password \"demo\" unless LIRVA_PASSWORD or --password says otherwise).\n\n"
+        "Environment: LIRVA_PASSWORD (the user's password; preferred to --password, which other\n"
+        "users can see in the process list), LIRVA_ROLE_PASSWORD (the LIRVA_USER role's password\n"
+        "of the database)."));
+    parser.addHelpOption();
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("Folder of the suite database to open."),
+                                      QStringLiteral("PATH"));
+    const QCommandLineOption userOption(QStringLiteral("user"),
+                                        QStringLiteral("Database user (default DEMO)."),
+                                        QStringLiteral("USER"), QString::fromLatin1(kDemoUser));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"),
+        QStringLiteral("The user's password (prefer the environment variable LIRVA_PASSWORD)."),
+        QStringLiteral("PASSWORD"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Language of the plug-in: 1 Portuguese, 2 Spanish, 3 English (default 1)."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption companyOption(
+        QStringLiteral("company"), QStringLiteral("The session's current company (default 1)."),
+        QStringLiteral("CODE"), QStringLiteral("1"));
+    const QCommandLineOption modelessOption(
+        QStringLiteral("modeless"),
+        QStringLiteral("Open the window modeless and run the host's own event loop until it "
+                       "closes (default: modal)."));
+    const QCommandLineOption autoCloseOption(
+        QStringLiteral("auto-close"),
+        QStringLiteral("Close every window the plug-in opens after MS milliseconds, and answer "
+                       "its messages with their default button (for runs without a user)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption pluginOption(
+        QStringLiteral("plugin"),
+        QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host)."),
+        QStringLiteral("PATH"));
+    parser.addOptions({dbOption, userOption, passwordOption, languageOption, companyOption,
+                       modelessOption, autoCloseOption, pluginOption});
+    parser.process(app);
+
+    bool ok = false;
+    const int language = parser.value(languageOption).toInt(&ok);
+    if (!ok || language < 1 || language > 3) {
+        say(QStringLiteral("--language takes 1, 2 or 3"));
+        return 64;
+    }
+    const int company = parser.value(companyOption).toInt(&ok);
+    if (!ok || company < 1) {
+        say(QStringLiteral("--company takes a company code (a positive number)"));
+        return 64;
+    }
+    int autoCloseMs = -1;
+    if (parser.isSet(autoCloseOption)) {
+        autoCloseMs = parser.value(autoCloseOption).toInt(&ok);
+        if (!ok || autoCloseMs < 0) {
+            say(QStringLiteral("--auto-close takes a delay in milliseconds"));
+            return 64;
+        }
+    }
+
+    const std::string user = parser.value(userOption).toStdString();
+    std::string password = parser.value(passwordOption).toStdString();
+    if (password.empty())
+        password = qEnvironmentVariable("LIRVA_PASSWORD").toStdString();
+
+    try {
+        lirva::suite::registerEmbeddedServer();
+
+        std::string folder;
+        if (parser.isSet(dbOption)) {
+            folder = QDir(parser.value(dbOption)).absolutePath().toStdString();
+            if (!QDir(QString::fromStdString(folder)).exists())
+                throw HostError("The database folder " + folder + " does not exist");
+            if (password.empty())
+                throw HostError("No password for " + user +
+                                ": set LIRVA_PASSWORD (or use --password)");
+        } else {
+            folder = demoFolder().toStdString();
+            if (password.empty())
+                password = kDemoPassword;
+            if (!QDir(QString::fromStdString(folder)).exists()) {
+                say(QStringLiteral("creating the demo database in %1")
+                        .arg(QString::fromStdString(folder)));
+                QDir().mkpath(QString::fromStdString(folder));
+                lirva::host::scrubbed(password, [&] {
+                    lirva::suite::createDatabase(folder, user, password);
+#ifdef LIRVA_HOST_HAS_DEMO_DATA
+                    lirva::suite::fillDemo(folder, "small");
+#endif
+                });
+            }
+        }
+
+        // The plug-in's load sequence runs here; it adopts this QApplication.
+        const std::string pluginPath = parser.isSet(pluginOption)
+                                           ? parser.value(pluginOption).toStdString()
+                                           : lirva::host::Plugin::defaultPath();
+        lirva::host::Plugin plugin(pluginPath);
+
+        lirva::host::HostSession session(folder, user, password);
+        session.setUp(company);
+        session.writeSessionRows({
+            {"USER NAME", user},
+            {"SERVER NAME", lirva::suite::serverNameFor(folder)},
+            {"LANGUAGE", std::to_string(language)},
+            {"DEFAULT COMPANY", std::to_string(company)},
+        });
+
+        AutoCloser* closer = nullptr;
+        if (autoCloseMs >= 0) {
+            closer = new AutoCloser(autoCloseMs, &app);
+            lirva::ui::setMessageInterceptor([](const lirva::ui::MessageRequest& request) {
+                say(QStringLiteral("message: %1").arg(request.text));
+                if (request.defaultButton != lirva::ui::MsgButton::None)
+                    return request.defaultButton;
+                return request.buttons.isEmpty() ? lirva::ui::MsgButton::OK
+                                                 : request.buttons.first();
+            });
+        }
+
+        std::string failure;
+        try {
+            call("DBSync", [&] { plugin.DBSync(nullptr, session.handle(), nullptr); });
+            const bool modal = !parser.isSet(modelessOption);
+            call("Ex_F_RDemonstrativoResultadoExercicio",
+                 [&] { plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, modal); });
+            if (!modal) {
+                bool open = false;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    open = open || (w->isVisible() &&
+                                    w->objectName() == "F_RDemonstrativoResultadoExercicio");
+                if (open)
+                    app.exec();
+            }
+        } catch (const HostError& error) {
+            failure = error.what();
+        }
+        call("LibExit", [&] { plugin.LibExit(); });
+        if (closer)
+            lirva::ui::setMessageInterceptor(nullptr);
+        if (!failure.empty())
+            throw HostError(failure);
+
+        if (closer && headless)
+            say(QStringLiteral("no display: the window was opened and closed offscreen (%1 "
+                               "window(s) closed)")
+                    .arg(closer->closed()));
+    } catch (const std::exception& error) {
+        say(QString::fromStdString(lirva::host::scrubSecret(error.what(), password)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,283 @@
+// The plug-in's lifetime against a scripted server: the load sequence, the
+// hand-over of the session rows in DBSync, the server-clock guard in front of
+// the modal window, modeless windows and LibExit.
+
+#include "tests/unit/session/FakeServer.h"
+
+#include "errors/U_Erro.h"
+#include "library/Library.h"
+#include "lookup/C_PesquisaGlobal.h"
+#include "lookup/C_PesquisaGlobal2.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/C_PesquisaGlobal5Report.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/LangDispatcher.h"
+#include "platform/ui/MessageBox.h"
+#include "session/U_Datamodule_Library.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace lirva;
+using lirva::db::Variant;
+using lirva::test::FakeServer;
+using lirva::test::ResultSet;
+using session::DataModule_Library;
+
+namespace {
+
+using SessionRow = std::tuple<std::string, Variant, double>;
+
+// Session rows as the server would list them (in n_value order), then
+// nothing once they were deleted.
+void serveSessionRows(std::vector<SessionRow> rows)
+{
+    auto pending = std::make_shared<std::vector<SessionRow>>(std::move(rows));
+    FakeServer::instance().responder = [pending](const test::ExecutedStatement& s) -> ResultSet {
+        if (test::mentions(s, "from lirva.lirva_session")) {
+            ResultSet result{{{"NAME", db::FieldType::String},
+                              {"C_VALUE", db::FieldType::String},
+                              {"N_VALUE", db::FieldType::Float}},
+                             {}};
+            for (const auto& [name, value, order] : *pending)
+                result.rows.push_back({Variant::fromString(name), value, Variant::fromDouble(order)});
+            return result;
+        }
+        if (test::mentions(s, "delete lirva.lirva_session"))
+            pending->clear();
+        if (s.sql.rfind("select", 0) == 0)
+            return ResultSet{{{"CODIGO_EMPRESA", db::FieldType::Float}}, {}};
+        return {};
+    };
+}
+
+int countIncomeStatementWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "F_RDemonstrativoResultadoExercicio")
+            ++n;
+    return n;
+}
+
+class LifetimeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+        FakeServer::instance().reset();
+        library::load();
+        m_host = db::EngineSession::instance().open(FakeServer::params("fake:host"));
+        ui::setMessageInterceptor([this](const ui::MessageRequest& request) {
+            messages.push_back(request.text.toStdString());
+            return ui::MsgButton::OK;
+        });
+    }
+    void TearDown() override
+    {
+        library::LibExit();
+        library::setClocks({});
+        ui::setMessageInterceptor(nullptr);
+        db::EngineSession::instance().close(m_host);
+        unsetenv("LIRVA_SETTINGS");
+    }
+    FakeServer& server() { return FakeServer::instance(); }
+
+    db::Handle m_host = 0;
+    std::vector<std::string> messages;
+};
+
+TEST_F(LifetimeTest, LoadCreatesTheGlobalsAndLibExitDestroysThemInOrder)
+{
+    ASSERT_TRUE(lookup::F_PesquisaGlobal && lookup::F_PesquisaGlobal2 &&
+                lookup::F_PesquisaGlobal5 && lookup::F_PesquisaGlobal5Report && errors::F_Erro &&
+                DataModule_Library);
+    EXPECT_EQ(DataModule_Library->Database1.name(), "Data_Base");
+    EXPECT_EQ(DataModule_Library->Database1.driverName(), "ORACLE");
+    EXPECT_FALSE(DataModule_Library->Database1.connected());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+    EXPECT_EQ(lookup::F_PesquisaGlobal5->windowTitle(), "Pesquisa ");
+    EXPECT_EQ(errors::F_Erro->windowTitle(), "Mensagem");
+
+    std::vector<std::string> destroyed;
+    for (QObject* o : std::initializer_list<QObject*>{
+             DataModule_Library, errors::F_Erro, lookup::F_PesquisaGlobal5Report,
+             lookup::F_PesquisaGlobal5, lookup::F_PesquisaGlobal2, lookup::F_PesquisaGlobal})
+        QObject::connect(o, &QObject::destroyed, [&destroyed, name = o->objectName()] {
+            destroyed.push_back(name.toStdString());
+        });
+    library::LibExit();
+    EXPECT_EQ(destroyed,
+              (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                        "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro",
+                                        "DataModule_Library"}));
+    EXPECT_FALSE(lookup::F_PesquisaGlobal || errors::F_Erro || DataModule_Library);
+
+    // A second LibExit finds nothing to destroy.
+    library::LibExit();
+    EXPECT_FALSE(library::loaded());
+    EXPECT_THROW(library::DBSync(m_host), std::logic_error);
+    library::load();
+}
+
+TEST_F(LifetimeTest, DBSyncTakesOverTheSessionRows)
+{
+    serveSessionRows({{"*BDE*USER NAME", Variant::fromString("ANA"), 1},
+                      {"*BDE*LANGUAGE", Variant::fromString("2"), 2},
+                      {"*BDE*DEFAULT COMPANY", Variant::fromString("7"), 3}});
+    EXPECT_FALSE(ui::hasExceptionHandler());
+    library::DBSync(m_host);
+
+    db::Database& database = DataModule_Library->Database1;
+    EXPECT_EQ(database.params(), (db::ParamList{{"USER NAME", "ANA"},
+                                                {"LANGUAGE", "2"},
+                                                {"DEFAULT COMPANY", "7"}}));
+    EXPECT_EQ(database.handle(), m_host);
+    EXPECT_FALSE(database.ownsHandle());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+    EXPECT_TRUE(ui::hasExceptionHandler());
+    // An adopted connection gets no session set-up of the library's.
+    for (const auto& s : server().executed)
+        EXPECT_FALSE(test::mentions(s, "SET ROLE") || test::mentions(s, "SET_NLS")) << s.sql;
+    EXPECT_TRUE(test::mentions(server().executed.back(), "delete lirva.lirva_session"));
+
+    // The rows were consumed: a second hand-over finds none.
+    library::DBSync(m_host);
+    EXPECT_TRUE(database.params().empty());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+    EXPECT_EQ(database.handle(), m_host);
+    EXPECT_TRUE(db::EngineSession::instance().knows(m_host));
+}
+
+TEST_F(LifetimeTest, LanguageComesFromTheLanguageEntry)
+{
+    struct Case
+    {
+        std::optional<std::string> value;
+        int language;
+    };
+    const Case cases[] = {
+        {"1", 1}, {"2", 2}, {"3", 3},
+        {"x", 1},         // not an integer
+        {std::nullopt, 1}, // no entry
+        {"9", 9},         // handed over without a range check
+    };
+    for (const Case& c : cases) {
+        std::vector<SessionRow> rows{{"*BDE*USER NAME", Variant::fromString("ANA"), 1}};
+        if (c.value)
+            rows.emplace_back("*BDE*LANGUAGE", Variant::fromString(*c.value), 2);
+        serveSessionRows(rows);
+        library::DBSync(m_host);
+        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), c.language)
+            << c.value.value_or("(missing)");
+    }
+}
+
+TEST_F(LifetimeTest, DBSyncRefusesAHandleTheEngineDoesNotKnow)
+{
+    EXPECT_THROW(library::DBSync(m_host + 1000), db::DatabaseError);
+    EXPECT_TRUE(ui::hasExceptionHandler());
+    EXPECT_FALSE(DataModule_Library->Database1.connected());
+}
+
+TEST_F(LifetimeTest, ClockGuardAllowsThreeHoursExactly)
+{
+    const double local = 45000.5; // 0.125 and these sums are exact in binary
+    struct Case
+    {
+        const char* why;
+        double server;
+        bool agree;
+    };
+    const Case cases[] = {
+        {"same time", local, true},
+        {"server three hours ahead", local + 0.125, true},
+        {"server a moment more ahead", std::nextafter(local + 0.125, 1e9), false},
+        {"server three hours behind", local - 0.125, true},
+        {"server a moment more behind", std::nextafter(local - 0.125, 0.0), false},
+        {"a day apart", local + 1, false},
+    };
+    serveSessionRows({});
+    library::DBSync(m_host);
+    for (const Case& c : cases) {
+        EXPECT_EQ(library::clocksAgree(c.server, local), c.agree) << c.why;
+
+        messages.clear();
+        library::setClocks({[&] { return c.server; }, [&] { return local; }});
+        std::vector<std::string> shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown.push_back(modal->windowTitle().toStdString());
+                modal->close();
+            }
+        });
+        library::Ex_F_RDemonstrativoResultadoExercicio(true);
+        QApplication::processEvents();
+        if (c.agree) {
+            EXPECT_EQ(shown, std::vector<std::string>{"Demonstrativo do Resultado do Exercício"})
+                << c.why;
+            EXPECT_TRUE(messages.empty()) << c.why;
+        } else {
+            EXPECT_TRUE(shown.empty()) << c.why;
+            EXPECT_EQ(messages, std::vector<std::string>{library::kClockWarning}) << c.why;
+        }
+        // Either way the window is gone when the call returns.
+        EXPECT_EQ(countIncomeStatementWindows(), 0) << c.why;
+    }
+}
+
+TEST_F(LifetimeTest, ModelessWindowsOpenWithoutClockCheckAndGoAtLibExit)
+{
+    serveSessionRows({});
+    library::DBSync(m_host);
+    library::setClocks({[] { return 45001.5; }, [] { return 45000.5; }});
+    library::Ex_F_RDemonstrativoResultadoExercicio(false);
+    library::Ex_F_RDemonstrativoResultadoExercicio(false);
+    EXPECT_TRUE(messages.empty());
+    const auto windows = library::openWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(windows[0], windows[1]);
+    EXPECT_TRUE(windows[0]->isVisible() && windows[1]->isVisible());
+
+    // Closing one releases it (deferred); the other stays.
+    windows[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(library::openWindows().size(), 1u);
+
+    library::LibExit();
+    EXPECT_EQ(countIncomeStatementWindows(), 0);
+    library::load();
+}
+
+TEST_F(LifetimeTest, FailedServerClockLeavesNoWindow)
+{
+    library::setClocks({[]() -> db::DateTime { throw db::DatabaseError("ORA-03113"); }, {}});
+    for (bool modal : {true, false}) {
+        EXPECT_THROW(library::Ex_F_RDemonstrativoResultadoExercicio(modal), db::DatabaseError);
+        EXPECT_EQ(countIncomeStatementWindows(), 0);
+    }
+}
+
+TEST_F(LifetimeTest, WindowShowsTheCompanyStatement)
+{
+    serveSessionRows({});
+    library::DBSync(m_host);
+    library::setClocks({[] { return 45000.5; }, [] { return 45000.5; }});
+    library::Ex_F_RDemonstrativoResultadoExercicio(false);
+    ASSERT_EQ(library::openWindows().size(), 1u);
+    // FormShow opened Q_Empresa: the window's first statement reached the server.
+    bool companies = false;
+    for (const auto& s : server().executed)
+        companies = companies || test::mentions(s, "lirva.permissao_empresa");
+    EXPECT_TRUE(companies);
+}
+
+} // namespace
