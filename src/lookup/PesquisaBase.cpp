@@ -1,0 +1,333 @@
+#include "lookup/PesquisaBase.h"
+
+#include "lookup/LookupQuery.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lirva::lookup {
+
+namespace {
+
+bool ehRowid(const std::string& nome)
+{
+    return maiusculasAscii(nome) == "ROWID";
+}
+
+} // namespace
+
+PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base")
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setModal(true);
+    resize(560, 380);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(2);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    m_layout->addWidget(ToolBar1);
+    B_OK = criaBotao(QStringLiteral("B_OK"), ToolBar1);
+    B_OK->setText(QStringLiteral("&OK"));
+    ToolBar1->addWidget(B_OK);
+    B_Cancela = criaBotao(QStringLiteral("B_Cancela"), ToolBar1);
+    B_Cancela->setText(QStringLiteral("&Cancela"));
+    ToolBar1->addWidget(B_Cancela);
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
+
+    DataSource1 = new QueryModel(Query, this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(DataSource1);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    ui::connectGuarded(
+        DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
+            DBGrid1TitleClick(DataSource1->headerData(secao, Qt::Horizontal).toString());
+        });
+    ui::connectGuarded(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
+}
+
+PesquisaBase::~PesquisaBase() = default;
+
+QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
+{
+    auto* botao = new QToolButton(pai);
+    botao->setObjectName(nome);
+    botao->setAutoRaise(true);
+    botao->setMinimumSize(65, 26);
+    QFont fonte = botao->font();
+    fonte.setBold(true);
+    botao->setFont(fonte);
+    return botao;
+}
+
+void PesquisaBase::abreConsulta()
+{
+    try {
+        Query.close();
+        Query.open();
+    } catch (...) {
+        DataSource1->reset();
+        throw;
+    }
+    DataSource1->reset();
+    QueryAfterOpen();
+    poeCursorNaPrimeiraLinha();
+}
+
+void PesquisaBase::poeCursorNaPrimeiraLinha()
+{
+    if (Query.active() && Query.recordCount() > 0) {
+        Query.first();
+        int coluna = 0;
+        while (coluna < DataSource1->columnCount() - 1 && DBGrid1->isColumnHidden(coluna))
+            ++coluna;
+        DBGrid1->setCurrentIndex(DataSource1->index(0, coluna));
+    }
+}
+
+int PesquisaBase::linhaAtual() const
+{
+    if (!Query.active() || Query.recordCount() == 0)
+        return -1;
+    const QModelIndex atual = DBGrid1->currentIndex();
+    return atual.isValid() ? atual.row() : 0;
+}
+
+db::Variant PesquisaBase::valorNoCursor(int coluna) const
+{
+    const int linha = linhaAtual();
+    if (linha < 0 || coluna < 0 || coluna >= Query.fieldCount())
+        return db::Variant::null();
+    const db::Variant& valor = Query.valueAt(linha, coluna);
+    return valor.isEmpty() ? db::Variant::null() : valor;
+}
+
+PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
+    : PesquisaBase(parent), m_perfil(perfil)
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* painel = new QHBoxLayout(Panel1);
+    painel->setContentsMargins(4, 2, 4, 2);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(perfil.operadores);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    RadioMaiuscula->setChecked(true);
+    painel->addWidget(ComboBox1);
+    painel->addWidget(ComboBox2);
+    painel->addWidget(Word_Search, 1);
+    painel->addWidget(RadioMaiuscula);
+    painel->addWidget(RadioMinuscula);
+    painel->addWidget(RadioIdentico);
+
+    if (perfil.botaoNaBarra) {
+        m_botaoPesquisa = criaBotao(QStringLiteral("B_Localiza"), ToolBar1);
+        m_botaoPesquisa->setText(QStringLiteral("&Localizar"));
+        m_botaoPesquisa->setToolTip(QStringLiteral("Localiza um registro"));
+        m_botaoPesquisa->setEnabled(false);
+        m_acaoBotaoPesquisa = ToolBar1->addWidget(m_botaoPesquisa);
+    } else {
+        m_botaoPesquisa = criaBotao(QStringLiteral("B_Pesquisa"), Panel1);
+        m_botaoPesquisa->setText(QStringLiteral("&Pesquisar"));
+        painel->addWidget(m_botaoPesquisa);
+    }
+    m_layout->addWidget(Panel1);
+    m_layout->addWidget(DBGrid1, 1);
+
+    // Short-cuts of the context menus. Enter confirms in the grid (and, in
+    // TF_PesquisaGlobal5, in the lists and case options) and searches in the
+    // search box (in TF_PesquisaGlobal2, anywhere on the panel); Esc and F3
+    // work anywhere.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setShortcut(Qt::Key_Return);
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    for (QAction* a : {Pesquisar1, Cancela1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    DBGrid1->addAction(OK1);
+    Localizar1 = new QAction(QStringLiteral("Localizar"), this);
+    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Localizar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(Localizar1);
+    if (perfil.botaoNaBarra) {
+        Word_Search->addAction(Localizar1);
+        for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, RadioMaiuscula,
+                                                          RadioMinuscula, RadioIdentico})
+            w->addAction(OK1);
+    } else {
+        Localizar1->setText(QStringLiteral("&Localizar"));
+        Panel1->addAction(Localizar1);
+    }
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    auto mostraMenu = [this](QWidget* w) {
+        return [this, w](const QPoint& p) { PopupMenu1->popup(w->mapToGlobal(p)); };
+    };
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, mostraMenu(DBGrid1));
+    connect(this, &QWidget::customContextMenuRequested, this, mostraMenu(this));
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        Word_Search, &QWidget::customContextMenuRequested, this,
+        [this, PopupMenu2](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
+
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
+    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
+    ui::connectGuarded(m_botaoPesquisa, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    if (perfil.botaoNaBarra)
+        connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+}
+
+OpcaoCaixa PesquisaMarcadores::opcaoCaixa() const
+{
+    if (RadioMinuscula->isChecked())
+        return OpcaoCaixa::Minusculas;
+    if (RadioIdentico->isChecked())
+        return OpcaoCaixa::Identico;
+    return OpcaoCaixa::Maiusculas;
+}
+
+db::Variant PesquisaMarcadores::executa(const std::string& sql, int resultField, int defaultField,
+                                        int defaultOperator, pgStyle style,
+                                        const std::string& orderField)
+{
+    Query.close();
+    Query.setSql(envolveConsulta(sql, orderField));
+    abreConsulta();
+
+    m_wordSearch = style == pgWordSearch;
+    // A tool bar's button shows and hides through its action.
+    if (m_acaoBotaoPesquisa)
+        m_acaoBotaoPesquisa->setVisible(m_wordSearch);
+    else
+        m_botaoPesquisa->setVisible(m_wordSearch);
+    Panel1->setVisible(m_wordSearch);
+    Pesquisar1->setEnabled(m_wordSearch);
+    if (m_wordSearch) {
+        ComboBox1->clear();
+        for (const db::Field& f : Query.fields())
+            ComboBox1->addItem(QString::fromStdString(f.fieldName()));
+        ComboBox1->setCurrentIndex(defaultField - 1);
+        if (m_perfil.ocultaRowid) {
+            // The preselection counts the ROWID column; it leaves the list after.
+            for (int i = ComboBox1->count() - 1; i >= 0; --i)
+                if (ehRowid(ComboBox1->itemText(i).toStdString())) {
+                    const bool eraAtual = ComboBox1->currentIndex() == i;
+                    ComboBox1->removeItem(i);
+                    if (eraAtual)
+                        ComboBox1->setCurrentIndex(-1);
+                    break;
+                }
+        }
+        ComboBox2->setCurrentIndex(defaultOperator - 1);
+    }
+    Word_SearchChange();
+
+    const int resultado = exec();
+    db::Variant valor = db::Variant::null();
+    if (resultado == QDialog::Accepted)
+        valor = valorNoCursor(resultField - 1);
+    Query.close();
+    DataSource1->reset();
+    return valor;
+}
+
+void PesquisaMarcadores::showEvent(QShowEvent* event)
+{
+    PesquisaBase::showEvent(event);
+    if (m_wordSearch && Word_Search->isEnabled()) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void PesquisaMarcadores::QueryAfterOpen()
+{
+    for (int i = 0; i < Query.fieldCount(); ++i)
+        DBGrid1->setColumnHidden(i, m_perfil.ocultaRowid &&
+                                        ehRowid(Query.fields()[std::size_t(i)].fieldName()));
+}
+
+void PesquisaMarcadores::Word_SearchChange()
+{
+    if (m_perfil.botaoNaBarra)
+        m_botaoPesquisa->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void PesquisaMarcadores::B_LocalizaClick()
+{
+    if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0)
+        return; // no column or operator chosen: nothing to search on
+    {
+        ui::WaitCursor cursor;
+        escreveCondicao(Query, ComboBox1->currentText().toStdString(),
+                        ComboBox2->currentText().toStdString(), opcaoCaixa(),
+                        Word_Search->text().toStdString());
+        abreConsulta();
+    }
+    if (!m_perfil.umaLinhaConfirma)
+        return;
+    if (Query.recordCount() == 1)
+        accept(); // as B_OK
+    // With several rows the cursor stands on the first (abreConsulta put it there).
+}
+
+void PesquisaMarcadores::Localizar1Click()
+{
+    B_LocalizaClick();
+    if (isVisible())
+        DBGrid1->setFocus();
+}
+
+void PesquisaMarcadores::DBGrid1TitleClick(const QString& coluna)
+{
+    ui::WaitCursor cursor;
+    escreveOrdem(Query, coluna.toStdString());
+    abreConsulta();
+}
+
+} // namespace lirva::lookup

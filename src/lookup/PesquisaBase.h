@@ -1,0 +1,115 @@
+#pragma once
+// What the single-pick lookup dialogs share: the query on "Data_Base", the
+// read-only grid of its rows with title clicks, the OK and Cancel buttons on
+// a tool bar, and the search panel of the dialogs whose statement carries
+// the markers (TF_PesquisaGlobal5 and TF_PesquisaGlobal2).
+
+#include "lookup/LookupQuery.h"
+#include "lookup/QueryModel.h"
+#include "platform/db/Query.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace lirva::lookup {
+
+// The lookup style: grid only, or grid with the search panel.
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+class PesquisaBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PesquisaBase(QWidget* parent = nullptr);
+    ~PesquisaBase() override;
+
+    db::Query Query;
+    QueryModel* DataSource1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* B_OK = nullptr;
+    QToolButton* B_Cancela = nullptr;
+
+    // The confirmed value of a column (0-based) of the row under the grid's
+    // cursor; Null when the query holds no row or is closed.
+    db::Variant valorNoCursor(int coluna) const;
+    // The row under the grid's cursor, 0-based; -1 without rows.
+    int linhaAtual() const;
+
+protected:
+    // Opens the query and shows its rows; a failure leaves the grid empty
+    // and propagates.
+    void abreConsulta();
+    // After each open: a derived dialog hides columns here.
+    virtual void QueryAfterOpen() {}
+    // Title click of the grid, with the clicked column's name.
+    virtual void DBGrid1TitleClick(const QString& coluna) = 0;
+    void poeCursorNaPrimeiraLinha();
+
+    QToolButton* criaBotao(const QString& nome, QWidget* pai);
+    QVBoxLayout* m_layout = nullptr;
+};
+
+// TF_PesquisaGlobal5 and TF_PesquisaGlobal2: the caller's statement wrapped
+// with the markers, a search on one column and a sort by the clicked title.
+class PesquisaMarcadores : public PesquisaBase
+{
+    Q_OBJECT
+
+public:
+    struct Perfil
+    {
+        QStringList operadores;
+        bool ocultaRowid;      // ROWID hidden in the grid and not offered
+        bool umaLinhaConfirma; // a search that finds one row confirms it
+        bool botaoNaBarra;     // B_Localiza on the tool bar, else B_Pesquisa on the panel
+    };
+
+    PesquisaMarcadores(const Perfil& perfil, QWidget* parent);
+
+    QWidget* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr; // the column to search
+    QComboBox* ComboBox2 = nullptr; // the operator
+    QLineEdit* Word_Search = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+    // Writes the search condition from the panel and re-runs the query.
+    void B_LocalizaClick();
+
+protected:
+    db::Variant executa(const std::string& sql, int resultField, int defaultField,
+                        int defaultOperator, pgStyle style, const std::string& orderField);
+    void QueryAfterOpen() override;
+    void DBGrid1TitleClick(const QString& coluna) override;
+    void showEvent(QShowEvent* event) override;
+    void Word_SearchChange();
+    void Localizar1Click();
+
+    QToolButton* m_botaoPesquisa = nullptr;
+    QAction* m_acaoBotaoPesquisa = nullptr;
+
+private:
+    OpcaoCaixa opcaoCaixa() const;
+    Perfil m_perfil;
+    bool m_wordSearch = false;
+};
+
+} // namespace lirva::lookup
