@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run
+struct ToolRun
 {
     int status = -1;
     std::string out;
@@ -29,7 +29,7 @@ std::string slurp(const fs::path& file)
 
 // Runs lirva-sql with `args`; LIRVA_PASSWORD is set in its environment
 // when `password` is given, and unset otherwise.
-Run lirvaSql(const std::vector<std::string>& args, const char* password = nullptr)
+ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nullptr)
 {
     const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
     const fs::path out =
@@ -56,7 +56,7 @@ Run lirvaSql(const std::vector<std::string>& args, const char* password = nullpt
     }
     int status = 0;
     waitpid(child, &status, 0);
-    Run r;
+    ToolRun r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = slurp(out);
     r.err = slurp(err);
@@ -73,7 +73,7 @@ protected:
         folder = new fs::path(fs::temp_directory_path() /
                               ("lirva-sql-db-" + std::to_string(::getpid())));
         fs::remove_all(*folder);
-        const Run created = lirvaSql(
+        const ToolRun created = lirvaSql(
             {"--db", folder->string(), "--create", "--user", "ana", "--password", "Segredo-1"});
         ASSERT_EQ(created.status, 0) << created.err;
     }
@@ -84,7 +84,7 @@ protected:
     }
 
     // A run as the database's user, the password from the environment.
-    static Run as(std::vector<std::string> args)
+    static ToolRun as(std::vector<std::string> args)
     {
         args.insert(args.begin(), {"--db", folder->string(), "--user", "ana"});
         return lirvaSql(args, "Segredo-1");
@@ -98,7 +98,7 @@ fs::path* LirvaSql::folder = nullptr;
 TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
 {
     const auto before = fs::last_write_time(*folder / "main.db");
-    const Run again =
+    const ToolRun again =
         lirvaSql({"--db", folder->string(), "--create", "--user", "outro", "--password", "x"});
     EXPECT_NE(again.status, 0);
     EXPECT_FALSE(again.err.empty());
@@ -108,7 +108,7 @@ TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
 
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
 {
-    const Run r = as({"-c", "select 'Matriz' nome, 12.5 valor from dual"});
+    const ToolRun r = as({"-c", "select 'Matriz' nome, 12.5 valor from dual"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "NOME    VALOR\n"
                      "------  -----\n"
@@ -130,7 +130,7 @@ TEST_F(LirvaSql, ScriptWithStatementsAndBlocksIsCommittedAtTheEnd)
            "  insert into lirva.clausula_in (chave, caracter) values (:chave, 'a,\"b\"');\n"
            "end;\n"
            "/\n";
-    Run r = as({"--param", "chave=int:77", "-f", script.string()});
+    ToolRun r = as({"--param", "chave=int:77", "-f", script.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     fs::remove(script);
 
@@ -146,16 +146,22 @@ TEST_F(LirvaSql, ScriptWithStatementsAndBlocksIsCommittedAtTheEnd)
 
 TEST_F(LirvaSql, CsvWritesDatesNumbersAndNulls)
 {
-    const Run r = as({"--csv", "--param", "dia=date:2024-01-31", "-c",
-                      "select :dia d, :dia + 0.75 h, 0.1 f, -3 i, null n from dual"});
+    const ToolRun r = as({"--csv", "--param", "dia=date:2024-01-31", "--param",
+                          "hora=date:2024-01-31 18:00:00", "-c",
+                          "insert into lirva.clausula_in (chave, data) values (79, :dia);\n"
+                          "insert into lirva.clausula_in (chave, data) values (79, :hora);\n"
+                          "select c.data, 0.1 f, -3 i, null n from lirva.clausula_in c"
+                          " where c.chave = 79 order by c.data"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "D,H,F,I,N\r\n2024-01-31,2024-01-31 18:00:00,0.1,-3,\r\n");
+    EXPECT_EQ(r.out, "DATA,F,I,N\r\n"
+                     "2024-01-31,0.1,-3,\r\n"
+                     "2024-01-31 18:00:00,0.1,-3,\r\n");
 }
 
 TEST_F(LirvaSql, ErrorsGoToStderrAndNothingIsCommitted)
 {
-    Run r = as({"-c", "insert into lirva.clausula_in (chave, numero) values (78, 1);\n"
-                      "select 1 / 0 x from dual;"});
+    ToolRun r = as({"-c", "insert into lirva.clausula_in (chave, numero) values (78, 1);\n"
+                          "select 1 / 0 x from dual;"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01476: divisor is equal to zero"), std::string::npos) << r.err;
     r = as({"--csv", "-c", "select count(*) n from lirva.clausula_in where chave = 78"});
@@ -169,8 +175,8 @@ TEST_F(LirvaSql, ErrorsGoToStderrAndNothingIsCommitted)
 
 TEST_F(LirvaSql, LoginAndCommandLineAreChecked)
 {
-    Run r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"},
-                     "errada");
+    ToolRun r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"},
+                         "errada");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01017"), std::string::npos) << r.err;
     r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"});

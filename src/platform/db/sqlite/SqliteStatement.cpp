@@ -54,6 +54,18 @@ FieldType typeOfValue(int sqliteType)
     }
 }
 
+// The translator's type of a result column, when it gives one: it knows
+// that sysdate, to_date(...) or a date plus days is a date, which no
+// declared type says. Read when Translation carries `columnTypes`.
+template <class T> FieldType hintedType(const T& translation, std::size_t column, std::size_t count)
+{
+    if constexpr (requires { translation.columnTypes[column]; }) {
+        if (translation.columnTypes.size() == count)
+            return FieldType(translation.columnTypes[column]);
+    }
+    return FieldType::Unknown;
+}
+
 struct Finalizer
 {
     sqlite3_stmt* stmt;
@@ -257,13 +269,13 @@ void SqliteStatement::startQuery()
     const int count = sqlite3_column_count(m_rows);
     const auto& names = m_translation->columnNames;
     m_columns.assign(std::size_t(count), ColumnInfo{});
-    m_typeFromDeclaration.assign(std::size_t(count), false);
     for (int c = 0; c < count; ++c) {
         ColumnInfo& info = m_columns[std::size_t(c)];
         info.name = names.size() == std::size_t(count) ? names[std::size_t(c)]
                                                        : upperName(sqlite3_column_name(m_rows, c));
-        info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
-        m_typeFromDeclaration[std::size_t(c)] = info.type != FieldType::Unknown;
+        info.type = hintedType(*m_translation, std::size_t(c), std::size_t(count));
+        if (info.type == FieldType::Unknown)
+            info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
     }
 
     // Step to the first row now, so an error of the statement surfaces

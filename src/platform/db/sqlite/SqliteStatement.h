@@ -48,7 +48,6 @@ private:
     std::vector<Variant> m_values;
     std::vector<bool> m_bound;
     std::vector<ColumnInfo> m_columns;
-    std::vector<bool> m_typeFromDeclaration;
     sqlite3_stmt* m_rows = nullptr; // the running query, if any
     bool m_pendingRow = false;      // the first row was stepped to by execute()
     long long m_rowsAffected = 0;
