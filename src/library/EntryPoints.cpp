@@ -23,6 +23,11 @@ extern "C" {
 
 void DBSync(void* /*ignored1*/, uintptr_t handle, void* /*ignored2*/)
 {
+    // A host that loads the library again after LibExit may find it still
+    // mapped (the loader keeps libraries with unique symbols), so that the
+    // load sequence did not run anew: run it now.
+    if (!lirva::library::loaded())
+        lirva::library::load();
     lirva::library::DBSync(lirva::db::Handle(handle));
 }
 
