@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -368,6 +369,14 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
         selectAll();
         setFocus(Qt::OtherFocusReason);
     });
+}
+
+void TNumEdit::hideEvent(QHideEvent* event)
+{
+    // A window shown again is entered anew, even if it lost the focus to
+    // another window before it was hidden.
+    m_focusSuspended = false;
+    QLineEdit::hideEvent(event);
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event)

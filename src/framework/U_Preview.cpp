@@ -1,0 +1,506 @@
+#include "framework/U_Preview.h"
+
+#include "framework/NumEdit.h"
+#include "platform/db/Field.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/Guard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace lirva::framework {
+
+using ui::connectGuarded;
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption,
+                         const QString& hint, QStyle::StandardPixmap glyph, QSize size)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setAutoRaise(true);
+    // Speed buttons never take the focus from the page box.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(size);
+    if (!caption.isEmpty()) {
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, kNavy);
+        button->setPalette(palette);
+    }
+    return button;
+}
+
+QLabel* groupLabel(QWidget* parent, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(palette);
+    return label;
+}
+
+QFrame* framedGroup(QWidget* parent, const char* name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    createComponents();
+    bindHandlers();
+}
+
+TF_Preview::~TF_Preview()
+{
+    // The report outlives the window: it must not keep the viewer's device.
+    ppViewer1->setReport(nullptr);
+}
+
+void TF_Preview::createComponents()
+{
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    resize(979, 692);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Tool bar: exit, print, a divider, then the page and zoom groups.
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFrameShape(QFrame::NoFrame);
+    ToolBar1->setMinimumHeight(55);
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    B_Sair =
+        speedButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                    QStyle::SP_DialogCloseButton, QSize(65, 50));
+    B_Imprime = speedButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
+                            QStringLiteral("Imprimir o relatório"),
+                            QStyle::SP_FileDialogDetailedView, QSize(65, 50));
+    const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (!printIcon.isNull())
+        B_Imprime->setIcon(printIcon);
+    auto* divider = new QFrame(ToolBar1);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(B_Sair);
+    bar->addWidget(B_Imprime);
+    bar->addWidget(divider);
+
+    auto* panel4 = new QWidget(ToolBar1);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* groups = new QHBoxLayout(panel4);
+    groups->setContentsMargins(0, 0, 0, 0);
+
+    Panel2 = framedGroup(panel4, "Panel2");
+    auto* pageGroup = new QVBoxLayout(Panel2);
+    pageGroup->setContentsMargins(4, 1, 4, 2);
+    pageGroup->setSpacing(1);
+    Label_Paginacao = groupLabel(Panel2, QStringLiteral("Paginação"));
+    pageGroup->addWidget(Label_Paginacao);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->setSpacing(1);
+    SpeedButton3 = speedButton(Panel2, "SpeedButton3", {}, QStringLiteral("Primeira página"),
+                               QStyle::SP_MediaSkipBackward, QSize(25, 25));
+    SpeedButton4 = speedButton(Panel2, "SpeedButton4", {}, QStringLiteral("Página anterior"),
+                               QStyle::SP_MediaSeekBackward, QSize(25, 25));
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    QFont pageFont = NumEdit1->font();
+    pageFont.setBold(true);
+    pageFont.setPixelSize(13);
+    NumEdit1->setFont(pageFont);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setValue(1);
+    // 34 pixels as designed, wider where the desktop font needs it for four digits.
+    const int digits = QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("9.999")) + 14;
+    NumEdit1->setFixedSize(std::max(34, digits), 24);
+    SpeedButton5 = speedButton(Panel2, "SpeedButton5", {}, QStringLiteral("Próxima página"),
+                               QStyle::SP_MediaSeekForward, QSize(25, 25));
+    SpeedButton6 = speedButton(Panel2, "SpeedButton6", {}, QStringLiteral("Última página"),
+                               QStyle::SP_MediaSkipForward, QSize(25, 25));
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
+                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
+                       static_cast<QWidget*>(SpeedButton6)})
+        pageRow->addWidget(w);
+    pageGroup->addLayout(pageRow);
+    groups->addWidget(Panel2);
+
+    Panel3 = framedGroup(panel4, "Panel3");
+    auto* zoomGroup = new QVBoxLayout(Panel3);
+    zoomGroup->setContentsMargins(4, 1, 4, 2);
+    zoomGroup->setSpacing(1);
+    Label_Zoom = groupLabel(Panel3, QStringLiteral("Zoom"));
+    zoomGroup->addWidget(Label_Zoom);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->setMinimumWidth(124);
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
+                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
+                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
+                               QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    zoomGroup->addWidget(AdrockComboBox1);
+    groups->addWidget(Panel3);
+    bar->addWidget(panel4);
+    bar->addStretch(1);
+    layout->addWidget(ToolBar1);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+
+    ppViewer1 = new report::ReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setBackgroundRole(QPalette::Dark);
+    ppViewer1->setPageColor(palette().color(QPalette::Base));
+    ppViewer1->setDeadSpace(30);
+    ppViewer1->setZoomPercentage(100);
+    ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
+    layout->addWidget(ppViewer1, 1);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto* status = new QHBoxLayout(Panel1);
+    status->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont statusFont = L_Status->font();
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    QPalette statusPalette = L_Status->palette();
+    statusPalette.setColor(QPalette::WindowText, Qt::black);
+    L_Status->setPalette(statusPalette);
+    status->addWidget(L_Status);
+    Panel1->setFixedHeight(std::max(15, L_Status->sizeHint().height()));
+    layout->addWidget(Panel1);
+
+    // The window's menu; its short-cuts work anywhere in the window.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addItem = [this](const char* name, const QString& caption, const QKeySequence& key) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    Imprime1 = addItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparator();
+    Irparapgina1 = addItem("Irparapgina1", QStringLiteral("Ir para página ..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = addItem("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    PopupMenu1->addSeparator();
+    Sair1 = addItem("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // The page box first: it takes the focus when the window opens.
+    setTabOrder(NumEdit1, AdrockComboBox1);
+    setTabOrder(AdrockComboBox1, ppViewer1);
+    // The menu's short-cuts come before the keys the controls would keep
+    // for themselves (Ctrl+Z is undo in an edit box).
+    NumEdit1->installEventFilter(this);
+    AdrockComboBox1->installEventFilter(this);
+}
+
+void TF_Preview::bindHandlers()
+{
+    connectGuarded(NumEdit1, &TNumEdit::entered, this, &TF_Preview::NumEdit1Enter);
+    connectGuarded(NumEdit1, &TNumEdit::exited, this, &TF_Preview::NumEdit1Exit);
+    connectGuarded(NumEdit1, &TNumEdit::keyDown, this, &TF_Preview::NumEdit1KeyDown);
+    connectGuarded(ppViewer1, &report::ReportViewer::pageChanged, this,
+                   &TF_Preview::ppViewer1PageChange);
+    connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
+                   &TF_Preview::ppViewer1StatusChange);
+    // Only a choice of the user runs the zoom handler, not setting the entry.
+    connectGuarded(AdrockComboBox1, &QComboBox::activated, this,
+                   &TF_Preview::AdrockComboBox1Change);
+    connectGuarded(SpeedButton3, &QToolButton::clicked, this, &TF_Preview::SpeedButton3Click);
+    connectGuarded(SpeedButton4, &QToolButton::clicked, this, &TF_Preview::SpeedButton4Click);
+    connectGuarded(SpeedButton5, &QToolButton::clicked, this, &TF_Preview::SpeedButton5Click);
+    connectGuarded(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
+    connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
+    connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
+    connectGuarded(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
+    connectGuarded(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
+    connectGuarded(Zoom1, &QAction::triggered, this, &TF_Preview::Zoom1Click);
+    connectGuarded(Sair1, &QAction::triggered, this, &TF_Preview::Sair1Click);
+    connectGuarded(this, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
+
+void TF_Preview::attachReport(report::Report* report)
+{
+    ppViewer1->setReport(report);
+}
+
+void TF_Preview::Execute(report::Report* report)
+{
+    attachReport(report);
+    exec();
+}
+
+void TF_Preview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ui::guard([&] { FormShow(); });
+    // The page box normally takes the focus when the window becomes active,
+    // and its entry generates the report. Where the window does not become
+    // active (no window manager, focus stealing prevented), the generation
+    // starts here all the same: once per showing, as Executed guards it.
+    QTimer::singleShot(0, this, [this] {
+        ui::guard([&] {
+            if (!isVisible() || Executed)
+                return;
+            NumEdit1->setFocus(Qt::OtherFocusReason);
+            NumEdit1Enter();
+        });
+    });
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+            if (action->shortcut() == pressed) {
+                // Not taken by the control: the window's short-cut runs.
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- handlers -------------------------------------------------------------
+
+void TF_Preview::FormShow()
+{
+    Executed = false;
+    // Showing the first entry does not run the zoom handler: the viewer keeps
+    // its own zoom, page width as designed.
+    const QSignalBlocker blocker(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    // A generation pumps the event loop; an entry into the box meanwhile
+    // must not start another one.
+    if (Executed || ppViewer1->isGenerating() || !ppViewer1->report())
+        return;
+    ppViewer1->generate();
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit()
+{
+    // The value as the standard float-to-text conversion writes it, read back
+    // as an integer: a value with a fraction is refused.
+    const char separator = db::formatSettings().decimalSeparator;
+    const std::string text = db::formatFloat(NumEdit1->value(), separator);
+    const std::optional<long long> page = db::parseInteger(text);
+    if (!page || *page < INT_MIN || *page > INT_MAX)
+        throw db::ConversionError("'" + text + "' is not a valid integer value");
+    ppViewer1->gotoPage(int(*page));
+}
+
+int TF_Preview::bottomPosition() const
+{
+    // A page shorter than the viewer is at its bottom when it is at its top.
+    return std::max(0, ppViewer1->verticalRange() - ppViewer1->visibleHeight());
+}
+
+void TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    const Qt::KeyboardModifiers mods =
+        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool ctrlAlone = mods == Qt::ControlModifier;
+    report::ReportViewer* v = ppViewer1;
+    const int vertical = v->verticalPosition();
+    const int vInc = v->verticalLineIncrement();
+    const int hInc = v->horizontalLineIncrement();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_PageUp:
+        if (vertical == 0) {
+            v->priorPage();
+            v->setVerticalPosition(bottomPosition());
+        } else {
+            v->setVerticalPosition(vertical - 10 * vInc);
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (vertical == bottomPosition()) {
+            v->nextPage();
+            v->setVerticalPosition(0);
+        } else {
+            v->setVerticalPosition(vertical + 10 * vInc);
+        }
+        break;
+    case Qt::Key_Home:
+        if (ctrlAlone)
+            v->firstPage();
+        else
+            v->setVerticalPosition(0);
+        break;
+    case Qt::Key_End:
+        if (ctrlAlone)
+            v->lastPage();
+        else
+            v->setVerticalPosition(bottomPosition());
+        break;
+    case Qt::Key_Left:
+        v->setHorizontalPosition(v->horizontalPosition() - hInc);
+        break;
+    case Qt::Key_Right:
+        v->setHorizontalPosition(v->horizontalPosition() + hInc);
+        break;
+    case Qt::Key_Up:
+        v->setVerticalPosition(vertical - vInc);
+        break;
+    case Qt::Key_Down:
+        v->setVerticalPosition(vertical + vInc);
+        break;
+    default:
+        break;
+    }
+}
+
+void TF_Preview::ppViewer1PageChange()
+{
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange()
+{
+    L_Status->setText(ppViewer1->status());
+}
+
+void TF_Preview::AdrockComboBox1Change()
+{
+    using Zoom = report::ReportViewer::ZoomSetting;
+    const QString entry = AdrockComboBox1->currentText();
+    if (entry == QStringLiteral("Largura da Página"))
+        ppViewer1->setZoomSetting(Zoom::PageWidth);
+    else if (entry == QStringLiteral("Página Inteira"))
+        ppViewer1->setZoomSetting(Zoom::WholePage);
+    else if (entry == QStringLiteral("Tamanho Normal") || entry == QStringLiteral("100%"))
+        ppViewer1->setZoomPercentage(100);
+    else if (entry == QStringLiteral("10%"))
+        ppViewer1->setZoomPercentage(10);
+    else if (entry == QStringLiteral("25%"))
+        ppViewer1->setZoomPercentage(25);
+    else if (entry == QStringLiteral("50%"))
+        ppViewer1->setZoomPercentage(50);
+    else if (entry == QStringLiteral("75%"))
+        ppViewer1->setZoomPercentage(75);
+    else if (entry == QStringLiteral("150%"))
+        ppViewer1->setZoomPercentage(150);
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::SpeedButton3Click()
+{
+    ppViewer1->firstPage();
+}
+
+void TF_Preview::SpeedButton4Click()
+{
+    ppViewer1->priorPage();
+}
+
+void TF_Preview::SpeedButton5Click()
+{
+    ppViewer1->nextPage();
+}
+
+void TF_Preview::SpeedButton6Click()
+{
+    ppViewer1->lastPage();
+}
+
+void TF_Preview::B_ImprimeClick()
+{
+    ppViewer1->print();
+}
+
+void TF_Preview::B_SairClick()
+{
+    close();
+}
+
+void TF_Preview::Imprime1Click()
+{
+    B_Imprime->click();
+}
+
+void TF_Preview::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Zoom1Click()
+{
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TF_Preview::Sair1Click()
+{
+    B_Sair->click();
+}
+
+} // namespace lirva::framework

@@ -1,0 +1,103 @@
+#pragma once
+// TF_Preview: shows a laid-out report on screen page by page; the user moves
+// through the pages, zooms and prints. The caller creates the window, hands
+// the report to Execute, which shows the window modally and returns when the
+// user closes it, and releases the window afterwards. The window does not
+// own the report.
+//
+// The pages are generated once per showing, when the page box first takes
+// the focus (it is the first control in tab order), not by Execute.
+//
+// The window's texts are Portuguese in every language: the zoom list is
+// decided by the text of its entries.
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace lirva::report {
+class Report;
+class ReportViewer;
+} // namespace lirva::report
+
+namespace lirva::framework {
+
+class TNumEdit;
+
+class TF_Preview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Preview(QWidget* owner = nullptr);
+    ~TF_Preview() override;
+
+    // Attaches the report to the viewer and shows the window modally.
+    void Execute(report::Report* report);
+    // The first step of Execute alone, for callers that show the window themselves.
+    void attachReport(report::Report* report);
+
+    // The report has been generated into the viewer since the window was shown.
+    bool executed() const { return Executed; }
+
+    // Components.
+    QFrame* ToolBar1;
+    QToolButton* B_Sair;
+    QToolButton* B_Imprime;
+    QFrame* Panel2;
+    QLabel* Label_Paginacao;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    TNumEdit* NumEdit1;
+    QToolButton* SpeedButton5;
+    QToolButton* SpeedButton6;
+    QFrame* Panel3;
+    QLabel* Label_Zoom;
+    QComboBox* AdrockComboBox1;
+    report::ReportViewer* ppViewer1;
+    QFrame* Panel1;
+    QLabel* L_Status;
+    QMenu* PopupMenu1;
+    QAction* Imprime1;
+    QAction* Irparapgina1;
+    QAction* Zoom1;
+    QAction* Sair1;
+
+    // Handlers.
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void AdrockComboBox1Change();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void B_ImprimeClick();
+    void B_SairClick();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void bindHandlers();
+    // The viewer's bottom scroll position: range less the visible height.
+    int bottomPosition() const;
+
+    bool Executed = false;
+};
+
+} // namespace lirva::framework
