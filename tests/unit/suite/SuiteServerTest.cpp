@@ -362,7 +362,11 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
               "1,3");
     admin.exec("DELETE FROM lirva_fis.empresa");
 
-    // The cached look-up is released when the connection closes.
+    // The cached look-up outlives a change of schema and is released when
+    // the connection closes.
+    contador.exec("CREATE TABLE lirva.TEMPORARIA_TESTE (X NUMBER); DROP TABLE lirva.TEMPORARIA_TESTE");
+    EXPECT_EQ(contador.value(permission, {"3"}), "1");
+    EXPECT_EQ(contador.value(permission, {"2"}), "0");
     EXPECT_EQ(contador.closeStrictly(), SQLITE_OK);
 }
 

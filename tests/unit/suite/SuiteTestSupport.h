@@ -32,11 +32,16 @@ public:
         namespace fs = std::filesystem;
         if (sqlite3_open_v2((fs::path(folder) / "main.db").c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw db::DatabaseError("cannot open main.db");
-        sqlite3_busy_timeout(m_db, 5000);
-        for (const std::string& schema : SuiteServer::schemaNames())
-            exec("ATTACH DATABASE '" + (fs::path(folder) / (schema + ".db")).string() + "' AS " + schema);
-        m_server.install(m_db, m_state.get());
-        m_server.authenticate(m_db, user, password);
+        try {
+            sqlite3_busy_timeout(m_db, 5000);
+            for (const std::string& schema : SuiteServer::schemaNames())
+                exec("ATTACH DATABASE '" + (fs::path(folder) / (schema + ".db")).string() + "' AS " + schema);
+            m_server.install(m_db, m_state.get());
+            m_server.authenticate(m_db, user, password);
+        } catch (...) {
+            sqlite3_close_v2(m_db);
+            throw;
+        }
     }
     ~RawConnection() { sqlite3_close_v2(m_db); }
     RawConnection(const RawConnection&) = delete;
