@@ -1,0 +1,170 @@
+#pragma once
+// The parsed form of an Oracle statement: expressions with their precedence
+// already resolved, query blocks with their FROM lists as written (the (+)
+// marks still on the columns), and the statements the system sends.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lirva::db::sqlite::ast {
+
+struct Query;
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+using QueryPtr = std::unique_ptr<Query>;
+
+// One part of a dotted name; `quoted` keeps the case as written.
+struct Name
+{
+    std::string text;
+    bool quoted = false;
+};
+
+struct OrderItem
+{
+    ExprPtr expr;
+    bool descending = false;
+    enum class Nulls { Default, First, Last } nulls = Nulls::Default;
+};
+
+struct WindowSpec
+{
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> orderBy;
+};
+
+struct Expr
+{
+    enum class Kind {
+        Number, // text: the literal
+        String, // text: the contents ('' is already Null)
+        Null,
+        Date,      // DATE 'yyyy-mm-dd': text is the literal's contents
+        Column,    // names; outerJoin for the (+) mark
+        Parameter, // text: the name as written
+        Star,      // count(*)
+        Unary,     // text: "-", "+" or "NOT"; args[0]
+        Binary,    // text: the operator ("+", "||", "=", "AND", ...); args[0], args[1]
+        Call,      // names; args; distinct; over
+        Case,      // args: [operand?] then when/then pairs, then else?; hasOperand, hasElse
+        Subquery,  // scalar sub-query: query
+        Exists,    // query
+        InList,    // args[0] IN (args[1..]); negated
+        InQuery,   // args[0] IN (query); negated
+        Between,   // args[0] BETWEEN args[1] AND args[2]; negated
+        Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+        IsNull,    // args[0] IS [NOT] NULL; negated
+        Tuple,     // (a, b) on the left of IN
+        Trim,      // TRIM([LEADING|TRAILING|BOTH] [args[1]] FROM args[0]); text: the side
+    };
+    Kind kind = Kind::Null;
+    std::string text;
+    std::vector<Name> names;
+    std::vector<ExprPtr> args;
+    QueryPtr query;
+    std::unique_ptr<WindowSpec> over;
+    bool outerJoin = false;
+    bool negated = false;
+    bool distinct = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    bool parenthesized = false; // written as a call with parentheses, even empty ones
+    std::size_t begin = 0;      // source span, for Oracle's names of unaliased columns
+    std::size_t end = 0;
+};
+
+struct SelectItem
+{
+    ExprPtr expr; // null for a star
+    bool star = false;
+    std::vector<Name> starQualifier; // t.* -> {t}
+    Name alias;                      // empty text when none
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+struct FromItem
+{
+    enum class Kind { Table, Subquery, TableFunction } kind = Kind::Table;
+    std::vector<Name> table; // schema.table
+    QueryPtr query;          // Subquery
+    ExprPtr call;            // TableFunction: the Call inside TABLE(...)
+    Name alias;
+    // How this item joins the ones before it: Comma for the Oracle list.
+    enum class Join { Comma, Inner, Left, Right, Full, Cross } join = Join::Comma;
+    ExprPtr on;
+};
+
+struct QueryBlock
+{
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<FromItem> from;
+    ExprPtr where;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+};
+
+// A query: one block, or blocks and parenthesised queries joined by set
+// operators, with an optional ORDER BY over the whole.
+struct QueryTerm
+{
+    std::unique_ptr<QueryBlock> block; // either this
+    QueryPtr nested;                   // or a parenthesised query
+};
+
+struct Query
+{
+    std::vector<QueryTerm> terms;
+    std::vector<std::string> operators; // between terms: "UNION ALL", "UNION", "INTERSECT", "MINUS"
+    std::vector<OrderItem> orderBy;
+};
+
+struct Insert
+{
+    std::vector<Name> table;
+    std::vector<Name> columns;
+    std::vector<ExprPtr> values; // VALUES (...)
+    QueryPtr query;              // or INSERT ... SELECT
+};
+
+struct Update
+{
+    std::vector<Name> table;
+    Name alias;
+    std::vector<std::pair<Name, ExprPtr>> assignments;
+    ExprPtr where;
+};
+
+struct Delete
+{
+    std::vector<Name> table;
+    Name alias;
+    ExprPtr where;
+};
+
+struct ProcedureCall
+{
+    std::vector<Name> names;
+    std::vector<ExprPtr> args;
+};
+
+struct Statement
+{
+    enum class Kind { Select, Insert, Update, Delete, Commit, Rollback, Block, SetRole, Null };
+    Kind kind = Kind::Select;
+    QueryPtr query;
+    std::unique_ptr<Insert> insert;
+    std::unique_ptr<Update> update;
+    std::unique_ptr<Delete> del;
+    std::unique_ptr<ProcedureCall> call;
+    std::vector<Statement> block; // BEGIN ... END
+    std::string role;
+    std::string rolePassword;
+    // Parameter names as written, in order of appearance in the text.
+    std::vector<std::string> parameters;
+};
+
+} // namespace lirva::db::sqlite::ast

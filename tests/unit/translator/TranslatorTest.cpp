@@ -1,0 +1,161 @@
+// The translator's own results, apart from running them: statement kinds,
+// parameter names, Oracle's column names, the role statement, the cache and
+// the errors that name what is refused. What the translations compute is
+// checked by the scripts in tests/sql.
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleTranslator.h"
+
+#include <gtest/gtest.h>
+
+using namespace lirva::db;
+using namespace lirva::db::sqlite;
+
+namespace {
+
+std::vector<ServerObject> catalog()
+{
+    return {{"lirva.pkg_lirva.get_empresa", ObjectKind::ScalarFunction, {}},
+            {"lirva.pkg_lirva.set_empresa", ObjectKind::Procedure, {}},
+            {"lirva_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual",
+             ObjectKind::TableFunction,
+             {"QUANTIDADE"}}};
+}
+
+using Names = std::vector<std::string>;
+
+TEST(OracleTranslator, KindsParametersAndColumnNames)
+{
+    struct Case
+    {
+        const char* sql;
+        Translation::Kind kind;
+        std::size_t statements;
+        Names parameters;
+        Names columns;
+    };
+    const Case cases[] = {
+        // Unaliased columns take the column name; quoted aliases keep their case.
+        {"select codigo_empresa, razao_social nome, sysdate \"Data\" from lirva_fis.empresa",
+         Translation::Kind::Query,
+         1,
+         {},
+         {"CODIGO_EMPRESA", "NOME", "Data"}},
+        // An expression is named by its text without blanks, upper case.
+        {"select nvl(a, 'x') , count( * ) from t group by a",
+         Translation::Kind::Query,
+         1,
+         {},
+         {"NVL(A,'X')", "COUNT(*)"}},
+        // A star leaves the names to the server's expansion.
+        {"select t.*, 1 um from t", Translation::Kind::Query, 1, {}, {}},
+        // Parameters: upper case, once each, in order of appearance.
+        {"select :b, :a from dual where :B = :Data_Inicial",
+         Translation::Kind::Query,
+         1,
+         {"B", "A", "DATA_INICIAL"},
+         {":B", ":A"}},
+        {"select 1 from dual where :1 = 1", Translation::Kind::Query, 1, {"1"}, {"1"}},
+        {"DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = :Chave", Translation::Kind::Dml, 1, {"CHAVE"}, {}},
+        {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+         Translation::Kind::Dml,
+         1,
+         {"CHAVE", "DADOS"},
+         {}},
+        {"update t x set x.a = :v where x.b = :w", Translation::Kind::Dml, 1, {"V", "W"}, {}},
+        {"COMMIT", Translation::Kind::Commit, 0, {}, {}},
+        {"rollback work", Translation::Kind::Rollback, 0, {}, {}},
+        {"BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;",
+         Translation::Kind::Block,
+         1,
+         {"EMPRESA"},
+         {}},
+        {"BEGIN  LIRVA.PKG_LIRVA.set_empresa(1);  DELETE LIRVA_FIS.X;END;",
+         Translation::Kind::Block,
+         2,
+         {},
+         {}},
+    };
+    OracleTranslator translator(catalog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const Translation t = translator.translateUncached(c.sql);
+        EXPECT_EQ(t.kind, c.kind);
+        EXPECT_EQ(t.statements.size(), c.statements);
+        EXPECT_EQ(t.parameterNames, c.parameters);
+        EXPECT_EQ(t.columnNames, c.columns);
+    }
+}
+
+TEST(OracleTranslator, BlockCallsTheRegisteredProcedure)
+{
+    OracleTranslator translator(catalog());
+    const Translation t =
+        translator.translateUncached("BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;");
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_EQ(t.statements[0], "SELECT lirva__pkg_lirva__set_empresa(:EMPRESA)");
+}
+
+TEST(OracleTranslator, RoleStatementIsParsedAndNeverCached)
+{
+    OracleTranslator translator(catalog());
+    const auto first = translator.translate("SET ROLE LIRVA_USER IDENTIFIED BY 0A1B2C3D4E");
+    EXPECT_EQ(first->kind, Translation::Kind::SetRole);
+    EXPECT_EQ(first->role, "LIRVA_USER");
+    EXPECT_EQ(first->rolePassword, "0A1B2C3D4E");
+    const auto second = translator.translate("SET ROLE LIRVA_USER IDENTIFIED BY 0A1B2C3D4E");
+    EXPECT_NE(first.get(), second.get()); // the password stays only with its caller
+
+    const auto query = translator.translate("select 1 from dual");
+    EXPECT_EQ(query.get(), translator.translate("select 1 from dual").get());
+}
+
+TEST(OracleTranslator, RefusalsNameTheConstruct)
+{
+    struct Case
+    {
+        const char* sql;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"", "ORA-00900"},
+        {"selec 1 from dual", "ORA-00900"},
+        {"select 1 from", "ORA-00903"},
+        {"select (1 from dual", "ORA-00907"},
+        {"select 1 from dual where", "ORA-00936"},
+        {"select 'abc from dual", "ORA-01756"},
+        {"select 1 from dual;", "ORA-00911"},
+        {"select 1 from dual /* open", "ORA-01742"},
+        {"select 1 from dual dual2 extra", "ORA-00933"},
+        {"select level from dual connect by level < 3", "CONNECT BY"},
+        {"select rownum from t", "ROWNUM"},
+        {"select cast(a as number) from t", "CAST"},
+        {"with x as (select 1 from dual) select * from x", "WITH"},
+        {"select * from t for update", "FOR UPDATE"},
+        {"select foo(a) from t", "ORA-00904: \"FOO\": invalid identifier"},
+        {"select lirva.pkg_nada.fn(1) from dual", "LIRVA.PKG_NADA.FN"},
+        {"select row_number() from t", "ORA-30484"},
+        {"select decode(a, 1) from t", "ORA-00938"},
+        {"BEGIN LIRVA.PKG_NADA.FAZ; END;", "PLS-00201: identifier 'LIRVA.PKG_NADA.FAZ'"},
+        {"BEGIN x := 1; END;", "assignment"},
+        {"DECLARE n number; BEGIN null; END;", "DECLARE"},
+        {"select * from a, b where a.x(+) = b.y and b.z(+) = a.w", "ORA-01416"},
+        {"select * from a, b, c where a.x(+) = b.y + c.y(+)", "ORA-01468"},
+        {"select * from a, b where a.x(+) = b.y or a.z = 1", "ORA-01719"},
+        {"select * from a join b on a.x = b.x, c where c.y(+) = a.y", "ORA-25156"},
+        {"select * from a, b where x(+) = b.y", "unqualified"},
+        {"select * from table(lirva.pkg_lirva.get_empresa)", "ORA-22905"},
+    };
+    OracleTranslator translator(catalog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            translator.translateUncached(c.sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
