@@ -52,6 +52,19 @@ public:
     virtual Variant value(int index) const = 0;
     // Rows changed by the last DML statement.
     virtual long long rowsAffected() const = 0;
+
+    // Advances to the next row and appends its columnCount() values to
+    // `out`; false at the end of the rows. Drivers may read a row faster
+    // here than through next() and value().
+    virtual bool fetchRow(std::vector<Variant>& out)
+    {
+        if (!next())
+            return false;
+        const int columns = columnCount();
+        for (int c = 0; c < columns; ++c)
+            out.push_back(value(c));
+        return true;
+    }
 };
 
 // One native connection of the server. Owned by the engine session's registry.

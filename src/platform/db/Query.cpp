@@ -183,14 +183,19 @@ void Query::open()
     if (columns == 0)
         throw DatabaseError("Error creating cursor handle: the statement returns no rows");
 
-    std::vector<Variant> values;
-    values.reserve(std::size_t(columns) * 64);
+    std::vector<std::vector<Variant>> chunks;
     int rows = 0;
-    while (statement->next()) {
-        for (int c = 0; c < columns; ++c)
-            values.push_back(statement->value(c));
+    for (;;) {
+        if (rows % kChunkRows == 0) {
+            chunks.emplace_back();
+            chunks.back().reserve(std::size_t(kChunkRows) * std::size_t(columns));
+        }
+        if (!statement->fetchRow(chunks.back()))
+            break;
         ++rows;
     }
+    if (chunks.back().empty())
+        chunks.pop_back();
     // Column types are final only once every row was seen (a column that is
     // null in the first rows takes its type from the first value).
     std::vector<Field> fields;
@@ -198,7 +203,7 @@ void Query::open()
     for (int c = 0; c < columns; ++c)
         fields.emplace_back(this, c, statement->column(c));
 
-    m_values = std::move(values);
+    m_chunks = std::move(chunks);
     m_rowCount = rows;
     m_fields = std::move(fields);
     m_rowsAffected = 0;
@@ -227,8 +232,7 @@ void Query::close()
     }
     m_state = State::Inactive;
     m_fields.clear();
-    m_values.clear();
-    m_values.shrink_to_fit();
+    m_chunks.clear();
     m_editBuffer.clear();
     m_rowCount = 0;
     m_current = 0;
@@ -355,8 +359,9 @@ void Query::edit()
         return;
     if (m_rowCount == 0)
         throw DatabaseError("Cannot edit an empty dataset");
-    const auto begin = m_values.begin() + std::ptrdiff_t(m_current) * fieldCount();
-    m_editBuffer.assign(begin, begin + fieldCount());
+    m_editBuffer.clear();
+    for (int c = 0; c < fieldCount(); ++c)
+        m_editBuffer.push_back(cell(m_current, c));
     m_state = State::Edit;
 }
 
@@ -366,8 +371,8 @@ void Query::post()
     if (m_state != State::Edit)
         return;
     // Cached updates: the row changes here only; nothing goes to the server.
-    const auto begin = m_values.begin() + std::ptrdiff_t(m_current) * fieldCount();
-    std::move(m_editBuffer.begin(), m_editBuffer.end(), begin);
+    for (int c = 0; c < fieldCount(); ++c)
+        cell(m_current, c) = std::move(m_editBuffer[std::size_t(c)]);
     m_editBuffer.clear();
     m_state = State::Browse;
 }
@@ -388,7 +393,7 @@ const Variant& Query::currentValue(int column) const
         return m_editBuffer[std::size_t(column)];
     if (m_rowCount == 0)
         return nullValue();
-    return m_values[std::size_t(m_current) * std::size_t(fieldCount()) + std::size_t(column)];
+    return cell(m_current, column);
 }
 
 const Variant& Query::valueAt(int row, int column) const
@@ -398,7 +403,21 @@ const Variant& Query::valueAt(int row, int column) const
         throw DatabaseError("Row or field index out of range");
     if (m_state == State::Edit && row == m_current)
         return m_editBuffer[std::size_t(column)];
-    return m_values[std::size_t(row) * std::size_t(fieldCount()) + std::size_t(column)];
+    return cell(row, column);
+}
+
+Variant& Query::cell(int row, int column)
+{
+    return m_chunks[std::size_t(row / kChunkRows)]
+                   [std::size_t(row % kChunkRows) * std::size_t(fieldCount()) +
+                    std::size_t(column)];
+}
+
+const Variant& Query::cell(int row, int column) const
+{
+    return m_chunks[std::size_t(row / kChunkRows)]
+                   [std::size_t(row % kChunkRows) * std::size_t(fieldCount()) +
+                    std::size_t(column)];
 }
 
 void Query::setCurrentValue(int column, const Variant& value)

@@ -1,11 +1,10 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
-// A query addressed to a database by name. Its statement is an ordered list
-// of text entries, joined with a line break after each when sent. Named
-// parameters (":name") are parsed from the text; a name used several times
-// takes one value. open() fetches the rows into the query (so record count,
-// first/next and local edits work on them); execSql() runs a statement
-// without rows. Changing the statement closes the query.
+// TEAM NOTE (remove before release): every engineer must first read
+// /work/main/READ-FIRST-TEAM-RULES.md A query addressed to a database by name. Its statement is an
+// ordered list of text entries, joined with a line break after each when sent. Named parameters
+// (":name") are parsed from the text; a name used several times takes one value. open() fetches the
+// rows into the query (so record count, first/next and local edits work on them); execSql() runs a
+// statement without rows. Changing the statement closes the query.
 
 #include "platform/db/Field.h"
 
@@ -46,15 +45,27 @@ public:
     bool hasParam(const std::string& name) const;
     // Binds a value (Empty/Null = SQL null). Unknown names raise DatabaseError.
     void setParam(const std::string& name, const Variant& value);
-    void setParamString(const std::string& name, const std::string& v) { setParam(name, Variant::fromString(v)); }
-    void setParamInteger(const std::string& name, int32_t v) { setParam(name, Variant::fromInt(v)); }
-    void setParamFloat(const std::string& name, double v) { setParam(name, Variant::fromDouble(v)); }
-    void setParamDateTime(const std::string& name, DateTime v) { setParam(name, Variant::fromDateTime(v)); }
+    void setParamString(const std::string& name, const std::string& v)
+    {
+        setParam(name, Variant::fromString(v));
+    }
+    void setParamInteger(const std::string& name, int32_t v)
+    {
+        setParam(name, Variant::fromInt(v));
+    }
+    void setParamFloat(const std::string& name, double v)
+    {
+        setParam(name, Variant::fromDouble(v));
+    }
+    void setParamDateTime(const std::string& name, DateTime v)
+    {
+        setParam(name, Variant::fromDateTime(v));
+    }
     void setParamNull(const std::string& name) { setParam(name, Variant::null()); }
     Variant param(const std::string& name) const;
 
-    void open();     // runs and fetches the rows
-    void execSql();  // runs a statement without rows; returns nothing
+    void open();    // runs and fetches the rows
+    void execSql(); // runs a statement without rows; returns nothing
     void close();
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -110,9 +121,13 @@ private:
     std::vector<Param> m_params;
     State m_state = State::Inactive;
     std::vector<Field> m_fields;
-    // Rows one after the other, fieldCount() values each: one allocation
-    // for the whole result instead of one per row.
-    std::vector<Variant> m_values;
+    // Rows one after the other, fieldCount() values each, in chunks of
+    // kChunkRows rows: no allocation per row, and no moving of the rows
+    // already read while a large result grows.
+    static constexpr int kChunkRows = 1024;
+    Variant& cell(int row, int column);
+    const Variant& cell(int row, int column) const;
+    std::vector<std::vector<Variant>> m_chunks;
     int m_rowCount = 0;
     std::vector<Variant> m_editBuffer;
     int m_current = 0; // 0-based row index

@@ -337,6 +337,21 @@ Variant SqliteStatement::value(int index) const
 {
     if (!m_rows || index < 0 || index >= int(m_columns.size()))
         throw DatabaseError("No current row");
+    return read(index);
+}
+
+bool SqliteStatement::fetchRow(std::vector<Variant>& out)
+{
+    if (!next())
+        return false;
+    const int columns = int(m_columns.size());
+    for (int c = 0; c < columns; ++c)
+        out.push_back(read(c));
+    return true;
+}
+
+inline Variant SqliteStatement::read(int index) const
+{
     const FieldType type = m_columns[std::size_t(index)].type;
     switch (sqlite3_column_type(m_rows, index)) {
     case SQLITE_INTEGER: {

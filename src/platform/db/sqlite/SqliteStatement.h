@@ -33,6 +33,7 @@ public:
     const ColumnInfo& column(int index) const override;
     Variant value(int index) const override;
     long long rowsAffected() const override { return m_rowsAffected; }
+    bool fetchRow(std::vector<Variant>& out) override;
 
 private:
     void finish();
@@ -42,6 +43,7 @@ private:
     void runBlock();
     void startQuery();
     void noteRowTypes();
+    Variant read(int index) const;
 
     SqliteConnection& m_connection;
     std::shared_ptr<const Translation> m_translation;
