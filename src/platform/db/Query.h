@@ -1,10 +1,11 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read
-// /work/main/READ-FIRST-TEAM-RULES.md A query addressed to a database by name. Its statement is an
-// ordered list of text entries, joined with a line break after each when sent. Named parameters
-// (":name") are parsed from the text; a name used several times takes one value. open() fetches the
-// rows into the query (so record count, first/next and local edits work on them); execSql() runs a
-// statement without rows. Changing the statement closes the query.
+// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
+// A query addressed to a database by name. Its statement is an ordered list
+// of text entries, joined with a line break after each when sent. Named
+// parameters (":name") are parsed from the text; a name used several times
+// takes one value. open() fetches the rows into the query (so record count,
+// first/next and local edits work on them); execSql() runs a statement
+// without rows. Changing the statement closes the query.
 
 #include "platform/db/Field.h"
 
