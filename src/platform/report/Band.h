@@ -41,8 +41,7 @@ public:
     void setHeight(double value);
 
     // Items, in printing order (later ones print over earlier ones).
-    template <class T, class... Args>
-    T& add(Args&&... args)
+    template <class T, class... Args> T& add(Args&&... args)
     {
         auto item = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *item;

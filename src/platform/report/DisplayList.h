@@ -28,8 +28,8 @@ struct DisplayItem
     };
 
     Kind kind = Kind::Text;
-    bool dotted = false;  // Line: dotted pen
-    bool checked = false; // CheckBox
+    bool dotted = false;    // Line: dotted pen
+    bool checked = false;   // CheckBox
     std::uint16_t font = 0; // Text: index in Page::fonts
     Qt::Alignment alignment = Qt::AlignLeft;
     QRgb color = 0xff000000;

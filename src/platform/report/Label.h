@@ -8,7 +8,10 @@ namespace lirva::report {
 class Label : public TextItem
 {
 public:
-    explicit Label(QString name = {}, QString text = {}) : TextItem(std::move(name)), m_text(std::move(text)) {}
+    explicit Label(QString name = {}, QString text = {})
+        : TextItem(std::move(name)), m_text(std::move(text))
+    {
+    }
 
     const QString& text() const { return m_text; }
     void setText(QString text) { m_text = std::move(text); }

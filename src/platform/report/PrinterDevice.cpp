@@ -1,0 +1,59 @@
+#include "platform/report/PrinterDevice.h"
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportError.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace lirva::report {
+
+PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
+
+PrinterDevice::~PrinterDevice()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+void PrinterDevice::startJob(const PageSettings& settings, const QString& documentName)
+{
+    m_printer.setFullPage(true);
+    m_printer.setPageLayout(settings.pageLayout());
+    m_printer.setDocName(documentName);
+    m_painter = std::make_unique<QPainter>();
+    m_firstPage = true;
+}
+
+void PrinterDevice::receivePage(std::shared_ptr<const Page> page)
+{
+    if (m_printer.printRange() == QPrinter::PageRange && m_printer.fromPage() > 0 &&
+        (page->number < m_printer.fromPage() || page->number > m_printer.toPage()))
+        return;
+    // The printer starts when the first page to print is ready, so that a
+    // report that fails early leaves no empty job behind.
+    if (!m_painter->isActive()) {
+        if (!m_painter->begin(&m_printer))
+            throw ReportError("Cannot start printing on " + m_printer.printerName().toStdString());
+    } else {
+        m_printer.newPage();
+    }
+    m_firstPage = false;
+    renderPage(*m_painter, *page, m_printer.resolution(), m_printer.resolution());
+}
+
+void PrinterDevice::endJob()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+void PrinterDevice::cancelJob()
+{
+    if (m_painter && m_painter->isActive()) {
+        m_printer.abort();
+        m_painter->end();
+    }
+}
+
+} // namespace lirva::report

@@ -1,0 +1,412 @@
+#include "platform/report/ReportViewer.h"
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ScreenDevice.h"
+#include "platform/report/Units.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace lirva::report {
+
+namespace {
+
+constexpr int LineIncrement = 20;
+// While pages are generated the viewer answers the user this often.
+constexpr qint64 EventPumpMs = 40;
+
+struct GenerationCancelled
+{
+};
+
+} // namespace
+
+ReportViewer::ReportViewer(QWidget* parent)
+    : QAbstractScrollArea(parent), m_device(new ScreenDevice(this))
+{
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setSingleStep(LineIncrement);
+    verticalScrollBar()->setSingleStep(LineIncrement);
+    connect(m_device, &ScreenDevice::pageAdded, this, [this](int number) { onPageAdded(number); });
+}
+
+ReportViewer::~ReportViewer()
+{
+    if (m_report)
+        m_report->detachDevice(m_device);
+}
+
+void ReportViewer::setReport(Report* report)
+{
+    if (m_report)
+        m_report->detachDevice(m_device);
+    m_report = report;
+    if (report)
+        report->attachDevice(m_device);
+    m_device->clear();
+    m_cache = QImage();
+    m_page = 0;
+    updateGeometryOfContent();
+    viewport()->update();
+}
+
+Report* ReportViewer::report() const
+{
+    return m_report.data();
+}
+
+bool ReportViewer::isGenerating() const
+{
+    return m_generating;
+}
+
+void ReportViewer::cancel()
+{
+    if (m_generating)
+        m_cancelRequested = true;
+}
+
+void ReportViewer::generate()
+{
+    if (!m_report)
+        throw ReportError("No report is attached to the viewer");
+    if (m_generating)
+        return;
+    m_generating = true;
+    m_cancelRequested = false;
+    m_page = 0;
+    m_cache = QImage();
+    setStatus(tr("Gerando páginas..."));
+
+    Report* report = m_report.data();
+    auto previous = std::move(report->pageGenerated);
+    m_lastEventPump = 0;
+    report->pageGenerated = [this](int number) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // The first page shows at once; afterwards the user is answered
+        // between pages at a steady pace.
+        if (number == 1 || now - m_lastEventPump >= EventPumpMs) {
+            setStatus(tr("Gerando página %1").arg(number));
+            QCoreApplication::processEvents();
+            m_lastEventPump = QDateTime::currentMSecsSinceEpoch();
+        }
+        if (m_cancelRequested)
+            throw GenerationCancelled{};
+    };
+    struct Restore
+    {
+        ReportViewer* viewer;
+        Report* report;
+        std::function<void(int)> previous;
+        ~Restore()
+        {
+            report->pageGenerated = std::move(previous);
+            viewer->m_generating = false;
+        }
+    };
+    bool cancelled = false;
+    {
+        Restore restore{this, report, std::move(previous)};
+        try {
+            report->generate(*m_device);
+        } catch (const GenerationCancelled&) {
+            cancelled = true;
+        } catch (...) {
+            setStatus(tr("Falha ao gerar o relatório"));
+            throw;
+        }
+    }
+    updateGeometryOfContent();
+    if (m_page == 0 && pageCount() > 0)
+        changePage(1);
+    if (cancelled)
+        setStatus(tr("Geração interrompida: %1 páginas").arg(pageCount()));
+    else
+        setStatus(tr("Página %1 de %2").arg(m_page).arg(pageCount()));
+    viewport()->update();
+}
+
+int ReportViewer::pageCount() const
+{
+    return m_device->pageCount();
+}
+
+void ReportViewer::onPageAdded(int number)
+{
+    if (number == 1) {
+        updateGeometryOfContent();
+        changePage(1);
+    }
+}
+
+void ReportViewer::firstPage()
+{
+    changePage(1);
+}
+
+void ReportViewer::priorPage()
+{
+    changePage(m_page - 1);
+}
+
+void ReportViewer::nextPage()
+{
+    changePage(m_page + 1);
+}
+
+void ReportViewer::lastPage()
+{
+    changePage(pageCount());
+}
+
+void ReportViewer::gotoPage(int absolutePageNo)
+{
+    changePage(absolutePageNo);
+}
+
+void ReportViewer::changePage(int number)
+{
+    const int count = pageCount();
+    if (count == 0)
+        return;
+    number = std::clamp(number, 1, count);
+    if (number == m_page)
+        return;
+    m_page = number;
+    m_cache = QImage();
+    updateGeometryOfContent();
+    viewport()->update();
+    emit pageChanged(m_page);
+    if (!m_generating)
+        setStatus(tr("Página %1 de %2").arg(m_page).arg(count));
+}
+
+void ReportViewer::print()
+{
+    if (!m_report)
+        throw ReportError("No report is attached to the viewer");
+    if (m_generating)
+        return;
+    Report* report = m_report.data();
+    const QString device = report->deviceType();
+    const bool dialog = report->showPrintDialog();
+    report->setDeviceType(QStringLiteral("Printer"));
+    report->setShowPrintDialog(true);
+    report->setDialogParent(this);
+    struct Restore
+    {
+        Report* report;
+        QString device;
+        bool dialog;
+        ~Restore()
+        {
+            report->setDeviceType(device);
+            report->setShowPrintDialog(dialog);
+        }
+    } restore{report, device, dialog};
+    report->print();
+}
+
+void ReportViewer::setZoomSetting(ZoomSetting setting)
+{
+    m_zoomSetting = setting;
+    m_cache = QImage();
+    updateGeometryOfContent();
+    viewport()->update();
+}
+
+void ReportViewer::setZoomPercentage(int percent)
+{
+    m_zoomPercentage = std::clamp(percent, 1, 1000);
+    setZoomSetting(ZoomSetting::Percentage);
+}
+
+QSizeF ReportViewer::pageSizeMm() const
+{
+    if (auto page = m_device->page(m_page))
+        return page->sizeMm;
+    if (m_report)
+        return m_report->pageSettings().pageSizeMm();
+    return {210.0, 297.0};
+}
+
+double ReportViewer::scale() const
+{
+    const QSizeF page = pageSizeMm();
+    const double room = 2.0 * m_deadSpace;
+    const double width = std::max(1.0, viewport()->width() - room);
+    const double height = std::max(1.0, viewport()->height() - room);
+    switch (m_zoomSetting) {
+    case ZoomSetting::PageWidth:
+        return width / page.width();
+    case ZoomSetting::WholePage:
+        return std::min(width / page.width(), height / page.height());
+    case ZoomSetting::Percentage:
+        break;
+    }
+    return m_zoomPercentage / 100.0 * logicalDpiX() / MillimetresPerInch;
+}
+
+double ReportViewer::effectiveZoom() const
+{
+    return scale() * MillimetresPerInch / logicalDpiX() * 100.0;
+}
+
+QSize ReportViewer::contentSize() const
+{
+    const QSizeF page = pageSizeMm() * scale();
+    return {int(std::ceil(page.width())) + 2 * m_deadSpace,
+            int(std::ceil(page.height())) + 2 * m_deadSpace};
+}
+
+void ReportViewer::updateGeometryOfContent()
+{
+    const QSize content = contentSize();
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+}
+
+const QImage& ReportViewer::pageImage()
+{
+    const double s = scale();
+    if (!m_cache.isNull() && m_cachePage == m_page && m_cacheScale == s)
+        return m_cache;
+    m_cache = QImage();
+    auto page = m_device->page(m_page);
+    if (!page)
+        return m_cache;
+    const QSize size(int(std::ceil(page->sizeMm.width() * s)),
+                     int(std::ceil(page->sizeMm.height() * s)));
+    if (size.isEmpty())
+        return m_cache;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The image's resolution is the zoomed screen's, so fonts in points come
+    // out at the zoomed size.
+    const int dotsPerMetre = int(std::lround(s * 1000.0));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(m_pageColor);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderPage(painter, *page, s * MillimetresPerInch, s * MillimetresPerInch);
+    }
+    m_cache = std::move(image);
+    m_cachePage = m_page;
+    m_cacheScale = s;
+    return m_cache;
+}
+
+void ReportViewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QImage& image = pageImage();
+    if (image.isNull())
+        return;
+    const QSize content = contentSize();
+    int left = m_deadSpace - horizontalScrollBar()->value();
+    if (content.width() < viewport()->width())
+        left = (viewport()->width() - image.width()) / 2;
+    const int top = m_deadSpace - verticalScrollBar()->value();
+    painter.fillRect(QRect(left + 3, top + 3, image.width(), image.height()), palette().shadow());
+    painter.drawImage(QPoint(left, top), image);
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateGeometryOfContent();
+}
+
+void ReportViewer::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void ReportViewer::setStatus(const QString& status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged(m_status);
+}
+
+int ReportViewer::verticalPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ReportViewer::setVerticalPosition(int position)
+{
+    verticalScrollBar()->setValue(position);
+}
+
+int ReportViewer::horizontalPosition() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void ReportViewer::setHorizontalPosition(int position)
+{
+    horizontalScrollBar()->setValue(position);
+}
+
+int ReportViewer::verticalRange() const
+{
+    return verticalScrollBar()->maximum() + visibleHeight();
+}
+
+int ReportViewer::horizontalRange() const
+{
+    return horizontalScrollBar()->maximum() + visibleWidth();
+}
+
+int ReportViewer::verticalLineIncrement() const
+{
+    return verticalScrollBar()->singleStep();
+}
+
+int ReportViewer::horizontalLineIncrement() const
+{
+    return horizontalScrollBar()->singleStep();
+}
+
+int ReportViewer::visibleHeight() const
+{
+    return viewport()->height();
+}
+
+int ReportViewer::visibleWidth() const
+{
+    return viewport()->width();
+}
+
+void ReportViewer::setDeadSpace(int pixels)
+{
+    m_deadSpace = std::max(0, pixels);
+    m_cache = QImage();
+    updateGeometryOfContent();
+    viewport()->update();
+}
+
+void ReportViewer::setPageColor(const QColor& color)
+{
+    m_pageColor = color;
+    m_cache = QImage();
+    viewport()->update();
+}
+
+} // namespace lirva::report

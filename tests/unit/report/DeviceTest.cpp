@@ -1,0 +1,137 @@
+// The file and printer devices, checked on the files they write.
+
+#include "ReportFixture.h"
+
+#include "platform/report/PdfDevice.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/Rule.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class Devices : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setUpPage(report);
+        report.pageHeader().findItem("header")->setVisible(false);
+        auto& title = addLabel(report.pageHeader(), "title",
+                               "Demonstrativo do Resultado do Exercício", 60, 0, 130, 8);
+        title.setFont(reportFont(14, true));
+        title.setAlignment(Qt::AlignRight);
+        report.pageHeader().add<Rule>("rule").setGeometryMm(0, 9, 190, 0);
+        rows = numberedRows(70);
+        report.setPipeline(rows.get());
+        report.detail().setHeightMm(5);
+        addField(report.detail(), "name", "NAME", 0);
+        auto& value = addField(report.detail(), "value", "VALUE", 100);
+        value.setDisplayFormat("##,#0.00");
+        value.setAlignment(Qt::AlignRight);
+        report.setDeviceType("PDFFile");
+        report.setShowPrintDialog(false);
+    }
+
+    QTemporaryDir dir;
+    Report report;
+    std::unique_ptr<MemoryPipeline> rows;
+};
+
+} // namespace
+
+TEST_F(Devices, PdfTextIsSearchableWithArialEmbedded)
+{
+    const QString file = dir.filePath("report.pdf");
+    report.setTextFileName(file);
+    EXPECT_TRUE(report.print());
+
+    const QString text = run("pdftotext", {file, "-"}).simplified();
+    EXPECT_TRUE(text.contains("Demonstrativo do Resultado do Exercício"))
+        << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains("row 70"));
+    EXPECT_TRUE(text.contains("1.234,00") || text.contains("70,00"));
+    EXPECT_EQ(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+2")), true);
+
+    // "Arial" is served by its metric-compatible Liberation Sans, embedded.
+    const QString fonts = run("pdffonts", {file});
+    const auto lines = fonts.split('\n');
+    bool liberationEmbedded = false;
+    for (const QString& line : lines)
+        if (line.contains("LiberationSans")) {
+            const auto columns = line.split(' ', Qt::SkipEmptyParts);
+            liberationEmbedded = columns.size() > 4 && columns.contains("yes");
+        }
+    EXPECT_TRUE(liberationEmbedded) << fonts.toStdString();
+}
+
+TEST_F(Devices, FailedGenerationLeavesAnExistingFileAlone)
+{
+    const QString file = dir.filePath("keep.pdf");
+    {
+        QFile existing(file);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("previous contents");
+    }
+    report.setTextFileName(file);
+    report.detail().beforePrint = [this](Band&) {
+        if (rows->currentRow() == 40)
+            throw std::runtime_error("row 41 cannot be read");
+    };
+    EXPECT_THROW(report.print(), std::runtime_error);
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("previous contents"));
+}
+
+TEST_F(Devices, PdfFileThatCannotBeCreatedIsAnError)
+{
+    report.setTextFileName(dir.filePath("no/such/folder/report.pdf"));
+    EXPECT_THROW(report.print(), ReportError);
+    report.setTextFileName(QString());
+    EXPECT_THROW(report.print(), ReportError);
+    EXPECT_THROW(report.setDeviceType("Fax"), ReportError);
+    EXPECT_EQ(report.deviceType(), "PDFFile");
+}
+
+TEST_F(Devices, PrinterPrintsItsPageRange)
+{
+    // A printer that prints to a file stands in for a real one.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir.filePath("printed.pdf");
+    printer.setOutputFileName(file);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    report.setPrinter(&printer);
+    report.setDeviceType("Printer");
+    EXPECT_TRUE(report.print());
+    EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1")));
+    const QString text = run("pdftotext", {file, "-"});
+    EXPECT_TRUE(text.contains("row 70"));
+    EXPECT_FALSE(text.contains("row 1\n"));
+}
+
+TEST_F(Devices, ScreenDeviceNeedsAViewer)
+{
+    report.setDeviceType("Screen");
+    EXPECT_THROW(report.print(), ReportError);
+}
