@@ -201,7 +201,6 @@ TEST_F(Embedded, ErrorsKeepTheServersTextAndTheConnectionGoesOn)
     EXPECT_EQ(count("data_base"), 1);
 }
 
-#ifndef LIRVA_PASSTHROUGH_TRANSLATOR
 TEST_F(Embedded, OracleStyleTextsFromServerFunctionsPassUnchanged)
 {
     Query q;
@@ -223,7 +222,6 @@ TEST_F(Embedded, OracleStyleTextsFromServerFunctionsPassUnchanged)
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2);
 }
-#endif
 
 TEST_F(Embedded, SetRoleGoesToTheServer)
 {
