@@ -1,0 +1,127 @@
+#pragma once
+// The printed income statement (ppReport) of the parameters window: the
+// page header with the logo, the statement in four columns from the gross
+// profit statement, and below it the family and group list and the expense
+// list, optionally broken down by cost object. The window owns the
+// statements and opens them before every printing; the pipelines only read
+// them.
+
+#include "platform/report/CheckBoxItem.h"
+#include "platform/report/DataText.h"
+#include "platform/report/ImageItem.h"
+#include "platform/report/Label.h"
+#include "platform/report/QueryPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/Rule.h"
+#include "platform/report/SubReport.h"
+#include "platform/report/SumField.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+namespace lirva::db {
+class Query;
+}
+
+namespace lirva::reports {
+
+class DemonstrativoLayout
+{
+public:
+    // The window's statements, read by the pipelines and the header.
+    struct Consultas
+    {
+        db::Query& Q_Empresa;
+        db::Query& Qr_Relatorio;
+        db::Query& Qr_DespesaContabil;
+        db::Query& Qr_LucroBrutoAtualizado;
+        db::Query& Qr_LucroLiquido;
+    };
+
+    explicit DemonstrativoLayout(Consultas consultas);
+    DemonstrativoLayout(const DemonstrativoLayout&) = delete;
+    DemonstrativoLayout& operator=(const DemonstrativoLayout&) = delete;
+
+    // Supplied by the window: the period as its date boxes show it.
+    std::function<QString()> textoDataInicial;
+    std::function<QString()> textoDataFinal;
+    // The shared routines by default; replaceable where no server is at hand.
+    std::function<QImage()> logotipo;
+    std::function<QString()> usuario;
+
+    // Fits the expense list to the cost-object choice, before every run:
+    // cost-object columns, subtotal band and header tick shown exactly when
+    // asked for; the account columns right of the cost-object columns or at
+    // the left edge; the rule above the statement shown.
+    void ajustaObjetoCusto(bool quebrar);
+
+    // Before each printing: logo (once per window), company, period, user.
+    void ppReportBeforePrint();
+    // Before the expense list's closing band: the space above its total.
+    void ppGroupFooterBand1BeforePrint();
+    // Before each cost-object subtotal line: the sums and their rules show
+    // when that cost object has more than one line.
+    void ppGroupFooterBand3BeforePrint();
+
+    Consultas consultas;
+    report::QueryPipeline ppBDEPipeline_LucroBrutoAtualizado;
+    report::QueryPipeline ppBDEPipeline_LucroLiquido;
+    report::QueryPipeline ppBDEPipeline_DespesaContabil;
+    report::QueryPipeline ppBDEPipeline;
+    report::Report ppReport;
+
+    // Page header.
+    report::ImageItem* ppImage1 = nullptr;
+    report::Label* ppEmpresa = nullptr;
+    report::Label* ppDataBase = nullptr;
+    report::CheckBoxItem* myCheckBoxQuebrarObjetoCusto = nullptr;
+    // Page footer.
+    report::Label* ppNomeUsuario = nullptr;
+
+    report::Group* ppGroup2 = nullptr;
+    report::Band* ppGroupHeaderBand2 = nullptr;
+    report::Band* ppGroupFooterBand2 = nullptr;
+    report::SubReport* ppSubReport1 = nullptr; // expenses
+    report::SubReport* ppSubReport2 = nullptr; // families and groups
+
+    // Expense list.
+    report::Group* ppGroup1 = nullptr;
+    report::Group* ppGroup3 = nullptr;
+    report::Band* ppGroupFooterBand1 = nullptr;
+    report::Band* ppGroupFooterBand3 = nullptr;
+    report::Label* pplblCodigoObjetoCusto = nullptr;
+    report::Label* pplblDescricaoObjetoCusto = nullptr;
+    report::Label* ppLblCodigoConta = nullptr;
+    report::Label* ppLblDescricaoConta = nullptr;
+    report::Label* ppLblValorDespesa = nullptr;
+    report::Label* ppLblPercentualDespesa = nullptr;
+    report::DataText* ppDBTextCodigoObjetoCusto = nullptr;
+    report::DataText* ppDBTextDescricaoObjetoCusto = nullptr;
+    report::DataText* ppDBTextCodigoConta = nullptr;
+    report::DataText* ppDBTextDescricaoConta = nullptr;
+    report::SumField* ppDBCalcCreditoObjetoCusto = nullptr;
+    report::SumField* ppDBCalcDebitoObjetoCusto = nullptr;
+    report::SumField* ppDBCalcValorObjetoCusto = nullptr;
+    report::SumField* ppDBCalcPercentualObjetoCusto = nullptr;
+    report::Rule* ppLineCredito = nullptr;
+    report::Rule* ppLineDebito = nullptr;
+    report::Rule* ppLineValor = nullptr;
+    report::Rule* ppLinePercentual = nullptr;
+
+    // The left positions of the account columns, in inches.
+    static constexpr double ContaComObjeto = 3.5158;
+    static constexpr double DescricaoComObjeto = 3.9446;
+    static constexpr double ContaSemObjeto = 0.0937;
+    static constexpr double DescricaoSemObjeto = 0.5226;
+
+private:
+    void montaCabecalho();
+    void montaDemonstrativo();
+    void montaFamilias(report::ReportBody& corpo);
+    void montaDespesas(report::ReportBody& corpo);
+    void montaRodape();
+};
+
+} // namespace lirva::reports

@@ -1,0 +1,239 @@
+// The printed income statement on a small fixture: every label, the figures
+// of the statements, the cost-object switches and subtotals, read back from
+// the PDF text.
+
+#include "reports/DemonstrativoLayout.h"
+#include "../../unit/lookup/MemoryDriver.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+using namespace lirva;
+using namespace lirva::reports;
+
+namespace {
+
+class DemonstrativoLayoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_db = testdb::memoryDatabase({});
+        Q_Empresa.setSqlText("SELECT 1 AS CODIGO_EMPRESA, 'ALFA' AS DESCRICAO,"
+                             " '(01) ALFA COMERCIO' AS RAZAO_SOCIAL");
+        Qr_Relatorio.setSqlText(
+            "SELECT 1 AS CODIGO_FAMILIA, 10 AS CODIGO_GRUPO, 'PARAFUSOS' AS NOME_GRUPO,"
+            " 1500 AS QUANTIDADE_ESTOQUE_INICIAL, 12.5 AS PESO_ESTOQUE_INICIAL,"
+            " 3000 AS VALOR_ESTOQUE_INICIAL, 0 AS COMPRA_QUANTIDADE, 0 AS COMPRA_PESO,"
+            " 0 AS COMPRA_VALOR, 20 AS VENDA_QUANTIDADE, 1.25 AS VENDA_PESO,"
+            " 400 AS VENDA_VALOR, 1480.5 AS QUANTIDADE_ESTOQUE_FINAL, 11.25 AS PESO_ESTOQUE_FINAL,"
+            " 2600 AS VALOR_ESTOQUE_FINAL, 1400 AS RECEITAS_VENDAS, 700 AS COMPRAS,"
+            " 3500 AS ESTOQUE_INICIAL, 3100 AS ESTOQUE_FINAL"
+            " UNION ALL SELECT 2, 20, 'PORCAS', 0, 0, 500, 10, 0.5, 700, 30, 1.5, 1000, 0, 0,"
+            " 500, 1400, 700, 3500, 3100");
+        Qr_DespesaContabil.setSqlText(
+            "SELECT * FROM (SELECT 101 AS CODIGO_EMPENHO, 'ALUGUEL' AS CONTA_CONTABIL,"
+            " 7 AS CODIGO_OBJETO_CUSTO, 'LOJA CENTRO' AS DESCRICAO_OBJETO_CUSTO, 0 AS CREDITO,"
+            " 300 AS DEBITO, -300 AS SALDO, -450 AS VALOR_TOTAL, 66.66667 AS PERCENTUAL,"
+            " 2 AS LINHA_OBJETO_CUSTO, 100 AS PERCENTUAL_OBJETO_CUSTO"
+            " UNION ALL SELECT 102, 'ENERGIA', 7, 'LOJA CENTRO', 0, 100, -100, -450, 22.22222, 1,"
+            " 100"
+            " UNION ALL SELECT 103, 'FRETES', 8, 'DEPOSITO', 0, 50, -50, -450, 11.11111, 1, 11)");
+        Qr_LucroBrutoAtualizado.setSqlText(
+            "SELECT 1400 AS RECEITAS_VENDAS, 15.5 AS DEVOLUCAO_VENDAS, 1384.5 AS RECEITA_LIQUIDA,"
+            " 3500 AS ESTOQUE_INICIAL, 700 AS COMPRAS, 25 AS DEVOLUCAO_COMPRAS,"
+            " 3100 AS ESTOQUE_FINAL, 1075 AS CMV, 309.5 AS LUCRO_BRUTO,"
+            " 11 AS DESCONTOS_CONCEDIDOS, 12 AS JUROS_COBRADOS, 13 AS ABATIMENTO_CONCEDIDO,"
+            " 14 AS ABATIMENTO_ACORDO, 15 AS BAIXA_CANCELAMENTO, 16 AS BAIXA_CANCELAMENTO_PAGAR,"
+            " 17 AS DESCONTOS_OBTIDOS, 18 AS JUROS_PAGOS, 19 AS RECEITAS_DIVERSAS,"
+            " 1234.56 AS AJUSTES_CC, 1543.06 AS LUCRO_BRUTO_ATUALIZADO");
+        Qr_LucroLiquido.setSqlText("SELECT 1543.06 AS LUCRO_BRUTO, 1093.06 AS LUCRO_LIQUIDO,"
+                                   " 1093.06 AS TRANSF_LUCROS_PREJUIZOS,"
+                                   " 0 AS SALDO_APURADO_PERIODO, 78.075 AS PERC_SOBRE_FATURAMENTO");
+        for (db::Query* q : {&Q_Empresa, &Qr_Relatorio, &Qr_DespesaContabil,
+                             &Qr_LucroBrutoAtualizado, &Qr_LucroLiquido})
+            q->open();
+
+        layout = std::make_unique<DemonstrativoLayout>(DemonstrativoLayout::Consultas{
+            Q_Empresa, Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado, Qr_LucroLiquido});
+        layout->logotipo = [this] {
+            ++buscasLogo;
+            throw std::runtime_error("sem logotipo");
+            return QImage();
+        };
+        layout->usuario = [] { return QStringLiteral("USUARIO_TESTE"); };
+        layout->textoDataInicial = [] { return QStringLiteral("01/01/2024"); };
+        layout->textoDataFinal = [] { return QStringLiteral("31/01/2024"); };
+    }
+
+    // The report's text, as a reader of the PDF gets it.
+    QString imprime()
+    {
+        const QString arquivo = m_dir.filePath(QStringLiteral("dre.pdf"));
+        layout->ppReport.setDeviceType(QStringLiteral("PDFFile"));
+        layout->ppReport.setShowPrintDialog(false);
+        layout->ppReport.setTextFileName(arquivo);
+        EXPECT_TRUE(layout->ppReport.print());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    std::unique_ptr<db::Database> m_db;
+    db::Query Q_Empresa, Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado, Qr_LucroLiquido;
+    std::unique_ptr<DemonstrativoLayout> layout;
+    int buscasLogo = 0;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
+{
+    layout->ajustaObjetoCusto(true);
+    const QString texto = imprime();
+    for (const char* rotulo : {"Demonstrativo do Resultado do Exercício",
+                               "Empresa:",
+                               "(01) ALFA COMERCIO",
+                               "Data Base:",
+                               "01/01/2024 a 31/01/2024",
+                               "Quebrar por Objeto de Custo",
+                               "CTB003",
+                               "Receitas de Vendas",
+                               "Devoluções",
+                               "RECEITA LIQUIDA",
+                               "(+) Estoque Inicial",
+                               "(+) Compras",
+                               "(-) Devoluções Compras",
+                               "(-) Estoque Final",
+                               "CMV",
+                               "LUCRO BRUTO",
+                               "Descontos Concedidos a Clientes",
+                               "Juros Cobrados de Clientes",
+                               "Abatimentos Concedidos",
+                               "Abatimentos Acordo Comercial",
+                               "Descontos Obtidos de Fornecedores",
+                               "Juros Pagos a Fornecedores",
+                               "Baixas de Títulos (Receber)",
+                               "Baixas de Títulos (Pagar)",
+                               "Receitas Diversas",
+                               "Ajustes C/C",
+                               "LUCRO BRUTO ATUALIZADO",
+                               "TOTAL DESPESAS",
+                               "(Conforme demonstrativo de despesas)",
+                               "LUCRO LIQUIDO",
+                               "% sobre Faturamento",
+                               "DEMONSTRATIVO POR FAMILIA E GRUPO",
+                               "Grupos",
+                               "Fam",
+                               "Grupo",
+                               "Estoque Inicial",
+                               "Compras",
+                               "Vendas",
+                               "Estoque Final",
+                               "Qtd",
+                               "Peso",
+                               "Valor",
+                               "DEMONSTRATIVO DE DESPESAS",
+                               "Código",
+                               "Objeto de Custo",
+                               "Conta Contábil",
+                               "Créditos",
+                               "Débitos",
+                               "Sado",
+                               "Proporção (%)",
+                               "TOTAL",
+                               "USUARIO_TESTE",
+                               "Emissão:",
+                               "Página:",
+                               "(+)",
+                               "(-)",
+                               "(=)"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+
+    // The statement's figures, grouped with the locale's separators.
+    for (const char* valor :
+         {"1.400,00", "15,50", "1.384,50", "3.500,00", "700,00", "25,00", "3.100,00", "1.075,00",
+          "309,50", "1.234,56", "1.543,06", "-450,00", "1.093,06", "78,08"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(valor))) << valor;
+    // Family list: weights with 3 decimals, the closing-stock quantity in
+    // plain text, quantity totals without decimals.
+    for (const char* valor : {"1.500", "12,500", "1480,5", "11,250", "PARAFUSOS", "PORCAS", "1.481",
+                              "2,750", "3.500,00"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(valor))) << valor;
+    // Expense list: the cost objects, their accounts, percentages with 3 decimals.
+    for (const char* valor : {"LOJA CENTRO", "DEPOSITO", "ALUGUEL", "ENERGIA", "FRETES", "66,667",
+                              "22,222", "11,111", "-400,00", "88,889", "100,000"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(valor))) << valor;
+    // A cost object's code and description print on its first line only.
+    EXPECT_EQ(texto.count(QStringLiteral("LOJA CENTRO")), 1);
+    // Subtotals follow the cost object of two lines, not the one of one line:
+    // "-400,00" (its balance) and "88,889" appear, "-50,00" only on its line.
+    EXPECT_EQ(texto.count(QStringLiteral("-50,00")), 1);
+    EXPECT_EQ(texto.count(QStringLiteral("88,889")), 1);
+    if (HasFailure())
+        std::cout << texto.toStdString();
+}
+
+TEST_F(DemonstrativoLayoutTest, CostObjectSwitchesBackAndForth)
+{
+    layout->ajustaObjetoCusto(true);
+    EXPECT_NEAR(layout->ppDBTextCodigoConta->geometryMm().left(), 89.30, 0.01);
+    EXPECT_NEAR(layout->ppDBTextDescricaoConta->geometryMm().left(), 100.19, 0.01);
+    EXPECT_TRUE(layout->myCheckBoxQuebrarObjetoCusto->isChecked());
+    EXPECT_TRUE(layout->ppGroupFooterBand3->isVisible());
+    EXPECT_TRUE(layout->ppGroupHeaderBand2->isVisible());
+    imprime();
+
+    layout->ajustaObjetoCusto(false);
+    EXPECT_NEAR(layout->ppLblCodigoConta->geometryMm().left(), 2.38, 0.01);
+    EXPECT_NEAR(layout->ppLblDescricaoConta->geometryMm().left(), 13.27, 0.01);
+    EXPECT_NEAR(layout->ppDBTextCodigoConta->geometryMm().left(), 2.38, 0.01);
+    EXPECT_NEAR(layout->ppDBTextDescricaoConta->geometryMm().left(), 13.27, 0.01);
+    EXPECT_FALSE(layout->myCheckBoxQuebrarObjetoCusto->isChecked());
+    EXPECT_FALSE(layout->ppGroupFooterBand3->isVisible());
+    for (report::ReportItem* item : std::initializer_list<report::ReportItem*>{
+             layout->pplblCodigoObjetoCusto, layout->pplblDescricaoObjetoCusto,
+             layout->ppDBTextCodigoObjetoCusto, layout->ppDBTextDescricaoObjetoCusto})
+        EXPECT_FALSE(item->isVisible());
+    const QString texto = imprime();
+    EXPECT_FALSE(texto.contains(QStringLiteral("LOJA CENTRO")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Objeto de Custo\n")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("-400,00"))); // no subtotal lines
+    EXPECT_TRUE(texto.contains(QStringLiteral("ALUGUEL")));
+}
+
+TEST_F(DemonstrativoLayoutTest, LogoIsFetchedOnceAndAFailureIsSwallowed)
+{
+    layout->ajustaObjetoCusto(false);
+    imprime();
+    imprime();
+    EXPECT_EQ(buscasLogo, 1);
+    EXPECT_TRUE(layout->ppImage1->picture().isNull());
+}
+
+TEST_F(DemonstrativoLayoutTest, ClosingBandHeightFollowsTheLastLine)
+{
+    // The last expense line is the first of its cost object: the short space.
+    layout->ajustaObjetoCusto(true);
+    imprime();
+    EXPECT_NEAR(layout->ppGroupFooterBand1->heightMm(), 0.065966666 * 25.4, 0.01);
+}
+
+TEST_F(DemonstrativoLayoutTest, NoExpenseRows)
+{
+    Qr_DespesaContabil.close();
+    Qr_DespesaContabil.setSqlText(Qr_DespesaContabil.sqlText() + " WHERE 1 = 0");
+    Qr_DespesaContabil.open();
+    layout->ajustaObjetoCusto(false);
+    const QString texto = imprime();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL DESPESAS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DEMONSTRATIVO DE DESPESAS")) ||
+                !texto.contains(QStringLiteral("ALUGUEL")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("-450,00")));
+}
+
+} // namespace
