@@ -133,6 +133,33 @@ TEST_F(Embedded, BlockRunsWhollyOrNotAtAll)
     EXPECT_EQ(count("data_base"), 3);
 }
 
+TEST_F(Embedded, StatementsThatChangeNothingHoldNoTransaction)
+{
+    // Session calls and changes of no rows leave no transaction behind: the
+    // plug-in never commits, and another session must still be able to write.
+    Database other("outra");
+    other.setParams(login("ana", "certa"));
+    Query q;
+    q.setSqlText("BEGIN\n  update lirva_t.t set nome = 'x' where codigo = -1;\nEND;");
+    q.execSql();
+    insert("outra", 1, "Matriz");
+    other.connection().commit(); // would wait for the lock, then fail, if one were held
+
+    q.setSqlText("delete from lirva_t.t where codigo = -1");
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 0);
+    q.setSqlText("insert into lirva_t.t (codigo, nome) values (1, 'Repetida')");
+    EXPECT_THROW(q.execSql(), DatabaseError); // a failed change holds nothing either
+    insert("outra", 2, "Filial");
+    other.connection().commit();
+    EXPECT_EQ(count("data_base"), 2);
+
+    insert("data_base", 3, "Loja"); // a real change keeps its transaction
+    EXPECT_THROW(q.execSql(), DatabaseError);
+    EXPECT_EQ(count("data_base"), 3);
+    EXPECT_EQ(count("outra"), 2);
+}
+
 TEST_F(Embedded, ColumnsTakeTheSystemsTypesAndOracleNames)
 {
     Query q;

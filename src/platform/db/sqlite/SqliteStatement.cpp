@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <cstring>
+#include <exception>
 #include <sqlite3.h>
 
 namespace lirva::db::sqlite {
@@ -65,6 +66,42 @@ template <class T> FieldType hintedType(const T& translation, std::size_t column
     }
     return FieldType::Unknown;
 }
+
+// Oracle's transaction begins with the first change; SQLite's must begin
+// before the statement runs. When the statement that began it changes
+// nothing after all (a block of session calls, an update of no rows) or
+// fails, the transaction holds nothing and ends here, so no lock is kept
+// for nothing.
+class ImplicitTransaction
+{
+public:
+    explicit ImplicitTransaction(SqliteConnection& connection)
+        : m_connection(connection), m_began(!connection.inTransaction()),
+          m_exceptions(std::uncaught_exceptions())
+    {
+        m_connection.beginTransaction();
+        m_before = sqlite3_total_changes64(m_connection.db());
+    }
+    ~ImplicitTransaction()
+    {
+        if (!m_began || !m_connection.inTransaction())
+            return;
+        if (std::uncaught_exceptions() > m_exceptions)
+            sqlite3_exec(m_connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        else if (changes() == 0)
+            sqlite3_exec(m_connection.db(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ImplicitTransaction(const ImplicitTransaction&) = delete;
+    ImplicitTransaction& operator=(const ImplicitTransaction&) = delete;
+
+    long long changes() const { return sqlite3_total_changes64(m_connection.db()) - m_before; }
+
+private:
+    SqliteConnection& m_connection;
+    bool m_began;
+    int m_exceptions;
+    sqlite3_int64 m_before = 0;
+};
 
 struct Finalizer
 {
@@ -194,15 +231,14 @@ void SqliteStatement::execute()
         startQuery();
         break;
     case Translation::Kind::Dml: {
-        m_connection.beginTransaction();
-        const sqlite3_int64 before = sqlite3_total_changes64(m_connection.db());
+        ImplicitTransaction transaction(m_connection);
         for (const std::string& sql : m_translation->statements) {
             sqlite3_stmt* stmt = prepareOne(sql);
             Finalizer guard{stmt};
             bindAll(stmt);
             runToEnd(stmt);
         }
-        m_rowsAffected = sqlite3_total_changes64(m_connection.db()) - before;
+        m_rowsAffected = transaction.changes();
         break;
     }
     case Translation::Kind::Block:
@@ -224,9 +260,8 @@ void SqliteStatement::execute()
 void SqliteStatement::runBlock()
 {
     // A block is one statement to Oracle: all of it happens or none of it.
-    m_connection.beginTransaction();
+    ImplicitTransaction transaction(m_connection);
     m_connection.exec("SAVEPOINT lirva_block");
-    const sqlite3_int64 before = sqlite3_total_changes64(m_connection.db());
     try {
         for (const std::string& sql : m_translation->statements) {
             sqlite3_stmt* stmt = prepareOne(sql);
@@ -244,7 +279,7 @@ void SqliteStatement::runBlock()
         throw;
     }
     m_connection.exec("RELEASE lirva_block");
-    m_rowsAffected = sqlite3_total_changes64(m_connection.db()) - before;
+    m_rowsAffected = transaction.changes();
 }
 
 void SqliteStatement::startQuery()
