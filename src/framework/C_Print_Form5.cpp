@@ -1,5 +1,7 @@
 #include "framework/C_Print_Form5.h"
 
+#include "framework/U_Preview.h"
+#include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/SilentAbort.h"
@@ -14,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+lirva::framework::TF_Preview* F_Preview = nullptr;
 
 namespace {
 
@@ -214,6 +218,19 @@ bool TF_Print_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key)
     if (proprio.isValid())
         focused->setProperty("lirvaEnterToControl", proprio);
     return consumido;
+}
+
+void TF_Print_Form5::Preview(QObject*, lirva::report::Report& Report)
+{
+    // Owned by the application; released when Execute returns or fails.
+    lirva::ui::DeferredPtr<lirva::framework::TF_Preview> janela(
+        new lirva::framework::TF_Preview(nullptr));
+    F_Preview = janela.get();
+    struct Limpa
+    {
+        ~Limpa() { F_Preview = nullptr; }
+    } limpa;
+    janela->Execute(&Report);
 }
 
 void TF_Print_Form5::B_VisualizaClick(QObject*) {}

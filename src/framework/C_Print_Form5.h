@@ -45,6 +45,12 @@ class Report;
 namespace lirva::ui {
 class KeyPreview;
 }
+namespace lirva::framework {
+class TF_Preview;
+}
+
+// The preview window while one is shown by a report window (F_Preview).
+extern lirva::framework::TF_Preview* F_Preview;
 
 class TF_Print_Form5 : public QDialog
 {

@@ -1,0 +1,93 @@
+#include "framework/C_Form5.h"
+
+#include "platform/ui/Guard.h"
+#include "platform/ui/KeyPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_Single_Form5"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    B_Sair = new QToolButton(ToolBar1);
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
+    B_Sair->setAutoRaise(true);
+    B_Sair->setFixedSize(65, 26);
+    B_Sair->setText(QStringLiteral("&Sair"));
+    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
+    QFont fonte = B_Sair->font();
+    fonte.setBold(true);
+    B_Sair->setFont(fonte);
+    QPalette p = B_Sair->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    B_Sair->setPalette(p);
+    ToolBar1->addWidget(B_Sair);
+    lirva::ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+
+    // Esc works anywhere in the window, as the context menu's short-cut.
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(Qt::Key_Escape);
+    Sair1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Sair1);
+    lirva::ui::connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu3->popup(mapToGlobal(pos)); });
+
+    new lirva::ui::KeyPreview(
+        this, [this](QWidget* focused, QKeyEvent* key) { return FormKeyPress(focused, key); });
+}
+
+TF_Single_Form5::~TF_Single_Form5()
+{
+    lirva::ui::guard([this] { FormDestroy(this); });
+}
+
+void TF_Single_Form5::showEvent(QShowEvent* event)
+{
+    TF_Global_Form5::showEvent(event);
+    lirva::ui::guard([this] {
+        if (!m_criado) {
+            m_criado = true;
+            FormCreate(this);
+        }
+        FormShow(this);
+    });
+}
+
+void TF_Single_Form5::FormCreate(QObject*)
+{
+    QApplication::processEvents();
+}
+
+void TF_Single_Form5::FormShow(QObject*) {}
+
+void TF_Single_Form5::FormDestroy(QObject*) {}
+
+bool TF_Single_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key)
+{
+    // Grids move one column, memos and grids that keep Enter for themselves
+    // ("lirvaEnterToControl") get the key, any other control passes the focus on.
+    return lirva::ui::enterKeyConvention(Sender, Key);
+}
+
+void TF_Single_Form5::B_SairClick(QObject*)
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click(QObject*)
+{
+    B_Sair->click();
+}
