@@ -28,6 +28,8 @@ struct Translation
     std::vector<std::string> statements; // SQLite text; parameters as :NAME (upper case)
     std::vector<std::string> parameterNames; // distinct, upper case, first-appearance order
     // Query only: result column names as Oracle reports them (upper case unless quoted).
+    // Empty when the select list has a star: the expanded columns are named by
+    // the server (each item of the SQLite text also carries its name as an alias).
     std::vector<std::string> columnNames;
     // SetRole only.
     std::string role;
@@ -55,7 +57,10 @@ private:
 // Registers Oracle's built-in functions that SQLite lacks or has with a
 // different meaning (nvl, to_number, to_char, to_date, upper/lower on all of
 // Unicode, the raising division, ...) on a connection. `state` gives the
-// session's national settings to the conversions.
+// session's national settings to the conversions. It also makes LIKE tell
+// upper from lower case and a double-quoted name always a name. The server's
+// clock (sysdate) is the local clock, or the fixed moment in the environment
+// variable LIRVA_SYSDATE ("YYYY-MM-DD[ HH:MM[:SS]]") when that is set.
 void registerOracleFunctions(sqlite3* db, ConnectionState* state);
 
 } // namespace lirva::db::sqlite
