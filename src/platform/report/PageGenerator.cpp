@@ -631,6 +631,11 @@ void PageGenerator::addText(const ReportItem& item, const QFont& font, Qt::Align
 std::uint16_t PageGenerator::fontIndex(const QFont& font)
 {
     auto& fonts = m_page->fonts;
+    // Items share their font's data with the page's copy, so the cheap
+    // identity test finds nearly every font.
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].isCopyOf(font))
+            return std::uint16_t(i);
     for (std::size_t i = 0; i < fonts.size(); ++i)
         if (fonts[i] == font)
             return std::uint16_t(i);

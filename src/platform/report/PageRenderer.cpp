@@ -2,11 +2,8 @@
 
 #include "platform/report/Units.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-
-#include <optional>
 
 namespace lirva::report {
 
@@ -17,8 +14,6 @@ void renderPage(QPainter& painter, const Page& page, double dpiX, double dpiY, Q
     const auto width = [&](double mm) { return std::max(mm * dpiX / MillimetresPerInch, 1.0); };
 
     painter.save();
-    // Metrics of each page font on this device, taken on first use.
-    std::vector<std::optional<QFontMetricsF>> metrics(page.fonts.size());
     int currentFont = -1;
     QRgb currentColor = 0;
     bool penSet = false;
@@ -29,21 +24,18 @@ void renderPage(QPainter& painter, const Page& page, double dpiX, double dpiY, Q
             if (item.font != currentFont) {
                 currentFont = item.font;
                 painter.setFont(page.fonts[item.font]);
-                if (!metrics[item.font])
-                    metrics[item.font].emplace(page.fonts[item.font], painter.device());
             }
             if (!penSet || currentColor != item.color) {
                 painter.setPen(QColor::fromRgba(item.color));
                 currentColor = item.color;
                 penSet = true;
             }
-            const QFontMetricsF& fm = *metrics[item.font];
-            double left = x(item.rect.left());
-            if (item.alignment & Qt::AlignRight)
-                left = x(item.rect.right()) - fm.horizontalAdvance(item.text);
-            else if (item.alignment & Qt::AlignHCenter)
-                left = x(item.rect.center().x()) - fm.horizontalAdvance(item.text) / 2.0;
-            painter.drawText(QPointF(left, y(item.rect.top()) + fm.ascent()), item.text);
+            // One call places and draws: the text is shaped once.
+            const QRectF box(QPointF(x(item.rect.left()), y(item.rect.top())),
+                             QPointF(x(item.rect.right()), y(item.rect.bottom())));
+            painter.drawText(
+                box, int(item.alignment | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine),
+                item.text);
             break;
         }
         case DisplayItem::Kind::Line: {
