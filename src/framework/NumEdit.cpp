@@ -158,6 +158,16 @@ void TNumEdit::setDecimals(int decimals)
     update();
 }
 
+void TNumEdit::setTextAlignment(Qt::Alignment newAlignment)
+{
+    if (newAlignment == alignment())
+        return;
+    setAlignment(newAlignment);
+    if (hasFocus())
+        selectAll();
+    update();
+}
+
 void TNumEdit::setShowSeparator(bool show)
 {
     if (show == m_showSeparator)

@@ -17,6 +17,7 @@ namespace lirva::framework {
 class TNumEdit : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(Qt::Alignment Alignment READ alignment WRITE setTextAlignment)
     Q_PROPERTY(int Decimals READ decimals WRITE setDecimals)
     Q_PROPERTY(double MaxValue READ maxValue WRITE setMaxValue)
     Q_PROPERTY(double MinValue READ minValue WRITE setMinValue)
@@ -39,6 +40,10 @@ public:
     void setMinValue(double value) { m_minValue = value; }
     double maxValue() const { return m_maxValue; }
     void setMaxValue(double value) { m_maxValue = value; }
+
+    // Alignment of the text while typing and of the painted value (right by
+    // default); when it changes, a focused box selects its whole text.
+    void setTextAlignment(Qt::Alignment alignment);
 
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);

@@ -144,7 +144,7 @@ void TF_Preview::createComponents()
                                QStyle::SP_MediaSeekBackward, QSize(25, 25));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    NumEdit1->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
     QFont pageFont = NumEdit1->font();

@@ -259,6 +259,20 @@ TEST(TNumEdit, EnteringNormalisesTheTextAndSelectsIt)
     EXPECT_EQ(entered.count(), 1);
 }
 
+TEST(TNumEdit, ChangingTheAlignmentOfAFocusedBoxSelectsItsText)
+{
+    Separators brazil(',', '.');
+    Form form;
+    EXPECT_EQ(form.edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    form.edit->setFocus();
+    form.edit->setValue(12);
+    form.edit->setCursorPosition(0);
+    ASSERT_FALSE(form.edit->hasSelectedText());
+    form.edit->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(form.edit->selectedText(), form.edit->text());
+    EXPECT_EQ(form.edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 TEST(TNumEdit, RangeTestOnExit)
 {
     Separators brazil(',', '.');
