@@ -266,8 +266,11 @@ void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
 // company grants them all.
 bool permitted(Session& session, long long codigo)
 {
-    static const char* const sql = "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 "
-                                   "AND (CODIGO_EMPRESA = ?2 OR CODIGO_EMPRESA IS NULL) LIMIT 1";
+    // Two index searches: an OR of both conditions would scan the user's rows.
+    static const char* const sql = "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 "
+                                   "UNION ALL "
+                                   "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA IS NULL "
+                                   "LIMIT 1";
     sqlite3_stmt* stmt = session.permissao;
     if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(session.db));
