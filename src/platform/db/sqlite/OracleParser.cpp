@@ -14,15 +14,15 @@ namespace {
 
 // Oracle's reserved words (and the join words) never name an alias.
 constexpr std::array reservedWords = {
-    "ALL",     "ALTER",     "AND",     "ANY",       "AS",     "ASC",       "BETWEEN", "BY",
-    "CASE",    "CHECK",     "CONNECT", "CREATE",    "CROSS",  "CURRENT",   "DEFAULT", "DELETE",
-    "DESC",    "DISTINCT",  "DROP",    "ELSE",      "END",    "EXCEPT",    "EXISTS",  "FETCH",
-    "FOR",     "FROM",      "FULL",    "GRANT",     "GROUP",  "HAVING",    "IN",      "INNER",
-    "INSERT",  "INTERSECT", "INTO",    "IS",        "JOIN",   "LEFT",      "LIKE",    "MINUS",
-    "NATURAL", "NOT",       "NULL",    "NULLS",     "OF",     "OFFSET",    "ON",      "OR",
-    "ORDER",   "OUTER",     "PRIOR",   "RIGHT",     "SELECT", "SET",       "START",   "THEN",
-    "UNION",   "UNIQUE",    "UPDATE",  "USING",     "VALUES", "WHEN",      "WHERE",   "WITH",
-    "MODEL",   "PIVOT",     "UNPIVOT", "PARTITION", "WINDOW", "RETURNING", "LOG",     "SAMPLE",
+    "ALL",     "ALTER",     "AND",       "ANY",       "AS",     "ASC",     "BETWEEN", "BY",
+    "CASE",    "CHECK",     "CONNECT",   "CREATE",    "CROSS",  "CURRENT", "DEFAULT", "DELETE",
+    "DESC",    "DISTINCT",  "DROP",      "ELSE",      "END",    "EXCEPT",  "EXISTS",  "FETCH",
+    "FOR",     "FROM",      "FULL",      "GRANT",     "GROUP",  "HAVING",  "IN",      "INNER",
+    "INSERT",  "INTERSECT", "INTO",      "IS",        "JOIN",   "LEFT",    "LIKE",    "MINUS",
+    "NATURAL", "NOT",       "NULL",      "NULLS",     "OF",     "OFFSET",  "ON",      "OR",
+    "ORDER",   "OUTER",     "PRIOR",     "RIGHT",     "SELECT", "SET",     "START",   "THEN",
+    "UNION",   "UNIQUE",    "UPDATE",    "USING",     "VALUES", "WHEN",    "WHERE",   "WITH",
+    "PIVOT",   "UNPIVOT",   "PARTITION", "RETURNING",
 };
 
 bool isReserved(const Token& t)
