@@ -30,6 +30,9 @@ Registry& registry()
 
 Database::Database(std::string name) : m_name(std::move(name))
 {
+    // The engine session must outlive every database (a database of static
+    // storage closes its connection at exit): made first, it goes last.
+    EngineSession::instance();
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.databases.push_back(this);
