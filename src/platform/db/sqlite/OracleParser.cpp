@@ -40,6 +40,14 @@ public:
 
     Statement statement()
     {
+        Statement st = anyStatement();
+        st.parameters = std::move(m_parameters);
+        return st;
+    }
+
+private:
+    Statement anyStatement()
+    {
         Statement st;
         const Token& t = peek();
         if (t.isWord("SELECT") || t.isSymbol("(")) {
@@ -77,7 +85,6 @@ public:
         return st;
     }
 
-private:
     // ---- token helpers -------------------------------------------------
 
     const Token& peek(std::size_t ahead = 0) const
@@ -418,7 +425,6 @@ private:
         return finish(std::move(e));
     }
 
-public:
     ExprPtr expr()
     {
         ExprPtr l = andExpr();
@@ -427,7 +433,6 @@ public:
         return l;
     }
 
-private:
     ExprPtr andExpr()
     {
         ExprPtr l = notExpr();
@@ -981,13 +986,10 @@ private:
         return st;
     }
 
-public:
-    std::vector<std::string> m_parameters;
-
-private:
     std::string_view m_sql;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    std::vector<std::string> m_parameters; // as written, in order of appearance
 };
 
 } // namespace
@@ -995,9 +997,7 @@ private:
 ast::Statement parseOracle(std::string_view sql)
 {
     Parser parser(sql);
-    ast::Statement statement = parser.statement();
-    statement.parameters = std::move(parser.m_parameters);
-    return statement;
+    return parser.statement();
 }
 
 } // namespace lirva::db::sqlite
