@@ -237,6 +237,25 @@ void createUser(const std::string& folder, const std::string& user, const std::s
     }
 }
 
+void executeNativeScript(const std::string& folder, const std::string& sql)
+{
+    const fs::path base = fs::absolute(folder);
+    if (!fs::is_regular_file(base / "main.db"))
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + base.string() +
+                            ")");
+    Connection c;
+    openFolder(c, base, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(c.db, 10000);
+    applySchemaScript(c.db, "BEGIN IMMEDIATE");
+    try {
+        applySchemaScript(c.db, sql);
+        applySchemaScript(c.db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::string serverNameFor(const std::string& folder)
 {
     return std::string(db::sqlite::kEmbeddedPrefix) + fs::absolute(folder).lexically_normal().string();

@@ -26,6 +26,12 @@ void createDatabase(const std::string& folder, const std::string& user, const st
 // Refuses a user that already exists.
 void createUser(const std::string& folder, const std::string& user, const std::string& password);
 
+// Runs native SQLite text (DDL or DML, any number of statements) on an
+// existing database with every schema attached, in one transaction: all of it
+// or, on an error, none of it. For fixtures and data loads; the server's
+// functions are not registered on this connection.
+void executeNativeScript(const std::string& folder, const std::string& sql);
+
 // "embedded:" followed by the folder's absolute path.
 std::string serverNameFor(const std::string& folder);
 

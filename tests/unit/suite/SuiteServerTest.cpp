@@ -127,6 +127,22 @@ TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNee
     EXPECT_EQ(c.rows("SELECT * FROM lirva.dual"), (std::vector<std::vector<std::string>>{{"X"}}));
 }
 
+TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
+{
+    executeNativeScript(folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'A');"
+                                  "INSERT INTO lirva.lirva_session (name, c_value) VALUES ('X', 'y')");
+    const std::string error = expectThrows([&] {
+        executeNativeScript(folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (902);"
+                                      "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (901)");
+    });
+    EXPECT_NE(error.find("UNIQUE constraint failed"), std::string::npos) << error;
+    RawConnection c(folder(), kUser, kPassword);
+    EXPECT_EQ(c.value("SELECT group_concat(codigo_empresa) FROM lirva_fis.empresa WHERE codigo_empresa > 900"), "901");
+    c.exec("DELETE FROM lirva_fis.empresa WHERE codigo_empresa > 900; DELETE FROM lirva.lirva_session");
+    EXPECT_NE(expectThrows([&] { executeNativeScript(folder() + "/nao-existe", "SELECT 1"); }).find("ORA-12154"),
+              std::string::npos);
+}
+
 // --- logins and the role --------------------------------------------------------
 
 TEST_F(SuiteServerTest, LoginChecksUserAndPassword)
