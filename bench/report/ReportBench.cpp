@@ -39,7 +39,7 @@ using lirva::db::Variant;
 
 namespace {
 
-constexpr int Rows = 26500;  // about 500 pages
+constexpr int Rows = 25250; // about 500 pages
 constexpr double Line = 3.2; // mm
 
 const char* const Measures[] = {"QTD_EI", "PESO_EI", "VALOR_EI", "QTD_C",  "PESO_C",  "VALOR_C",

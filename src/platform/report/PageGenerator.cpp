@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace lirva::report {
@@ -390,10 +391,70 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
     layoutBand(band, run, layout);
     if (!m_startingPage && m_pageHasContent && m_y + layout.height > m_contentBottom + Epsilon)
         newPage();
+    const std::size_t first = m_page->items.size();
     emitBand(layout, run, run.x, m_y);
-    m_y += layout.height;
+    double bottom = m_y + layout.height;
+    // Taller than a whole page (a long memo): what does not fit goes on.
+    if (!m_startingPage && bottom > m_contentBottom + Epsilon)
+        bottom = carryOverflow(first, bottom);
+    m_y = bottom;
     if (!m_startingPage)
         m_pageHasContent = true;
+}
+
+double PageGenerator::carryOverflow(std::size_t first, double bottom)
+{
+    double regionTop = m_y;
+    for (;;) {
+        auto& items = m_page->items;
+        double cut = std::numeric_limits<double>::max();
+        for (std::size_t i = first; i < items.size(); ++i) {
+            const QRectF& r = items[i].rect;
+            if (r.bottom() > m_contentBottom + Epsilon && r.top() > regionTop + Epsilon)
+                cut = std::min(cut, r.top());
+        }
+        if (cut == std::numeric_limits<double>::max())
+            break;
+        // Everything from the first entry that does not fit moves to the
+        // next page, keeping its distances; rules that span the cut stop at
+        // the bottom of this page.
+        std::vector<DisplayItem> moving;
+        std::vector<QFont> fonts;
+        std::vector<QImage> images;
+        std::vector<DisplayItem> staying;
+        for (std::size_t i = first; i < items.size(); ++i) {
+            DisplayItem& item = items[i];
+            if (item.rect.top() + Epsilon >= cut) {
+                fonts.push_back(m_page->fonts[item.font]);
+                images.push_back(item.image >= 0 ? m_page->images[std::size_t(item.image)]
+                                                 : QImage());
+                moving.push_back(std::move(item));
+            } else {
+                if (item.kind == DisplayItem::Kind::Line && item.rect.bottom() > m_contentBottom)
+                    item.rect.setBottom(m_contentBottom);
+                staying.push_back(std::move(item));
+            }
+        }
+        items.resize(first);
+        for (auto& item : staying)
+            items.push_back(std::move(item));
+        newPage();
+        const double shift = m_y - cut;
+        first = m_page->items.size();
+        regionTop = m_y;
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            DisplayItem& item = moving[i];
+            item.rect.translate(0.0, shift);
+            item.font = fontIndex(fonts[i]);
+            if (item.image >= 0) {
+                item.image = std::int32_t(m_page->images.size());
+                m_page->images.push_back(images[i]);
+            }
+            m_page->items.push_back(std::move(item));
+        }
+        bottom += shift;
+    }
+    return bottom;
 }
 
 void PageGenerator::printFlowingBand(Band& band, BodyRun& run,

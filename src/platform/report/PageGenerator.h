@@ -63,6 +63,7 @@ private:
     bool groupFits(BodyRun& run, std::size_t level, int begin, int end, bool fromEmptyPage);
 
     void printBand(Band& band, BodyRun& run);
+    double carryOverflow(std::size_t firstItem, double bottom);
     void printFlowingBand(Band& band, BodyRun& run, const std::vector<SubReport*>& children);
     void layoutBand(Band& band, BodyRun& run, BandLayout& layout);
     void emitBand(const BandLayout& layout, BodyRun& run, double x, double y);

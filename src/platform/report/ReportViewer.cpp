@@ -331,6 +331,12 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
     updateGeometryOfContent();
 }
 
+void ReportViewer::hideEvent(QHideEvent* event)
+{
+    cancel();
+    QAbstractScrollArea::hideEvent(event);
+}
+
 void ReportViewer::scrollContentsBy(int, int)
 {
     viewport()->update();

@@ -91,6 +91,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A viewer that is closed stops generating.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void onPageAdded(int number);

@@ -407,3 +407,31 @@ TEST_F(Pagination, PageCountAndPrintDate)
     EXPECT_EQ(textsFrom(*pages[1], "of"), QStringList{"Página 2 de 2"});
     EXPECT_EQ(textsFrom(*pages[1], "when"), QStringList{"06/05/2024 07:08"});
 }
+
+TEST_F(Pagination, MemoTallerThanAPageContinuesOnTheNextPages)
+{
+    QStringList words;
+    for (int i = 1; i <= 150; ++i)
+        words << QStringLiteral("linha%1").arg(i, 3, 10, QChar(u'0'));
+    MemoryPipeline data({"TEXT"}, {{Variant::fromString(words.join(' ').toStdString())}});
+    report.setPipeline(&data);
+    report.detail().setHeightMm(5);
+    auto& memo = report.detail().add<Memo>("memo");
+    memo.setField("TEXT");
+    memo.setGeometryMm(0, 0, 15, 4); // one word per line
+    addLabel(report.detail(), "below", "BELOW", 0, 4.5, 20, 0.5);
+
+    const auto pages = generatePages(report);
+    ASSERT_GE(pages.size(), 2u);
+    QStringList printed;
+    for (const auto& page : pages) {
+        for (const auto* line : page->itemsFrom("memo")) {
+            EXPECT_LE(line->rect.bottom(), FooterTop + 1e-6);
+            printed << line->text;
+        }
+    }
+    EXPECT_EQ(printed, words); // every word once, in order
+    EXPECT_DOUBLE_EQ(pages[1]->itemsFrom("memo").front()->rect.top(), BodyTop);
+    EXPECT_TRUE(textsFrom(*pages[0], "below").isEmpty());
+    EXPECT_EQ(textsFrom(*pages.back(), "below"), QStringList{"BELOW"});
+}
