@@ -869,7 +869,8 @@ private:
         for (const Expr* p : parts) {
             if (!out.empty())
                 out += ", ";
-            out += expr(*p);
+            // A date turns into text in the session's date format.
+            out += isDate(*p) ? "ora_date_to_char(" + expr(*p) + ")" : expr(*p);
         }
         return "ora_concat(" + out + ")";
     }
