@@ -1,11 +1,9 @@
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/ui/Guard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,39 +39,42 @@ QDateEdit* makeDateEdit(QWidget* parent, const char* name)
 } // namespace
 
 TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget* parent)
-    : QDialog(parent), Q_Empresa("Data_Base")
+    : TF_Print_Form5(parent), Q_Empresa("Data_Base")
 {
     initStatementResources();
     setObjectName(QStringLiteral("F_RDemonstrativoResultadoExercicio"));
-    resize(622, 224);
+    // The parameters area under the tool bar: 622 by 224.
+    QWidget* area = Panel_Cliente;
+    area->setMinimumSize(622, 224);
+    adjustSize();
 
-    lblPeriodo = new QLabel(this);
+    lblPeriodo = new QLabel(area);
     lblPeriodo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPeriodo->setGeometry(20, 30, 100, 21);
-    Edt_DataInicial = makeDateEdit(this, "Edt_DataInicial");
+    Edt_DataInicial = makeDateEdit(area, "Edt_DataInicial");
     Edt_DataInicial->move(128, 30);
-    Edt_DataFinal = makeDateEdit(this, "Edt_DataFinal");
+    Edt_DataFinal = makeDateEdit(area, "Edt_DataFinal");
     Edt_DataFinal->move(258, 30);
     lblPeriodo->setBuddy(Edt_DataInicial);
 
-    lblEmpresa = new QLabel(this);
+    lblEmpresa = new QLabel(area);
     lblEmpresa->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblEmpresa->setGeometry(20, 66, 100, 21);
-    MemoEmpresa = new QPlainTextEdit(this);
+    MemoEmpresa = new QPlainTextEdit(area);
     MemoEmpresa->setObjectName(QStringLiteral("MemoEmpresa"));
     MemoEmpresa->setGeometry(128, 64, 73, 59);
     MemoEmpresa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoEmpresa->setTabChangesFocus(true);
     lblEmpresa->setBuddy(MemoEmpresa);
 
-    b_filial = new QToolButton(this);
+    b_filial = new QToolButton(area);
     b_filial->setObjectName(QStringLiteral("b_filial"));
     b_filial->setGeometry(204, 64, 21, 21);
     b_filial->setAutoRaise(true);
     b_filial->setFocusPolicy(Qt::NoFocus);
     b_filial->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    ChkBxQuebrarObjetoCusto = new QCheckBox(this);
+    ChkBxQuebrarObjetoCusto = new QCheckBox(area);
     ChkBxQuebrarObjetoCusto->setObjectName(QStringLiteral("ChkBxQuebrarObjetoCusto"));
     ChkBxQuebrarObjetoCusto->setGeometry(128, 136, 250, 21);
 
@@ -106,31 +107,18 @@ std::vector<std::string> TF_RDemonstrativoResultadoExercicio::statementLines(con
 
 void TF_RDemonstrativoResultadoExercicio::retranslateUi()
 {
+    TF_Print_Form5::retranslateUi();
     setWindowTitle(tr("Demonstrativo do Resultado do Exercício"));
     lblPeriodo->setText(tr("Período"));
     lblEmpresa->setText(tr("Empresa"));
     ChkBxQuebrarObjetoCusto->setText(tr("Quebrar por Objeto de Custo"));
 }
 
-void TF_RDemonstrativoResultadoExercicio::FormShow()
+void TF_RDemonstrativoResultadoExercicio::FormShow(QObject* Sender)
 {
+    TF_Print_Form5::FormShow(Sender);
+    Q_Empresa.close();
     Q_Empresa.open();
-}
-
-void TF_RDemonstrativoResultadoExercicio::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    ui::guard([this] { FormShow(); });
-}
-
-void TF_RDemonstrativoResultadoExercicio::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
-    QDialog::changeEvent(event);
 }
 
 } // namespace lirva::reports

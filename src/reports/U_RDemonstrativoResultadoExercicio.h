@@ -4,9 +4,8 @@
 // the company lookup) and the cost-object break-down. Created per call by the
 // exported entry point, modal or not.
 
+#include "framework/C_Print_Form5.h"
 #include "platform/db/Query.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QDateEdit;
@@ -16,7 +15,7 @@ class QToolButton;
 
 namespace lirva::reports {
 
-class TF_RDemonstrativoResultadoExercicio : public QDialog
+class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5
 {
     Q_OBJECT
 
@@ -26,13 +25,13 @@ public:
 
     // Opens the company statement; it stays open on its first row for the
     // life of the window.
-    void FormShow();
+    void FormShow(QObject* Sender) override;
 
     // The text of one of the window's statements (":/reports/<name>.sql") as
     // its lines.
     static std::vector<std::string> statementLines(const QString& name);
 
-    // Controls of the parameters area, in tab order.
+    // Controls of the parameters area (in Panel_Cliente), in tab order.
     QLabel* lblPeriodo;
     QDateEdit* Edt_DataInicial;
     QDateEdit* Edt_DataFinal;
@@ -45,12 +44,7 @@ public:
     db::Query Q_Empresa;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslateUi();
-    bool m_shown = false;
+    void retranslateUi() override;
 };
 
 } // namespace lirva::reports

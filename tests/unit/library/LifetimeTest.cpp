@@ -2,6 +2,7 @@
 // hand-over of the session rows in DBSync, the server-clock guard in front of
 // the modal window, modeless windows and LibExit.
 
+#include "tests/unit/library/ModalCloser.h"
 #include "tests/unit/session/FakeServer.h"
 
 #include "errors/U_Erro.h"
@@ -213,12 +214,8 @@ TEST_F(LifetimeTest, ClockGuardAllowsThreeHoursExactly)
         messages.clear();
         library::setClocks({[&] { return c.server; }, [&] { return local; }});
         std::vector<std::string> shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown.push_back(modal->windowTitle().toStdString());
-                modal->close();
-            }
-        });
+        test::ModalCloser closer(
+            [&](QWidget* modal) { shown.push_back(modal->windowTitle().toStdString()); });
         library::Ex_F_RDemonstrativoResultadoExercicio(true);
         QApplication::processEvents();
         if (c.agree) {

@@ -2,6 +2,7 @@
 // dlopen, its exported entry points found by name, the modal income
 // statement window opened through them and closed again.
 
+#include "tests/unit/library/ModalCloser.h"
 #include "tests/unit/session/FakeServer.h"
 
 #include "library/EntryPoints.h"
@@ -107,10 +108,7 @@ TEST_F(PluginWindowTest, ModalWindowOpensAndClosesThroughTheEntryPoints)
         QSize size;
         bool painted = false;
     } seen;
-    QTimer::singleShot(0, [&] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window)
-            return;
+    test::ModalCloser closer([&](QWidget* window) {
         seen.title = window->windowTitle();
         seen.size = window->size();
         for (const char* name : {"Edt_DataInicial", "Edt_DataFinal", "MemoEmpresa", "b_filial",
@@ -118,7 +116,6 @@ TEST_F(PluginWindowTest, ModalWindowOpensAndClosesThroughTheEntryPoints)
             if (window->findChild<QWidget*>(QLatin1String(name)))
                 seen.controls << QLatin1String(name);
         seen.painted = !window->grab().isNull();
-        window->close();
     });
     open(nullptr, true);
 
@@ -139,16 +136,10 @@ TEST_F(PluginWindowTest, DistantServerClockWarnsInsteadOfShowing)
 {
     serve(4.0 / 24);
     dbSync(nullptr, m_host, nullptr);
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            shown = true;
-            window->close();
-        }
-    });
+    test::ModalCloser closer;
     open(nullptr, true);
     QApplication::processEvents();
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(closer.closed(), 0);
     EXPECT_EQ(messages, QStringList{"Data/hora do servidor é muito diferente do computador local."});
     libExit();
 }
