@@ -27,7 +27,8 @@ them when every statement succeeded.
                            see it)
   --param NAME=TYPE:VALUE  a value for the parameter :NAME of the statements
                            that use it; TYPE is text, int, float or date
-                           (YYYY-MM-DD); an empty text is null
+                           (YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS); an empty
+                           text is null
   -c SQL                   statements to run
   -f FILE                  a script to run ("-" reads standard input)
   --csv                    print rows as CSV (RFC 4180) instead of a table
