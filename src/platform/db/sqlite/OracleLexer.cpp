@@ -45,6 +45,7 @@ bool Token::isWord(std::string_view word) const
 std::vector<Token> tokenizeOracle(std::string_view sql)
 {
     std::vector<Token> tokens;
+    tokens.reserve(sql.size() / 4 + 4);
     std::size_t i = 0;
     const std::size_t n = sql.size();
     auto push = [&](TokenType type, std::string text, std::size_t begin, std::size_t end) {

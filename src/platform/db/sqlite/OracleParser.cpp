@@ -13,7 +13,7 @@ using namespace ast;
 namespace {
 
 // Oracle's reserved words (and the join words) never name an alias.
-constexpr std::array reservedWords = {
+constexpr std::string_view reservedWords[] = {
     "ALL",     "ALTER",     "AND",       "ANY",       "AS",     "ASC",     "BETWEEN", "BY",
     "CASE",    "CHECK",     "CONNECT",   "CREATE",    "CROSS",  "CURRENT", "DEFAULT", "DELETE",
     "DESC",    "DISTINCT",  "DROP",      "ELSE",      "END",    "EXCEPT",  "EXISTS",  "FETCH",
@@ -29,8 +29,8 @@ bool isReserved(const Token& t)
 {
     if (t.type != TokenType::Identifier)
         return false;
-    return std::any_of(reservedWords.begin(), reservedWords.end(),
-                       [&](const char* w) { return t.isWord(w); });
+    return std::any_of(std::begin(reservedWords), std::end(reservedWords),
+                       [&](std::string_view w) { return t.isWord(w); });
 }
 
 class Parser
