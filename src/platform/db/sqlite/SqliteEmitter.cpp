@@ -804,7 +804,19 @@ private:
             return concatenation(e);
         if (op == "/")
             return division(*e.args[0], *e.args[1]);
+        if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=")
+            return "(" + comparand(*e.args[0], *e.args[1]) + " " + op + " " +
+                   comparand(*e.args[1], *e.args[0]) + ")";
         return "(" + expr(*e.args[0]) + " " + op + " " + expr(*e.args[1]) + ")";
+    }
+
+    // A text compared with a date is read as a date in the session's format,
+    // as Oracle's implicit conversion does.
+    std::string comparand(const Expr& side, const Expr& other)
+    {
+        if (side.kind == Expr::Kind::String && isDate(other))
+            return "to_date(" + expr(side) + ")";
+        return expr(side);
     }
 
     // Oracle's division is exact (never integer division) and refuses a zero
