@@ -57,9 +57,11 @@ struct Statement
 // "_", "$" or "#", at most 128 characters.
 void checkUserName(const std::string& user)
 {
-    bool valid = !user.empty() && user.size() <= 128 && std::isalpha(static_cast<unsigned char>(user[0]));
+    bool valid =
+        !user.empty() && user.size() <= 128 && std::isalpha(static_cast<unsigned char>(user[0]));
     for (char c : user)
-        valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
+        valid = valid &&
+                (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
     if (!valid)
         throw DatabaseError("ORA-00987: missing or invalid username(s): '" + user + "'");
 }
@@ -104,14 +106,17 @@ void openFolder(Connection& c, const fs::path& base, int flags)
 void storeUser(sqlite3* db, const std::string& user, const std::string& password)
 {
     const PasswordHash hash = hashPassword(password);
-    Statement insert(db, "INSERT INTO main.SUITE_USUARIO (USUARIO, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
+    Statement insert(
+        db,
+        "INSERT INTO main.SUITE_USUARIO (USUARIO, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
     sqlite3_bind_text(insert.stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(insert.stmt, 2, hash.iterations);
     sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert.stmt, 4, hash.hash.data(), int(hash.hash.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(insert.stmt) != SQLITE_DONE) {
         if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_PRIMARYKEY)
-            throw DatabaseError("ORA-01920: user name '" + user + "' conflicts with another user or role name");
+            throw DatabaseError("ORA-01920: user name '" + user +
+                                "' conflicts with another user or role name");
         throw DatabaseError(sqlite3_errmsg(db));
     }
     Statement grant(db, "INSERT INTO main.SUITE_PAPEL_USUARIO (PAPEL, USUARIO) VALUES (?1, ?2)");
@@ -123,7 +128,8 @@ void storeUser(sqlite3* db, const std::string& user, const std::string& password
 void storeRole(sqlite3* db, const std::string& password)
 {
     const PasswordHash hash = hashPassword(password);
-    Statement insert(db, "INSERT INTO main.SUITE_PAPEL (PAPEL, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
+    Statement insert(
+        db, "INSERT INTO main.SUITE_PAPEL (PAPEL, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
     sqlite3_bind_text(insert.stmt, 1, kRole, -1, SQLITE_STATIC);
     sqlite3_bind_int(insert.stmt, 2, hash.iterations);
     sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
@@ -174,7 +180,8 @@ void createDatabase(const std::string& folder, const std::string& user, const st
     bool createdFolder = false;
     if (fs::exists(base, ec)) {
         if (!fs::is_directory(base, ec))
-            throw DatabaseError("Cannot create the database: " + base.string() + " exists and is not a folder");
+            throw DatabaseError("Cannot create the database: " + base.string() +
+                                " exists and is not a folder");
         if (!fs::is_empty(base, ec))
             throw DatabaseError("Cannot create the database: the folder " + base.string() +
                                 " already exists and is not empty");
@@ -194,7 +201,9 @@ void createDatabase(const std::string& folder, const std::string& user, const st
         storeUser(c.db, userName, password);
         {
             // The creating user sees every company.
-            Statement grant(c.db, "INSERT INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?1, NULL)");
+            Statement grant(
+                c.db,
+                "INSERT INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?1, NULL)");
             sqlite3_bind_text(grant.stmt, 1, userName.c_str(), -1, SQLITE_TRANSIENT);
             grant.run(c.db);
         }
@@ -202,7 +211,8 @@ void createDatabase(const std::string& folder, const std::string& user, const st
             try {
                 installer.install(c.db);
             } catch (const std::exception& e) {
-                throw DatabaseError("Cannot create the database: " + installer.name + ": " + e.what());
+                throw DatabaseError("Cannot create the database: " + installer.name + ": " +
+                                    e.what());
             }
         }
         applySchemaScript(c.db, "COMMIT");
@@ -222,8 +232,8 @@ void createUser(const std::string& folder, const std::string& user, const std::s
     checkPassword(password, "user's");
     const fs::path base = fs::absolute(folder);
     if (!fs::is_regular_file(base / "main.db"))
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + base.string() +
-                            ")");
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            base.string() + ")");
     Connection c;
     openFolder(c, base, SQLITE_OPEN_READWRITE);
     sqlite3_busy_timeout(c.db, 10000);
@@ -241,8 +251,8 @@ void executeNativeScript(const std::string& folder, const std::string& sql)
 {
     const fs::path base = fs::absolute(folder);
     if (!fs::is_regular_file(base / "main.db"))
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + base.string() +
-                            ")");
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            base.string() + ")");
     Connection c;
     openFolder(c, base, SQLITE_OPEN_READWRITE);
     sqlite3_busy_timeout(c.db, 10000);
@@ -258,10 +268,12 @@ void executeNativeScript(const std::string& folder, const std::string& sql)
 
 std::string serverNameFor(const std::string& folder)
 {
-    return std::string(db::sqlite::kEmbeddedPrefix) + fs::absolute(folder).lexically_normal().string();
+    return std::string(db::sqlite::kEmbeddedPrefix) +
+           fs::absolute(folder).lexically_normal().string();
 }
 
-db::ParamList connectionParams(const std::string& folder, const std::string& user, const std::string& password)
+db::ParamList connectionParams(const std::string& folder, const std::string& user,
+                               const std::string& password)
 {
     return {{"SERVER NAME", serverNameFor(folder)}, {"USER NAME", user}, {"PASSWORD", password}};
 }

@@ -19,7 +19,8 @@ void registerEmbeddedServer();
 // the environment variable LIRVA_ROLE_PASSWORD (the documented demo value when
 // unset). Refuses a folder that already holds files; on failure removes what
 // it created. Throws lirva::db::DatabaseError.
-void createDatabase(const std::string& folder, const std::string& user, const std::string& password);
+void createDatabase(const std::string& folder, const std::string& user,
+                    const std::string& password);
 
 // Adds a user to an existing database, with the role LIRVA_USER granted and
 // no company permitted yet (rows of lirva.usuario_empresa grant them).

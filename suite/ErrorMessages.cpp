@@ -58,13 +58,15 @@ struct Statement
 std::vector<std::string> errorCodesOf(const std::string& raw)
 {
     std::vector<std::string> codes;
-    for (std::size_t at = raw.find("ORA-"); at != std::string::npos; at = raw.find("ORA-", at + 4)) {
+    for (std::size_t at = raw.find("ORA-"); at != std::string::npos;
+         at = raw.find("ORA-", at + 4)) {
         if (at + 9 > raw.size())
             break;
         bool digits = true;
         for (std::size_t i = at + 4; i < at + 9; ++i)
             digits = digits && std::isdigit(static_cast<unsigned char>(raw[i]));
-        if (digits && (at + 9 == raw.size() || !std::isdigit(static_cast<unsigned char>(raw[at + 9]))))
+        if (digits &&
+            (at + 9 == raw.size() || !std::isdigit(static_cast<unsigned char>(raw[at + 9]))))
             codes.push_back(raw.substr(at, 9));
     }
     for (const NativeAlias& alias : kNativeAliases)

@@ -64,7 +64,9 @@ std::vector<FormatItem> parseFormat(const std::string& format)
     for (char c : format)
         upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::size_t i = 0;
-    auto starts = [&](const char* token) { return upper.compare(i, std::char_traits<char>::length(token), token) == 0; };
+    auto starts = [&](const char* token) {
+        return upper.compare(i, std::char_traits<char>::length(token), token) == 0;
+    };
     while (i < upper.size()) {
         if (starts("YYYY") || starts("RRRR")) {
             items.push_back({Element::Year4, 4});
@@ -171,7 +173,8 @@ NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& 
 double encodeDays(int year, int month, int day, int hour, int minute, int second)
 {
     // 1899-12-30 is 25569 days before 1970-01-01.
-    const long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 25569;
+    const long long days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 25569;
     return static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
@@ -211,20 +214,37 @@ double nlsToDate(std::string_view text, const std::string& format)
             ++n;
         }
         if (n == 0)
-            throw ConversionFailure("ORA-01858: a non-numeric character was found where a numeric was expected");
+            throw ConversionFailure(
+                "ORA-01858: a non-numeric character was found where a numeric was expected");
         switch (item.element) {
-        case Element::Day: day = value; break;
-        case Element::Month: month = value; break;
-        case Element::Year4: year = value; break;
+        case Element::Day:
+            day = value;
+            break;
+        case Element::Month:
+            month = value;
+            break;
+        case Element::Year4:
+            year = value;
+            break;
         case Element::Year2:
             // Oracle's RR: 00-49 in this century, 50-99 in the last.
             year = n == 2 ? (value < 50 ? 2000 + value : 1900 + value) : value;
             break;
-        case Element::Hour24: hour = value; break;
-        case Element::Hour12: hour = value; hour12 = true; break;
-        case Element::Minute: minute = value; break;
-        case Element::Second: second = value; break;
-        case Element::Separator: break;
+        case Element::Hour24:
+            hour = value;
+            break;
+        case Element::Hour12:
+            hour = value;
+            hour12 = true;
+            break;
+        case Element::Minute:
+            minute = value;
+            break;
+        case Element::Second:
+            second = value;
+            break;
+        case Element::Separator:
+            break;
         }
     }
     if (i < t.size()) {
@@ -233,12 +253,14 @@ double nlsToDate(std::string_view text, const std::string& format)
         if (hour12 && (rest == "PM" || rest == "pm" || rest == "AM" || rest == "am"))
             pm = rest == "PM" || rest == "pm";
         else
-            throw ConversionFailure("ORA-01830: date format picture ends before converting entire input string");
+            throw ConversionFailure(
+                "ORA-01830: date format picture ends before converting entire input string");
     }
     if (year < 0) // Oracle takes the current year when the format has none; our formats always do
         throw ConversionFailure("ORA-01861: literal does not match format string");
     if (year == 0)
-        throw ConversionFailure("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        throw ConversionFailure(
+            "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (month < 1 || month > 12)
         throw ConversionFailure("ORA-01843: not a valid month");
     if (day < 1 || day > 31)

@@ -32,7 +32,8 @@ PasswordHash hashPassword(const std::string& password, int iterations)
     result.iterations = iterations;
     result.salt.assign(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(result.salt.data()), kSaltBytes) != 1)
-        throw db::DatabaseError("ORA-00600: internal error: no random source for the password salt");
+        throw db::DatabaseError(
+            "ORA-00600: internal error: no random source for the password salt");
     result.hash = derive(password, result.salt, iterations);
     return result;
 }

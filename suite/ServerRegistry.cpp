@@ -24,10 +24,10 @@ Registry& registry()
     return instance;
 }
 
-template <typename T>
-void replaceOrAdd(std::vector<T>& list, T item)
+template <typename T> void replaceOrAdd(std::vector<T>& list, T item)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const T& e) { return e.name == item.name; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const T& e) { return e.name == item.name; });
     if (it != list.end())
         *it = std::move(item);
     else
@@ -68,9 +68,10 @@ std::vector<SchemaInstaller> schemaInstallers()
         std::lock_guard lock(r.mutex);
         list = r.schema;
     }
-    std::stable_sort(list.begin(), list.end(), [](const SchemaInstaller& a, const SchemaInstaller& b) {
-        return a.order != b.order ? a.order < b.order : a.name < b.name;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const SchemaInstaller& a, const SchemaInstaller& b) {
+                         return a.order != b.order ? a.order < b.order : a.name < b.name;
+                     });
     return list;
 }
 
@@ -82,8 +83,9 @@ std::vector<ConnectionInstaller> connectionInstallers()
         std::lock_guard lock(r.mutex);
         list = r.connection;
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const ConnectionInstaller& a, const ConnectionInstaller& b) { return a.name < b.name; });
+    std::stable_sort(
+        list.begin(), list.end(),
+        [](const ConnectionInstaller& a, const ConnectionInstaller& b) { return a.name < b.name; });
     return list;
 }
 

@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
-#include <variant>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
+#include <variant>
 
 namespace lirva::suite {
 
@@ -41,10 +41,12 @@ struct Cell
         else if (c.type == SQLITE_FLOAT)
             c.real = sqlite3_value_double(v);
         else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-            const void* data = c.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
-                                                     : sqlite3_value_blob(v);
+            const void* data = c.type == SQLITE_TEXT
+                                   ? static_cast<const void*>(sqlite3_value_text(v))
+                                   : sqlite3_value_blob(v);
             if (data)
-                c.bytes.assign(static_cast<const char*>(data), static_cast<std::size_t>(sqlite3_value_bytes(v)));
+                c.bytes.assign(static_cast<const char*>(data),
+                               static_cast<std::size_t>(sqlite3_value_bytes(v)));
         }
         return c;
     }
@@ -58,15 +60,23 @@ struct Cell
     void bind(sqlite3_stmt* stmt, int index) const
     {
         switch (type) {
-        case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, integer); break;
-        case SQLITE_FLOAT: sqlite3_bind_double(stmt, index, real); break;
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(stmt, index, integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(stmt, index, real);
+            break;
         case SQLITE_TEXT:
-            sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
             break;
         case SQLITE_BLOB:
-            sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
             break;
-        default: sqlite3_bind_null(stmt, index); break;
+        default:
+            sqlite3_bind_null(stmt, index);
+            break;
         }
     }
 };
@@ -145,19 +155,20 @@ std::string columnBytes(sqlite3_stmt* stmt, int column)
 {
     const void* data = sqlite3_column_blob(stmt, column);
     const int size = sqlite3_column_bytes(stmt, column);
-    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+    return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                : std::string();
 }
 
 std::string valueText(sqlite3_value* v)
 {
     const unsigned char* text = sqlite3_value_text(v);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(v)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<std::size_t>(sqlite3_value_bytes(v)))
                 : std::string();
 }
 
 // Runs a function body; a failure becomes the SQL error of the call.
-template <typename Body>
-void guarded(sqlite3_context* ctx, Body&& body)
+template <typename Body> void guarded(sqlite3_context* ctx, Body&& body)
 {
     try {
         body();
@@ -267,12 +278,14 @@ void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
 bool permitted(Session& session, long long codigo)
 {
     // Two index searches: an OR of both conditions would scan the user's rows.
-    static const char* const sql = "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 "
-                                   "UNION ALL "
-                                   "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA IS NULL "
-                                   "LIMIT 1";
+    static const char* const sql =
+        "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2 "
+        "UNION ALL "
+        "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA IS NULL "
+        "LIMIT 1";
     sqlite3_stmt* stmt = session.permissao;
-    if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(session.db));
     if (session.tableConnected)
         session.permissao = stmt;
@@ -321,7 +334,8 @@ void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
             raw = valueText(argv[0]);
         const std::string message = mensagemErro(sessionFrom(ctx).db, raw);
-        sqlite3_result_text(ctx, message.c_str(), static_cast<int>(message.size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, message.c_str(), static_cast<int>(message.size()),
+                            SQLITE_TRANSIENT);
     });
 }
 
@@ -370,7 +384,8 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         // All or nothing: a failure half-way leaves neither rows nor a loss.
-        if (sqlite3_exec(session.db, "SAVEPOINT grava_inconsistencia", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(session.db, "SAVEPOINT grava_inconsistencia", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
             throw DatabaseError(sqlite3_errmsg(session.db));
         try {
             for (const Inconsistencia& item : session.inconsistencias) {
@@ -385,11 +400,13 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
                     throw DatabaseError(sqlite3_errmsg(session.db));
             }
         } catch (...) {
-            sqlite3_exec(session.db, "ROLLBACK TO grava_inconsistencia; RELEASE grava_inconsistencia", nullptr,
+            sqlite3_exec(session.db,
+                         "ROLLBACK TO grava_inconsistencia; RELEASE grava_inconsistencia", nullptr,
                          nullptr, nullptr);
             throw;
         }
-        if (sqlite3_exec(session.db, "RELEASE grava_inconsistencia", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(session.db, "RELEASE grava_inconsistencia", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
             throw DatabaseError(sqlite3_errmsg(session.db));
         // Written once: a second call does not write them again.
         session.inconsistencias.clear();
@@ -534,26 +551,31 @@ constexpr int kProcedure = SQLITE_UTF8 | SQLITE_DIRECTONLY;
 constexpr int kReader = SQLITE_UTF8 | SQLITE_INNOCUOUS;
 
 const Function kFunctions[] = {
-    {"lirva.set_nls_parameters", "lirva__set_nls_parameters", ObjectKind::Procedure, 0, kProcedure, setNlsParameters},
-    {"lirva.pkg_lirva.set_empresa", "lirva__pkg_lirva__set_empresa", ObjectKind::Procedure, 1, kProcedure, setEmpresa},
-    {"lirva.pkg_lirva.get_empresa", "lirva__pkg_lirva__get_empresa", ObjectKind::ScalarFunction, 0, kReader, getEmpresa},
-    {"lirva.permissao_empresa", "lirva__permissao_empresa", ObjectKind::ScalarFunction, 1, kReader, permissaoEmpresa},
-    {"lirva.pkg_erro.mensagem_erro", "lirva__pkg_erro__mensagem_erro", ObjectKind::ScalarFunction, 1, kReader,
-     mensagemErroFn},
+    {"lirva.set_nls_parameters", "lirva__set_nls_parameters", ObjectKind::Procedure, 0, kProcedure,
+     setNlsParameters},
+    {"lirva.pkg_lirva.set_empresa", "lirva__pkg_lirva__set_empresa", ObjectKind::Procedure, 1,
+     kProcedure, setEmpresa},
+    {"lirva.pkg_lirva.get_empresa", "lirva__pkg_lirva__get_empresa", ObjectKind::ScalarFunction, 0,
+     kReader, getEmpresa},
+    {"lirva.permissao_empresa", "lirva__permissao_empresa", ObjectKind::ScalarFunction, 1, kReader,
+     permissaoEmpresa},
+    {"lirva.pkg_erro.mensagem_erro", "lirva__pkg_erro__mensagem_erro", ObjectKind::ScalarFunction,
+     1, kReader, mensagemErroFn},
     {"lirva_fis.pkg_inconsistencia_contabil.grava_inconsistencia",
-     "lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", ObjectKind::Procedure, 0, kProcedure,
-     gravaInconsistencia},
+     "lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia", ObjectKind::Procedure, 0,
+     kProcedure, gravaInconsistencia},
     {"lirva_fis.pkg_inconsistencia_contabil.zera_inconsistencia",
-     "lirva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", ObjectKind::Procedure, 0, kProcedure,
-     zeraInconsistencia},
+     "lirva_fis__pkg_inconsistencia_contabil__zera_inconsistencia", ObjectKind::Procedure, 0,
+     kProcedure, zeraInconsistencia},
     {"lirva_fis.pkg_inconsistencia_contabil.registra_inconsistencia",
-     "lirva_fis__pkg_inconsistencia_contabil__registra_inconsistencia", ObjectKind::Procedure, 6, kProcedure,
-     registraInconsistencia},
-    {"lirva_fis.pkg_inconsistencia_contabil.simula_falha", "lirva_fis__pkg_inconsistencia_contabil__simula_falha",
-     ObjectKind::Procedure, -1, kProcedure, simulaFalha},
+     "lirva_fis__pkg_inconsistencia_contabil__registra_inconsistencia", ObjectKind::Procedure, 6,
+     kProcedure, registraInconsistencia},
+    {"lirva_fis.pkg_inconsistencia_contabil.simula_falha",
+     "lirva_fis__pkg_inconsistencia_contabil__simula_falha", ObjectKind::Procedure, -1, kProcedure,
+     simulaFalha},
     {"lirva_fis.pkg_inconsistencia_contabil.quantidade_inconsistencias",
-     "lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias", ObjectKind::ScalarFunction, 0, kReader,
-     quantidadeInconsistencias},
+     "lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias",
+     ObjectKind::ScalarFunction, 0, kReader, quantidadeInconsistencias},
     // Implicit conversions of the selection table's triggers.
     {nullptr, "lirva_nls_to_number", ObjectKind::ScalarFunction, 1, kReader, nlsToNumberFn},
     {nullptr, "lirva_nls_to_date", ObjectKind::ScalarFunction, 1, kReader, nlsToDateFn},
@@ -568,8 +590,8 @@ std::string roleErrorText(const std::string& role)
 
 const std::vector<std::string>& SuiteServer::schemaNames()
 {
-    static const std::vector<std::string> names = {"lirva",     "lirva_fis", "lirva_fin", "lirva_mat",
-                                                   "lirva_ger", "lirva_ven", "lirva_nfe"};
+    static const std::vector<std::string> names = {
+        "lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"};
     return names;
 }
 
@@ -597,8 +619,9 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
     // The first function owns the session: SQLite destroys it with the connection.
     bool owned = false;
     for (const Function& f : kFunctions) {
-        const int rc = sqlite3_create_function_v2(db, f.sqliteName, f.arguments, f.flags, session, f.body, nullptr,
-                                                  nullptr, owned ? nullptr : destroySession);
+        const int rc =
+            sqlite3_create_function_v2(db, f.sqliteName, f.arguments, f.flags, session, f.body,
+                                       nullptr, nullptr, owned ? nullptr : destroySession);
         if (!owned && rc != SQLITE_OK) {
             // sqlite3_create_function_v2 calls the destructor itself on failure.
             throw DatabaseError(sqlite3_errmsg(db));
@@ -648,14 +671,14 @@ void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::
     }
 }
 
-void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string& role, const std::string& password)
+void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string& role,
+                          const std::string& password)
 {
     const std::string name = db::upperName(role);
-    Statement read(db,
-                   "SELECT p.SALT, p.HASH, p.ITERACOES, "
-                   "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
-                   "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "
-                   "  FROM main.SUITE_PAPEL p WHERE p.PAPEL = ?1");
+    Statement read(db, "SELECT p.SALT, p.HASH, p.ITERACOES, "
+                       "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
+                       "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "
+                       "  FROM main.SUITE_PAPEL p WHERE p.PAPEL = ?1");
     sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(read.stmt, 2, state->user.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(read.stmt);

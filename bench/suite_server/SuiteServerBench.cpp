@@ -48,9 +48,12 @@ struct Fixture
         server.authenticate(db, "BENCH", "bench");
         exec(db, "BEGIN");
         exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-                 "INSERT INTO lirva_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT i, 'Empresa ' || i FROM n");
-        exec(db, "INSERT INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
-                 "SELECT 'BENCH', CODIGO_EMPRESA FROM lirva_fis.EMPRESA WHERE CODIGO_EMPRESA % 100 = 0");
+                 "INSERT INTO lirva_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT i, 'Empresa "
+                 "' || i FROM n");
+        exec(
+            db,
+            "INSERT INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+            "SELECT 'BENCH', CODIGO_EMPRESA FROM lirva_fis.EMPRESA WHERE CODIGO_EMPRESA % 100 = 0");
         exec(db, "COMMIT");
         exec(db, "SELECT lirva__set_nls_parameters()");
     }
@@ -67,9 +70,10 @@ void BM_PermissaoEmpresaPerRow(benchmark::State& st)
 {
     Fixture& f = fixture();
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(f.db,
-                       "SELECT count(*) FROM lirva_fis.EMPRESA WHERE lirva__permissao_empresa(CODIGO_EMPRESA) = 1",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        f.db,
+        "SELECT count(*) FROM lirva_fis.EMPRESA WHERE lirva__permissao_empresa(CODIGO_EMPRESA) = 1",
+        -1, &stmt, nullptr);
     for (auto _ : st) {
         sqlite3_step(stmt);
         if (sqlite3_column_int(stmt, 0) != 100)

@@ -1,11 +1,11 @@
 // The suite's server objects through the data-access engine, with the
 // statements the plug-in sends, exactly as it sends them.
 
+#include "suite/EmbeddedServer.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
-#include "suite/EmbeddedServer.h"
 
 #include "SuiteTestSupport.h"
 
@@ -29,7 +29,8 @@ protected:
 
     // A connection named `name` with the data module's session set-up.
     std::unique_ptr<db::Database> connect(const std::string& name, bool setUp = true,
-                                          const std::string& user = kUser, const std::string& password = kPassword)
+                                          const std::string& user = kUser,
+                                          const std::string& password = kPassword)
     {
         auto database = std::make_unique<db::Database>(name);
         database->setParams(connectionParams(s_db->folder, user, password));
@@ -66,7 +67,8 @@ TEST_F(EmbeddedServerTest, ServerNameDesignatesTheFolder)
 {
     EXPECT_TRUE(db::EngineSession::instance().hasDriver("sqlite"));
     const auto params = connectionParams(s_db->folder, kUser, kPassword);
-    EXPECT_EQ(db::paramValue(params, "SERVER NAME"), "embedded:" + std::filesystem::absolute(s_db->folder).string());
+    EXPECT_EQ(db::paramValue(params, "SERVER NAME"),
+              "embedded:" + std::filesystem::absolute(s_db->folder).string());
     EXPECT_EQ(db::paramValue(params, "USER NAME"), kUser);
 }
 
@@ -82,7 +84,8 @@ TEST_F(EmbeddedServerTest, LoginAndRoleAreChecked)
     EXPECT_NE(errorOf("Role_Base", "SET ROLE LIRVA_USER IDENTIFIED BY ERRADA0000000000000000000000")
                   .find("ORA-01979: missing or invalid password for role 'LIRVA_USER'"),
               std::string::npos);
-    EXPECT_EQ(errorOf("Role_Base", "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting()), "");
+    EXPECT_EQ(errorOf("Role_Base", "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting()),
+              "");
 
     db::Query user("Role_Base");
     user.setSqlText("select user \"USER\" from dual");
@@ -93,8 +96,8 @@ TEST_F(EmbeddedServerTest, LoginAndRoleAreChecked)
 TEST_F(EmbeddedServerTest, SelectionListValuesSentAsTextTakeTheSessionsSettings)
 {
     auto database = connect("Data_Base");
-    const std::vector<std::string> numero = {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , ", "NUMERO ) ",
-                                             "VALUES ( :CHAVE , :DADOS )"};
+    const std::vector<std::string> numero = {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , ",
+                                             "NUMERO ) ", "VALUES ( :CHAVE , :DADOS )"};
     const std::vector<std::string> data = {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , ", "DATA )",
                                            "VALUES ( :CHAVE , :DADOS )"};
     run("Data_Base", "DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = 41");
@@ -107,7 +110,8 @@ TEST_F(EmbeddedServerTest, SelectionListValuesSentAsTextTakeTheSessionsSettings)
         insert.execSql();
     }
     db::Query read("Data_Base");
-    read.setSqlText("select numero, data from lirva.clausula_in c where c.chave = 41 order by numero, data");
+    read.setSqlText(
+        "select numero, data from lirva.clausula_in c where c.chave = 41 order by numero, data");
     read.open();
     ASSERT_EQ(read.recordCount(), 4);
     EXPECT_DOUBLE_EQ(read.fieldByName("NUMERO").asFloat(), 1.5);
@@ -139,7 +143,8 @@ TEST_F(EmbeddedServerTest, CurrentCompanyBelongsToTheSession)
     set.setSqlText("BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;");
     set.setParamFloat("empresa", 7);
     set.execSql();
-    for (const auto& [name, expected] : std::vector<std::pair<std::string, long long>>{{"Empresa_A", 7}, {"Empresa_B", 0}}) {
+    for (const auto& [name, expected] :
+         std::vector<std::pair<std::string, long long>>{{"Empresa_A", 7}, {"Empresa_B", 0}}) {
         db::Query get(name);
         get.setSqlText("select LIRVA.PKG_LIRVA.Get_Empresa EMPRESA from dual");
         get.open();
@@ -155,30 +160,36 @@ TEST_F(EmbeddedServerTest, ErrorMessageAndPermissionFunctions)
     message.setSqlText("select lirva.pkg_erro.mensagem_erro(:1) mensagem from dual");
     message.setParamString("1", "ORA-01476: divisor is equal to zero");
     message.open();
-    EXPECT_EQ(message.fieldByName("mensagem").asString(), "Divisão por zero: verifique os valores informados.");
+    EXPECT_EQ(message.fieldByName("mensagem").asString(),
+              "Divisão por zero: verifique os valores informados.");
 
     db::Query permission("Funcoes");
     permission.setSqlText("select lirva.permissao_empresa(:codigo) permitida from dual");
     permission.setParamFloat("codigo", 12);
     permission.open();
-    EXPECT_EQ(permission.fieldByName("PERMITIDA").asInteger(), 1); // the creating user sees every company
+    EXPECT_EQ(permission.fieldByName("PERMITIDA").asInteger(),
+              1); // the creating user sees every company
 }
 
 TEST_F(EmbeddedServerTest, FailedPostingIsRecordedListedAndCleared)
 {
     auto database = connect("Contabil");
-    run("Contabil", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(3, '10/01/2024', 501, "
-                    "'NF SAIDA', '4411', 'Conta de receita não parametrizada'); END;");
-    run("Contabil", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(3, '09/01/2024', 502, "
-                    "'NF ENTRADA', '77', 'Fornecedor sem conta contábil'); END;");
-    const std::string failure = errorOf("Contabil", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.simula_falha; END;");
+    run("Contabil",
+        "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(3, '10/01/2024', 501, "
+        "'NF SAIDA', '4411', 'Conta de receita não parametrizada'); END;");
+    run("Contabil",
+        "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(3, '09/01/2024', 502, "
+        "'NF ENTRADA', '77', 'Fornecedor sem conta contábil'); END;");
+    const std::string failure =
+        errorOf("Contabil", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.simula_falha; END;");
     EXPECT_NE(failure.find("CTB_ONLINE"), std::string::npos) << failure;
 
     // What the error handler runs for a failed posting.
     run("Contabil", "BEGIN  LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     db::Query list("Contabil");
     list.setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
-                 "  from lirva_fis.inconsistencia_contabilizacao i", "order by i.data,", "         i.especie"});
+                 "  from lirva_fis.inconsistencia_contabilizacao i", "order by i.data,",
+                 "         i.especie"});
     list.open();
     ASSERT_EQ(list.recordCount(), 2);
     EXPECT_EQ(list.fieldByName("CHAVE").asInteger(), 502);

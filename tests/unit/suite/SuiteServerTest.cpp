@@ -46,8 +46,10 @@ std::string expectThrows(const std::function<void()>& f)
 TEST_F(SuiteServerTest, CreateDatabaseMakesOneFilePerSchemaBesideTheCatalog)
 {
     EXPECT_TRUE(fs::is_regular_file(fs::path(folder()) / "main.db"));
-    for (const char* schema : {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"})
-        EXPECT_TRUE(fs::is_regular_file(fs::path(folder()) / (std::string(schema) + ".db"))) << schema;
+    for (const char* schema :
+         {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(folder()) / (std::string(schema) + ".db")))
+            << schema;
 }
 
 TEST_F(SuiteServerTest, CreateDatabaseRefusesAnExistingDatabaseAndLeavesItIntact)
@@ -71,8 +73,8 @@ TEST(CreateDatabase, RefusesBadUserNamesAndEmptyPasswordsWithoutLeavingFiles)
         const char* error;
     } cases[] = {
         {"", "x", "ORA-00987"},
-        {"1ABC", "x", "ORA-00987"},        // must start with a letter
-        {"ABC;DROP", "x", "ORA-00987"},    // no punctuation beyond _ $ #
+        {"1ABC", "x", "ORA-00987"},     // must start with a letter
+        {"ABC;DROP", "x", "ORA-00987"}, // no punctuation beyond _ $ #
         {"ABC", "", "ORA-00988"},
     };
     for (const Case& c : cases) {
@@ -112,7 +114,8 @@ TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNee
 {
     RawConnection c(folder(), kUser, kPassword);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(c.db(), "SELECT * FROM lirva_fis.empresa", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(c.db(), "SELECT * FROM lirva_fis.empresa", -1, &stmt, nullptr),
+              SQLITE_OK);
     std::vector<std::string> names;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i)
         names.push_back(sqlite3_column_name(stmt, i));
@@ -129,17 +132,24 @@ TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNee
 
 TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
 {
-    executeNativeScript(folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'A');"
-                                  "INSERT INTO lirva.lirva_session (name, c_value) VALUES ('X', 'y')");
+    executeNativeScript(
+        folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'A');"
+                  "INSERT INTO lirva.lirva_session (name, c_value) VALUES ('X', 'y')");
     const std::string error = expectThrows([&] {
-        executeNativeScript(folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (902);"
-                                      "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (901)");
+        executeNativeScript(folder(),
+                            "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (902);"
+                            "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (901)");
     });
     EXPECT_NE(error.find("UNIQUE constraint failed"), std::string::npos) << error;
     RawConnection c(folder(), kUser, kPassword);
-    EXPECT_EQ(c.value("SELECT group_concat(codigo_empresa) FROM lirva_fis.empresa WHERE codigo_empresa > 900"), "901");
-    c.exec("DELETE FROM lirva_fis.empresa WHERE codigo_empresa > 900; DELETE FROM lirva.lirva_session");
-    EXPECT_NE(expectThrows([&] { executeNativeScript(folder() + "/nao-existe", "SELECT 1"); }).find("ORA-12154"),
+    EXPECT_EQ(c.value("SELECT group_concat(codigo_empresa) FROM lirva_fis.empresa WHERE "
+                      "codigo_empresa > 900"),
+              "901");
+    c.exec("DELETE FROM lirva_fis.empresa WHERE codigo_empresa > 900; DELETE FROM "
+           "lirva.lirva_session");
+    EXPECT_NE(expectThrows([&] {
+                  executeNativeScript(folder() + "/nao-existe", "SELECT 1");
+              }).find("ORA-12154"),
               std::string::npos);
 }
 
@@ -163,19 +173,23 @@ TEST_F(SuiteServerTest, LoginChecksUserAndPassword)
         {"", ""},
     };
     for (const Case& r : refused) {
-        const std::string error = expectThrows([&] { RawConnection c(folder(), r.user, r.password); });
-        EXPECT_EQ(error, "ORA-01017: invalid username/password; logon denied") << r.user << "/" << r.password;
+        const std::string error =
+            expectThrows([&] { RawConnection c(folder(), r.user, r.password); });
+        EXPECT_EQ(error, "ORA-01017: invalid username/password; logon denied")
+            << r.user << "/" << r.password;
     }
 }
 
 TEST_F(SuiteServerTest, SetRoleChecksTheRolePassword)
 {
     RawConnection c(folder(), kUser, kPassword);
-    const std::string wrong = expectThrows([&] { c.server().setRole(c.db(), &c.state(), "LIRVA_USER", "ERRADA"); });
+    const std::string wrong =
+        expectThrows([&] { c.server().setRole(c.db(), &c.state(), "LIRVA_USER", "ERRADA"); });
     EXPECT_EQ(wrong, "ORA-01979: missing or invalid password for role 'LIRVA_USER'");
     EXPECT_FALSE(c.state().roleEnabled);
 
-    const std::string unknown = expectThrows([&] { c.server().setRole(c.db(), &c.state(), "DBA", "x"); });
+    const std::string unknown =
+        expectThrows([&] { c.server().setRole(c.db(), &c.state(), "DBA", "x"); });
     EXPECT_EQ(unknown, "ORA-01919: role 'DBA' does not exist");
 
     c.server().setRole(c.db(), &c.state(), "lirva_user", rolePasswordSetting());
@@ -197,13 +211,15 @@ TEST(RolePassword, ComesFromTheSettingAtCreation)
         unsetenv("LIRVA_ROLE_PASSWORD");
 
     RawConnection c(folder, "OPERADOR", "outra");
-    EXPECT_NE(expectThrows([&] { c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting()); })
-                  .find("ORA-01979"),
+    EXPECT_NE(expectThrows([&] {
+                  c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting());
+              }).find("ORA-01979"),
               std::string::npos);
     c.server().setRole(c.db(), &c.state(), "LIRVA_USER", "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
     EXPECT_TRUE(c.state().roleEnabled);
 
-    EXPECT_NE(expectThrows([&] { createUser(folder, "operador", "x"); }).find("ORA-01920"), std::string::npos);
+    EXPECT_NE(expectThrows([&] { createUser(folder, "operador", "x"); }).find("ORA-01920"),
+              std::string::npos);
 }
 
 TEST(Passwords, AreNeverStoredInTheClear)
@@ -231,10 +247,12 @@ TEST(Passwords, AreNeverStoredInTheClear)
     int scanned = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ++scanned;
         for (const std::string& secret : {rolePassword, userPassword, secondPassword})
-            EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " found in " << entry.path();
+            EXPECT_EQ(bytes.find(secret), std::string::npos)
+                << secret << " found in " << entry.path();
         // The user names are there, so the scan does read the catalog.
         if (entry.path().filename() == "main.db") {
             EXPECT_NE(bytes.find("SEGUNDO"), std::string::npos);
@@ -270,27 +288,33 @@ TEST_F(SuiteServerTest, NationalSettingsDriveTheSelectionTablesImplicitConversio
         {"numero", " 7 ", "7"},
         {"numero", "1,5E2", "150"},
         {"numero", "abc", "ORA-01722: invalid number"},
-        {"numero", "1.234,5", "ORA-01722: invalid number"}, // no group separators in an implicit conversion
+        {"numero", "1.234,5",
+         "ORA-01722: invalid number"}, // no group separators in an implicit conversion
         {"numero", "1,2,3", "ORA-01722: invalid number"},
         {"data", "03/03/2024", "45354"},
-        {"data", "03/03/2024 10:30:00", "45354.4375"},        // the selection list sends a time when there is one
+        {"data", "03/03/2024 10:30:00",
+         "45354.4375"}, // the selection list sends a time when there is one
         {"data", "29/02/2024", "45351"},
-        {"data", "abc", "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"data", "abc",
+         "ORA-01858: a non-numeric character was found where a numeric was expected"},
         {"data", "31/02/2024", "ORA-01839: date not valid for month specified"},
         {"data", "03/13/2024", "ORA-01843: not a valid month"},
         {"data", "03/03/2024 25:00:00", "ORA-01850: hour must be between 0 and 23"},
-        {"data", "03/03/2024 10:00:00 x", "ORA-01830: date format picture ends before converting entire input string"},
+        {"data", "03/03/2024 10:00:00 x",
+         "ORA-01830: date format picture ends before converting entire input string"},
     };
     for (const Case& k : cases) {
         c.exec("DELETE FROM lirva.clausula_in WHERE chave = 102");
-        const std::string error = errorOf(c, std::string("INSERT INTO lirva.clausula_in (chave, ") + k.column +
-                                                 ") VALUES (102, '" + k.text + "')");
+        const std::string error = errorOf(c, std::string("INSERT INTO lirva.clausula_in (chave, ") +
+                                                 k.column + ") VALUES (102, '" + k.text + "')");
         if (std::string(k.stored).rfind("ORA-", 0) == 0) {
             EXPECT_EQ(error, k.stored) << k.text;
-            EXPECT_EQ(c.value("SELECT count(*) FROM lirva.clausula_in WHERE chave = 102"), "0") << k.text;
+            EXPECT_EQ(c.value("SELECT count(*) FROM lirva.clausula_in WHERE chave = 102"), "0")
+                << k.text;
         } else {
             ASSERT_EQ(error, "") << k.text;
-            EXPECT_EQ(c.value(std::string("SELECT ") + k.column + " FROM lirva.clausula_in WHERE chave = 102"),
+            EXPECT_EQ(c.value(std::string("SELECT ") + k.column +
+                              " FROM lirva.clausula_in WHERE chave = 102"),
                       k.stored)
                 << k.text;
         }
@@ -331,7 +355,8 @@ TEST_F(SuiteServerTest, CurrentCompanyIsKeptPerConnection)
     EXPECT_EQ(b.value("SELECT lirva__pkg_lirva__get_empresa()"), "3");
     a.exec("SELECT lirva__pkg_lirva__set_empresa(NULL)");
     EXPECT_EQ(a.value("SELECT lirva__pkg_lirva__get_empresa()"), "NULL");
-    EXPECT_EQ(errorOf(a, "SELECT lirva__pkg_lirva__set_empresa('sete')"), "ORA-01722: invalid number");
+    EXPECT_EQ(errorOf(a, "SELECT lirva__pkg_lirva__set_empresa('sete')"),
+              "ORA-01722: invalid number");
 }
 
 TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
@@ -339,7 +364,8 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
     createUser(folder(), "CONTADOR", "c0ntador");
     RawConnection admin(folder(), kUser, kPassword);
     RawConnection contador(folder(), "CONTADOR", "c0ntador");
-    admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 1), ('CONTADOR', 3)");
+    admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', "
+               "1), ('CONTADOR', 3)");
 
     const std::string permission = "SELECT lirva__permissao_empresa(?1)";
     struct Case
@@ -348,7 +374,8 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
         const char* admin;
         const char* contador;
     } cases[] = {
-        {"1", "1", "1"}, {"3", "1", "1"}, {"2", "1", "0"}, {"1.5", "0", "0"}, {std::nullopt, "0", "0"},
+        {"1", "1", "1"},   {"3", "1", "1"},          {"2", "1", "0"},
+        {"1.5", "0", "0"}, {std::nullopt, "0", "0"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(admin.value(permission, {k.codigo}), k.admin) << k.codigo.value_or("null");
@@ -358,29 +385,34 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
     // Grants and revocations count at once: this connection's own, even before
     // commit, and another connection's once committed.
     contador.exec("BEGIN");
-    contador.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 2)");
+    contador.exec(
+        "INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 2)");
     EXPECT_EQ(contador.value(permission, {"2"}), "1");
     contador.exec("ROLLBACK");
     EXPECT_EQ(contador.value(permission, {"2"}), "0");
-    admin.exec("DELETE FROM lirva.usuario_empresa WHERE usuario = 'CONTADOR' AND codigo_empresa = 3");
+    admin.exec(
+        "DELETE FROM lirva.usuario_empresa WHERE usuario = 'CONTADOR' AND codigo_empresa = 3");
     EXPECT_EQ(contador.value(permission, {"3"}), "0");
-    admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 3)");
+    admin.exec(
+        "INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 3)");
     EXPECT_EQ(contador.value(permission, {"3"}), "1");
 
     // One call per row of a listing, as the statements use it.
     admin.exec("BEGIN");
     for (int i = 1; i <= 20; ++i)
-        admin.exec("INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (" + std::to_string(i) +
-                   ", 'Empresa " + std::to_string(i) + "')");
+        admin.exec("INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (" +
+                   std::to_string(i) + ", 'Empresa " + std::to_string(i) + "')");
     admin.exec("COMMIT");
-    EXPECT_EQ(contador.value("SELECT group_concat(codigo_empresa) FROM (SELECT codigo_empresa FROM lirva_fis.empresa "
+    EXPECT_EQ(contador.value("SELECT group_concat(codigo_empresa) FROM (SELECT codigo_empresa FROM "
+                             "lirva_fis.empresa "
                              "WHERE lirva__permissao_empresa(codigo_empresa) = 1 ORDER BY 1)"),
               "1,3");
     admin.exec("DELETE FROM lirva_fis.empresa");
 
     // The cached look-up outlives a change of schema and is released when
     // the connection closes.
-    contador.exec("CREATE TABLE lirva.TEMPORARIA_TESTE (X NUMBER); DROP TABLE lirva.TEMPORARIA_TESTE");
+    contador.exec(
+        "CREATE TABLE lirva.TEMPORARIA_TESTE (X NUMBER); DROP TABLE lirva.TEMPORARIA_TESTE");
     EXPECT_EQ(contador.value(permission, {"3"}), "1");
     EXPECT_EQ(contador.value(permission, {"2"}), "0");
     EXPECT_EQ(contador.closeStrictly(), SQLITE_OK);
@@ -398,14 +430,17 @@ TEST_F(SuiteServerTest, ErrorMessagesComeFromTheMessageTable)
         std::optional<std::string> raw;
         std::string expected;
     } cases[] = {
-        {"known code", "ORA-01476: divisor is equal to zero", "Divisão por zero: verifique os valores informados."},
+        {"known code", "ORA-01476: divisor is equal to zero",
+         "Divisão por zero: verifique os valores informados."},
         {"code after other text", "Erro ao abrir: ORA-01722: invalid number",
          "Número inválido: verifique os valores numéricos informados."},
-        {"first known code of a stack", "ORA-06512: at line 3\nORA-00001: unique constraint (X) violated",
+        {"first known code of a stack",
+         "ORA-06512: at line 3\nORA-00001: unique constraint (X) violated",
          "Registro duplicado: já existe um registro com esta mesma chave."},
         {"SQLite's own text", "UNIQUE constraint failed: EMPRESA.CODIGO_EMPRESA",
          "Registro duplicado: já existe um registro com esta mesma chave."},
-        {"application error keeps its text", "ORA-20001: Saldo insuficiente no estoque\nORA-06512: at line 1",
+        {"application error keeps its text",
+         "ORA-20001: Saldo insuficiente no estoque\nORA-06512: at line 1",
          "Saldo insuficiente no estoque"},
         {"unknown code", "ORA-04031: unable to allocate 4096 bytes", genericMessage("ORA-04031")},
         {"not a server error", "Tipo de dado inválido!", "Tipo de dado inválido!"},
@@ -417,7 +452,8 @@ TEST_F(SuiteServerTest, ErrorMessagesComeFromTheMessageTable)
 
     // A message added to the table is used from then on.
     c.exec("BEGIN");
-    c.exec("INSERT INTO lirva.mensagem_erro (codigo, mensagem) VALUES ('ORA-04031', 'Memória insuficiente.')");
+    c.exec("INSERT INTO lirva.mensagem_erro (codigo, mensagem) VALUES ('ORA-04031', 'Memória "
+           "insuficiente.')");
     EXPECT_EQ(c.value(call, {"ORA-04031: unable to allocate"}), "Memória insuficiente.");
     c.exec("ROLLBACK");
 }
@@ -425,9 +461,11 @@ TEST_F(SuiteServerTest, ErrorMessagesComeFromTheMessageTable)
 TEST_F(SuiteServerTest, SeededMessagesCoverTheCommonErrors)
 {
     RawConnection c(folder(), kUser, kPassword);
-    for (const char* code : {"ORA-00001", "ORA-00942", "ORA-01017", "ORA-01031", "ORA-01476", "ORA-01722",
-                             "ORA-01400", "ORA-01979", "ORA-01858"})
-        EXPECT_EQ(c.value("SELECT count(*) FROM lirva.mensagem_erro WHERE codigo = ?1", {code}), "1") << code;
+    for (const char* code : {"ORA-00001", "ORA-00942", "ORA-01017", "ORA-01031", "ORA-01476",
+                             "ORA-01722", "ORA-01400", "ORA-01979", "ORA-01858"})
+        EXPECT_EQ(c.value("SELECT count(*) FROM lirva.mensagem_erro WHERE codigo = ?1", {code}),
+                  "1")
+            << code;
 }
 
 // --- posting inconsistencies ----------------------------------------------------
@@ -437,25 +475,35 @@ TEST_F(SuiteServerTest, InconsistencyPackageStagesWritesAndClears)
     RawConnection c(folder(), kUser, kPassword);
     c.exec("SELECT lirva__set_nls_parameters()");
     const std::string longText(300, 'x');
-    const std::string registra = "SELECT lirva_fis__pkg_inconsistencia_contabil__registra_inconsistencia";
-    c.exec(registra + "(1, '05/03/2024', 77, 'NF ENTRADA', '000123', 'Conta contábil não informada')");
+    const std::string registra =
+        "SELECT lirva_fis__pkg_inconsistencia_contabil__registra_inconsistencia";
+    c.exec(registra +
+           "(1, '05/03/2024', 77, 'NF ENTRADA', '000123', 'Conta contábil não informada')");
     c.exec(registra + "(1, 45350, 78, 'DUPLICATA', 'D-9', '" + longText + "')");
     EXPECT_EQ(errorOf(c, registra + "(1, '32/01/2024', 79, 'X', 'Y', 'Z')"),
               "ORA-01847: day of month must be between 1 and last day of month");
-    EXPECT_EQ(c.value("SELECT lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias()"), "2");
+    EXPECT_EQ(
+        c.value("SELECT lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias()"),
+        "2");
 
     // The posting fails; what it staged survives the failed statement.
-    const std::string failure = errorOf(c, "SELECT lirva_fis__pkg_inconsistencia_contabil__simula_falha()");
+    const std::string failure =
+        errorOf(c, "SELECT lirva_fis__pkg_inconsistencia_contabil__simula_falha()");
     EXPECT_NE(failure.find("CTB_ONLINE"), std::string::npos) << failure;
-    EXPECT_EQ(c.value("SELECT lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias()"), "2");
+    EXPECT_EQ(
+        c.value("SELECT lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias()"),
+        "2");
     EXPECT_EQ(c.value("SELECT count(*) FROM lirva_fis.inconsistencia_contabilizacao"), "0");
 
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-    c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()"); // written once only
-    EXPECT_EQ(c.rows("SELECT codigo_empresa, data, chave, especie, documento, length(descricao_erro) "
-                     "FROM lirva_fis.inconsistencia_contabilizacao ORDER BY data, especie"),
-              (std::vector<std::vector<std::string>>{{"1", "45350", "78", "DUPLICATA", "D-9", "300"},
-                                                     {"1", "45356", "77", "NF ENTRADA", "000123", "28"}}));
+    c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()"); // written once
+                                                                                     // only
+    EXPECT_EQ(
+        c.rows("SELECT codigo_empresa, data, chave, especie, documento, length(descricao_erro) "
+               "FROM lirva_fis.inconsistencia_contabilizacao ORDER BY data, especie"),
+        (std::vector<std::vector<std::string>>{
+            {"1", "45350", "78", "DUPLICATA", "D-9", "300"},
+            {"1", "45356", "77", "NF ENTRADA", "000123", "28"}}));
 
     // Another session sees neither the staged rows nor has them written.
     RawConnection other(folder(), kUser, kPassword);
@@ -469,7 +517,8 @@ TEST_F(SuiteServerTest, InconsistencyPackageStagesWritesAndClears)
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
     EXPECT_EQ(c.value("SELECT count(*) FROM lirva_fis.inconsistencia_contabilizacao"), "0");
 
-    const std::string own = errorOf(c, "SELECT lirva_fis__pkg_inconsistencia_contabil__simula_falha('Lote 12')");
+    const std::string own =
+        errorOf(c, "SELECT lirva_fis__pkg_inconsistencia_contabil__simula_falha('Lote 12')");
     EXPECT_EQ(own, "ORA-20100: CTB_ONLINE - Lote 12");
 }
 
@@ -479,7 +528,8 @@ TEST_F(SuiteServerTest, ProceduresCannotRunFromTriggers)
     c.exec("BEGIN");
     c.exec("CREATE TRIGGER lirva.t AFTER INSERT ON clausula_in BEGIN "
            "SELECT lirva__pkg_lirva__set_empresa(NEW.numero); END");
-    const std::string error = errorOf(c, "INSERT INTO lirva.clausula_in (chave, numero) VALUES (301, 5)");
+    const std::string error =
+        errorOf(c, "INSERT INTO lirva.clausula_in (chave, numero) VALUES (301, 5)");
     EXPECT_NE(error.find("unsafe use of"), std::string::npos) << error;
     c.exec("ROLLBACK");
     EXPECT_EQ(c.value("SELECT lirva__pkg_lirva__get_empresa()"), "NULL");
@@ -492,7 +542,8 @@ TEST_F(SuiteServerTest, CatalogNamesEveryServerObjectBySqliteName)
         const std::string name = db::sqlite::sqliteNameOf(object.oracleName);
         if (object.kind == db::sqlite::ObjectKind::TableFunction)
             continue;
-        EXPECT_EQ(c.value("SELECT count(*) FROM pragma_function_list WHERE name = ?1", {name}), "1") << name;
+        EXPECT_EQ(c.value("SELECT count(*) FROM pragma_function_list WHERE name = ?1", {name}), "1")
+            << name;
     }
 }
 

@@ -30,12 +30,14 @@ public:
         : m_state(std::make_unique<db::sqlite::ConnectionState>())
     {
         namespace fs = std::filesystem;
-        if (sqlite3_open_v2((fs::path(folder) / "main.db").c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2((fs::path(folder) / "main.db").c_str(), &m_db, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK)
             throw db::DatabaseError("cannot open main.db");
         try {
             sqlite3_busy_timeout(m_db, 5000);
             for (const std::string& schema : SuiteServer::schemaNames())
-                exec("ATTACH DATABASE '" + (fs::path(folder) / (schema + ".db")).string() + "' AS " + schema);
+                exec("ATTACH DATABASE '" + (fs::path(folder) / (schema + ".db")).string() +
+                     "' AS " + schema);
             m_server.install(m_db, m_state.get());
             m_server.authenticate(m_db, user, password);
         } catch (...) {
@@ -72,7 +74,8 @@ public:
 
     // Rows of a query, each value as text ("NULL" for null), with `args` bound
     // in order as text or, when they parse as a number, as numbers.
-    std::vector<std::vector<std::string>> rows(const std::string& sql, const std::vector<std::optional<std::string>>& args = {})
+    std::vector<std::vector<std::string>>
+    rows(const std::string& sql, const std::vector<std::optional<std::string>>& args = {})
     {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -89,7 +92,9 @@ public:
             std::vector<std::string> row;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 const unsigned char* text = sqlite3_column_text(stmt, c);
-                row.push_back(sqlite3_column_type(stmt, c) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(text));
+                row.push_back(sqlite3_column_type(stmt, c) == SQLITE_NULL
+                                  ? "NULL"
+                                  : reinterpret_cast<const char*>(text));
             }
             out.push_back(std::move(row));
         }
@@ -100,7 +105,8 @@ public:
         return out;
     }
 
-    std::string value(const std::string& sql, const std::vector<std::optional<std::string>>& args = {})
+    std::string value(const std::string& sql,
+                      const std::vector<std::optional<std::string>>& args = {})
     {
         const auto r = rows(sql, args);
         if (r.empty())
