@@ -1144,6 +1144,8 @@ private:
         if (b.distinct || !b.groupBy.empty() || b.having || b.items.size() != 1 || b.items[0].star)
             return query(q);
         const Expr& item = *b.items[0].expr;
+        // Over dual an unqualified name can only be the outer query's column.
+        const bool overDual = b.from.size() == 1 && isDual(b.from[0]);
         bool aggregates = false;
         bool ownColumn = false;
         visitLevel(item, [&](const Expr& x) {
@@ -1153,7 +1155,7 @@ private:
             if (x.kind == Expr::Kind::Column && !isPseudoColumn(x, "SYSDATE") &&
                 !isPseudoColumn(x, "USER")) {
                 if (x.names.size() == 1)
-                    ownColumn = true;
+                    ownColumn = ownColumn || !overDual;
                 else
                     for (const FromItem& f : b.from)
                         if (sameName(exposedName(f), x.names[x.names.size() - 2]))
