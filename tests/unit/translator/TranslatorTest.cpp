@@ -47,8 +47,20 @@ TEST(OracleTranslator, KindsParametersAndColumnNames)
          1,
          {},
          {"NVL(A,'X')", "COUNT(*)"}},
-        // A star leaves the names to the server's expansion.
+        // A star over a table leaves the names to the server's expansion; over
+        // a sub-query it takes the sub-query's names, quoted ones as written.
         {"select t.*, 1 um from t", Translation::Kind::Query, 1, {}, {}},
+        {"SELECT * FROM (\nselect a, b \"Data\" from t\n)\n/* Clausula WHERE */",
+         Translation::Kind::Query,
+         1,
+         {},
+         {"A", "Data"}},
+        {"SELECT T.*  FROM (select a, 2 b from t) T, u",
+         Translation::Kind::Query,
+         1,
+         {},
+         {"A", "B"}},
+        {"SELECT * FROM (select a from t) x, u", Translation::Kind::Query, 1, {}, {}},
         // Parameters: upper case, once each, in order of appearance.
         {"select :b, :a from dual where :B = :Data_Inicial",
          Translation::Kind::Query,

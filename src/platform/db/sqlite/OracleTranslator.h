@@ -28,8 +28,9 @@ struct Translation
     std::vector<std::string> statements; // SQLite text; parameters as :NAME (upper case)
     std::vector<std::string> parameterNames; // distinct, upper case, first-appearance order
     // Query only: result column names as Oracle reports them (upper case unless quoted).
-    // Empty when the select list has a star: the expanded columns are named by
-    // the server (each item of the SQLite text also carries its name as an alias).
+    // A star over a sub-query takes the sub-query's names; over a table the list
+    // is empty and the expanded columns are named by the server (each item of
+    // the SQLite text also carries its Oracle name as an alias).
     std::vector<std::string> columnNames;
     // SetRole only.
     std::string role;

@@ -423,15 +423,35 @@ private:
 
     std::vector<std::string> columnNames(const Query& q) const
     {
+        return knownColumnNames(q).value_or(std::vector<std::string>{});
+    }
+
+    // The names of a query's columns, when the text alone tells them: a star
+    // over a sub-query (as the lookups wrap their statements) takes the
+    // sub-query's names; a star over a table is left to the server.
+    std::optional<std::vector<std::string>> knownColumnNames(const Query& q) const
+    {
         const Query* at = &q;
         while (!at->terms.front().block)
             at = at->terms.front().nested.get();
         const QueryBlock& b = *at->terms.front().block;
         std::vector<std::string> names;
         for (const SelectItem& item : b.items) {
-            if (item.star)
-                return {}; // the driver takes the names of the expanded columns
-            names.push_back(itemName(item));
+            if (!item.star) {
+                names.push_back(itemName(item));
+                continue;
+            }
+            for (const FromItem& from : b.from) {
+                if (!item.starQualifier.empty() &&
+                    !sameName(exposedName(from), item.starQualifier.back()))
+                    continue;
+                if (from.kind != FromItem::Kind::Subquery)
+                    return std::nullopt;
+                std::optional<std::vector<std::string>> inner = knownColumnNames(*from.query);
+                if (!inner)
+                    return std::nullopt;
+                names.insert(names.end(), inner->begin(), inner->end());
+            }
         }
         return names;
     }
