@@ -1,0 +1,257 @@
+#include "host/BatchMode.h"
+
+#include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <cstring>
+
+namespace lirva::host {
+
+namespace {
+
+const QString kCompanies = QStringLiteral("companies");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kCostObjects = QStringLiteral("cost-objects");
+const QString kPdf = QStringLiteral("pdf");
+const QString kPrint = QStringLiteral("print");
+const QString kJson = QStringLiteral("json");
+
+void err(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QDate dateOption(const QCommandLineParser& parser, const QString& name)
+{
+    if (!parser.isSet(name))
+        throw BatchUsageError("--" + name.toStdString() + " DD/MM/YYYY is required");
+    const QString text = parser.value(name).trimmed();
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw BatchUsageError("--" + name.toStdString() + " takes a date DD/MM/YYYY, not \"" +
+                              text.toStdString() + "\"");
+    return date;
+}
+
+// What happened while the run went on without a user: the messages it
+// showed and the errors that reached the error dialog.
+struct Witness
+{
+    QStringList messages;
+    QStringList errors;
+};
+
+// Reads the error dialog's message and closes it, and closes any other modal
+// window that a failure may have opened; runs inside their modal loops.
+void closeModals(Witness& witness)
+{
+    for (int guard = 0; guard < 10; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("F_Erro"))
+                    modal = w;
+        }
+        if (!modal)
+            return;
+        if (modal->objectName() == QLatin1String("F_Erro")) {
+            if (auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                witness.errors << memo->toPlainText().trimmed();
+        } else if (witness.errors.isEmpty()) {
+            witness.errors << modal->windowTitle();
+        }
+        modal->close();
+    }
+}
+
+} // namespace
+
+bool batchInArguments(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"--pdf", "--print", "-pdf", "-print"})
+            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+                return true;
+    return false;
+}
+
+void addBatchOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({
+        {kCompanies,
+         QStringLiteral("Batch mode: the companies of the report, codes separated by commas."),
+         QStringLiteral("CODES")},
+        {kFrom, QStringLiteral("Batch mode: start of the period."), QStringLiteral("DD/MM/YYYY")},
+        {kTo, QStringLiteral("Batch mode: end of the period."), QStringLiteral("DD/MM/YYYY")},
+        {kCostObjects, QStringLiteral("Batch mode: break the expenses down by cost object.")},
+        {kPdf,
+         QStringLiteral("Batch mode: run the report headless and write it to this PDF file "
+                        "(exit 0 written, 3 no data, 1 error)."),
+         QStringLiteral("FILE")},
+        {kPrint, QStringLiteral("Batch mode: run the report headless and print it on the "
+                                "default printer.")},
+        {kJson,
+         QStringLiteral("Batch mode: also write the rows of the report's six statements to "
+                        "this JSON file."),
+         QStringLiteral("FILE")},
+    });
+}
+
+bool batchRequested(const QCommandLineParser& parser)
+{
+    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kPdf, kPrint, kJson})
+        if (parser.isSet(name))
+            return true;
+    return false;
+}
+
+BatchOptions batchOptions(const QCommandLineParser& parser)
+{
+    BatchOptions options;
+    if (parser.isSet(kPdf) == parser.isSet(kPrint))
+        throw BatchUsageError("batch mode takes exactly one of --pdf FILE and --print");
+    if (!parser.isSet(kCompanies))
+        throw BatchUsageError("--companies CODES is required");
+    for (const QString& part : parser.value(kCompanies).split(u',')) {
+        const QString code = part.trimmed();
+        bool ok = false;
+        code.toLongLong(&ok);
+        if (!ok)
+            throw BatchUsageError("--companies takes company codes separated by commas, not \"" +
+                                  part.toStdString() + "\"");
+        options.companies << code;
+    }
+    options.from = dateOption(parser, kFrom);
+    options.to = dateOption(parser, kTo);
+    options.costObjects = parser.isSet(kCostObjects);
+    options.print = parser.isSet(kPrint);
+    if (parser.isSet(kPdf)) {
+        options.pdfFile = QFileInfo(parser.value(kPdf)).absoluteFilePath();
+        if (parser.value(kPdf).trimmed().isEmpty())
+            throw BatchUsageError("--pdf takes a file name");
+    }
+    if (parser.isSet(kJson)) {
+        if (parser.value(kJson).trimmed().isEmpty())
+            throw BatchUsageError("--json takes a file name");
+        options.jsonFile = QFileInfo(parser.value(kJson)).absoluteFilePath();
+    }
+    return options;
+}
+
+int runBatch(const BatchOptions& options, const std::function<void()>& openWindow)
+{
+    Witness witness;
+    const ui::MessageInterceptor previousInterceptor =
+        ui::setMessageInterceptor([&witness](const ui::MessageRequest& request) {
+            // An error box is a failure; any other box is the run telling
+            // the user why it printed nothing.
+            if (request.type == ui::MsgType::Error)
+                witness.errors << request.text;
+            else
+                witness.messages << request.text;
+            if (request.defaultButton != ui::MsgButton::None)
+                return request.defaultButton;
+            return request.buttons.isEmpty() ? ui::MsgButton::OK : request.buttons.first();
+        });
+    // The error dialog runs modally: its message is read and the dialog closed
+    // from inside its loop, before the library's handler shows it.
+    ui::ExceptionHandler translate;
+    translate = ui::setExceptionHandler([&witness, &translate](std::exception_ptr error) {
+        QTimer::singleShot(0, [&witness] { closeModals(witness); });
+        if (translate)
+            translate(error);
+        else
+            witness.errors << ui::exceptionText(error);
+    });
+    struct Restore
+    {
+        ui::MessageInterceptor interceptor;
+        ui::ExceptionHandler* handler;
+        ~Restore()
+        {
+            ui::setMessageInterceptor(interceptor);
+            ui::setExceptionHandler(*handler);
+        }
+    } restore{previousInterceptor, &translate};
+
+    try {
+        openWindow();
+    } catch (const std::exception& error) {
+        err(QString::fromUtf8(error.what()));
+        return kBatchError;
+    }
+    QPointer<QWidget> window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() &&
+            w->objectName() == QLatin1String("F_RDemonstrativoResultadoExercicio"))
+            window = w;
+    if (!window) {
+        for (const QString& text : witness.errors + witness.messages)
+            err(text);
+        if (witness.errors.isEmpty() && witness.messages.isEmpty())
+            err(QStringLiteral("the income statement window did not open"));
+        return kBatchError;
+    }
+
+    auto* dataInicial = window->findChild<QDateEdit*>(QStringLiteral("Edt_DataInicial"));
+    auto* dataFinal = window->findChild<QDateEdit*>(QStringLiteral("Edt_DataFinal"));
+    auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoEmpresa"));
+    auto* quebra = window->findChild<QCheckBox*>(QStringLiteral("ChkBxQuebrarObjetoCusto"));
+    auto* botao = window->findChild<QToolButton*>(options.print ? QStringLiteral("B_Imprime")
+                                                                : QStringLiteral("B_Visualiza"));
+    if (!dataInicial || !dataFinal || !memo || !quebra || !botao) {
+        err(QStringLiteral("the income statement window lacks its inputs"));
+        window->close();
+        return kBatchError;
+    }
+    dataInicial->setDate(options.from);
+    dataFinal->setDate(options.to);
+    memo->setPlainText(options.companies.join(u'\n'));
+    quebra->setChecked(options.costObjects);
+    // The run sends the report where these say instead of to the preview.
+    window->setProperty("lirvaArquivoPdf", options.pdfFile);
+    window->setProperty("lirvaImprimeSemDialogo", options.print);
+    window->setProperty("lirvaArquivoJson", options.jsonFile);
+    window->setProperty("lirvaRelatorioGravado", false);
+
+    botao->click();
+    QApplication::processEvents();
+
+    int code = kBatchWritten;
+    if (window && window->property("lirvaRelatorioGravado").toBool()) {
+        std::printf("%s\n",
+                    options.print
+                        ? "report printed"
+                        : qPrintable(QStringLiteral("report written to %1").arg(options.pdfFile)));
+    } else if (!witness.errors.isEmpty()) {
+        for (const QString& text : witness.errors)
+            err(text);
+        code = kBatchError;
+    } else if (!witness.messages.isEmpty()) {
+        for (const QString& text : witness.messages)
+            err(text);
+        code = kBatchNoData;
+    } else {
+        err(QStringLiteral("the report was not written"));
+        code = kBatchError;
+    }
+    if (window)
+        window->close();
+    QApplication::processEvents();
+    return code;
+}
+
+} // namespace lirva::host

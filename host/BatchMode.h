@@ -1,0 +1,59 @@
+#pragma once
+// Batch mode of the host: the income statement window opened offscreen,
+// filled from the command line, and its run sent to a PDF file (or to the
+// printer) instead of the preview, for runs without a user:
+//
+//   lirva-host --db PATH --companies 1,2 --from DD/MM/YYYY --to DD/MM/YYYY
+//              [--cost-objects] (--pdf FILE | --print) [--json FILE]
+//
+// Exit codes: 0 the report was written, 3 no data (the window's message on
+// stderr), 1 any error (the error dialog's message on stderr).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+class QCommandLineParser;
+
+namespace lirva::host {
+
+// A batch option that is missing or malformed.
+class BatchUsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BatchOptions
+{
+    QStringList companies; // company codes, as the memo's lines
+    QDate from;
+    QDate to;
+    bool costObjects = false;
+    QString pdfFile; // empty with --print
+    bool print = false;
+    QString jsonFile; // empty: no rows written
+};
+
+inline constexpr int kBatchWritten = 0;
+inline constexpr int kBatchError = 1;
+inline constexpr int kBatchNoData = 3;
+
+// True when the arguments ask for batch mode (--pdf or --print); checked
+// before the application object exists, so that batch mode runs offscreen.
+bool batchInArguments(int argc, char** argv);
+
+void addBatchOptions(QCommandLineParser& parser);
+bool batchRequested(const QCommandLineParser& parser);
+// Throws BatchUsageError.
+BatchOptions batchOptions(const QCommandLineParser& parser);
+
+// Opens the window through openWindow (the plug-in's entry point, modeless),
+// fills it, runs the report and closes the window. Messages and the error
+// dialog are answered without a user; their texts go to stderr.
+int runBatch(const BatchOptions& options, const std::function<void()>& openWindow);
+
+} // namespace lirva::host

@@ -1,0 +1,305 @@
+#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
+
+#include "framework/U_Preview.h"
+#include "lookup/C_PesquisaGlobal5.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Field.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/ui/DeferredRelease.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SilentAbort.h"
+#include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "session/SharedRoutines.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace lirva::reports {
+
+namespace {
+
+std::string apara(const std::string& texto)
+{
+    std::size_t inicio = 0;
+    std::size_t fim = texto.size();
+    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= 32)
+        ++inicio;
+    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= 32)
+        --fim;
+    return texto.substr(inicio, fim - inicio);
+}
+
+// A date box's date as the system's date-time; the empty box gives its own
+// empty value, the lowest date (day 0).
+db::DateTime dataDe(const QDateEdit* edit)
+{
+    return db::DateTime(QDate(1899, 12, 30).daysTo(edit->date()));
+}
+
+double numeroDe(db::Query& q, const char* coluna)
+{
+    return q.isEmpty() ? 0.0 : q.fieldByName(coluna).asFloat();
+}
+
+QJsonValue valorJson(const db::Variant& v)
+{
+    if (v.isEmptyOrNull())
+        return QJsonValue(QJsonValue::Null);
+    if (v.kind() == db::VariantKind::DateTime)
+        return QDate(1899, 12, 30)
+            .addDays(static_cast<qint64>(std::floor(v.doubleValue())))
+            .toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.isIntegral())
+        return QJsonValue(static_cast<qint64>(v.intValue()));
+    if (v.isFloating())
+        return std::isfinite(v.doubleValue()) ? QJsonValue(v.doubleValue())
+                                              : QJsonValue(QJsonValue::Null);
+    if (v.isText())
+        return QString::fromStdString(v.text());
+    return QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject consultaJson(const db::Query& q)
+{
+    QJsonArray colunas;
+    QJsonArray linhas;
+    if (q.active()) {
+        for (const db::Field& f : q.fields())
+            colunas.append(QString::fromStdString(f.fieldName()));
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QJsonObject linha;
+            for (int c = 0; c < q.fieldCount(); ++c)
+                linha.insert(colunas.at(c).toString(), valorJson(q.valueAt(r, c)));
+            linhas.append(linha);
+        }
+    }
+    return QJsonObject{{QStringLiteral("columns"), colunas}, {QStringLiteral("rows"), linhas}};
+}
+
+} // namespace
+
+double numeroDaLinha(const std::string& linha)
+{
+    const std::optional<double> numero = db::parseFloat(apara(linha));
+    if (!numero)
+        throw db::ConversionError("'" + linha + "' is not a valid floating point value");
+    return *numero;
+}
+
+std::vector<int> almoxarifados(const std::string& texto)
+{
+    std::vector<int> codigos;
+    if (texto.empty())
+        return codigos;
+    std::size_t inicio = 0;
+    while (true) {
+        const std::size_t virgula = texto.find(',', inicio);
+        const std::string item = apara(texto.substr(
+            inicio, virgula == std::string::npos ? std::string::npos : virgula - inicio));
+        const std::optional<long long> n = db::parseInteger(item);
+        codigos.push_back(n && *n >= std::numeric_limits<int>::min() &&
+                                  *n <= std::numeric_limits<int>::max()
+                              ? int(*n)
+                              : -1);
+        if (virgula == std::string::npos)
+            break;
+        inicio = virgula + 1;
+    }
+    return codigos;
+}
+
+DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio& janela)
+    : Q_ParamEmpresa("Data_Base"), Qr_Relatorio("Data_Base"), Qr_DespesaContabil("Data_Base"),
+      Qr_LucroBrutoAtualizado("Data_Base"), Qr_LucroLiquido("Data_Base"),
+      layout({janela.Q_Empresa, Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+              Qr_LucroLiquido}),
+      ppReport(layout.ppReport), m_janela(janela)
+{
+    using J = TF_RDemonstrativoResultadoExercicio;
+    Q_ParamEmpresa.setSql(J::statementLines(QStringLiteral("Q_ParamEmpresa")));
+    Qr_Relatorio.setSql(J::statementLines(QStringLiteral("Qr_Relatorio")));
+    Qr_DespesaContabil.setSql(J::statementLines(QStringLiteral("Qr_DespesaContabil")));
+    Qr_LucroBrutoAtualizado.setSql(J::statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
+    Qr_LucroLiquido.setSql(J::statementLines(QStringLiteral("Qr_LucroLiquido")));
+
+    layout.textoDataInicial = [this] { return m_janela.Edt_DataInicial->text(); };
+    layout.textoDataFinal = [this] { return m_janela.Edt_DataFinal->text(); };
+
+    // One handler for both report buttons, told apart by the sender.
+    janela.setOnClick(janela.B_Imprime,
+                      [&janela](QObject* sender) { janela.B_VisualizaClick(sender); });
+    ui::connectGuarded(janela.b_filial, &QToolButton::clicked, &janela,
+                       [&janela] { janela.b_filialClick(janela.b_filial); });
+}
+
+void DemonstrativoExecucao::executa(QObject* Sender)
+{
+    preencheEmpresas();
+    preencheAlmoxarifados();
+
+    const db::DateTime inicio = dataDe(m_janela.Edt_DataInicial);
+    const db::DateTime fim = dataDe(m_janela.Edt_DataFinal);
+
+    Qr_Relatorio.close();
+    Qr_Relatorio.setParamDateTime("DATA_INICIAL", inicio);
+    Qr_Relatorio.setParamDateTime("DATA_FINAL", fim);
+    Qr_Relatorio.open();
+    if (Qr_Relatorio.isEmpty()) {
+        ui::messageDlg(QString::fromUtf8(SemDados), ui::MsgType::Information, ui::MsgButton::OK,
+                       &m_janela);
+        ui::abortSilently();
+    }
+
+    const bool quebrar = m_janela.ChkBxQuebrarObjetoCusto->isChecked();
+    Qr_DespesaContabil.close();
+    Qr_DespesaContabil.setParamDateTime("DATA_INICIAL", inicio);
+    Qr_DespesaContabil.setParamDateTime("DATA_FINAL", fim);
+    Qr_DespesaContabil.setParamInteger("listar_objeto_custo", quebrar ? 1 : 0);
+    Qr_DespesaContabil.open();
+
+    Qr_LucroBrutoAtualizado.close();
+    Qr_LucroBrutoAtualizado.setParamDateTime("DATA_INICIAL", inicio);
+    Qr_LucroBrutoAtualizado.setParamDateTime("DATA_FINAL", fim);
+    for (const char* coluna : {"RECEITAS_VENDAS", "ESTOQUE_INICIAL", "COMPRAS", "ESTOQUE_FINAL"})
+        Qr_LucroBrutoAtualizado.setParamFloat(coluna, numeroDe(Qr_Relatorio, coluna));
+    Qr_LucroBrutoAtualizado.open();
+
+    Qr_LucroLiquido.close();
+    Qr_LucroLiquido.setParamFloat("LUCRO_BRUTO",
+                                  numeroDe(Qr_LucroBrutoAtualizado, "LUCRO_BRUTO_ATUALIZADO"));
+    Qr_LucroLiquido.setParamFloat("TOTAL_DESPESAS", numeroDe(Qr_DespesaContabil, "VALOR_TOTAL"));
+    Qr_LucroLiquido.setParamFloat("VALOR_VENDA", numeroDe(Qr_Relatorio, "RECEITAS_VENDAS"));
+    Qr_LucroLiquido.open();
+
+    layout.ajustaObjetoCusto(quebrar);
+    saida(Sender);
+}
+
+void DemonstrativoExecucao::preencheEmpresas()
+{
+    session::LimpaClausulaIn(1);
+    db::Query& empresas = m_janela.Q_Empresa;
+    if (!empresas.active())
+        empresas.open();
+    const int coluna = empresas.fieldByName("CODIGO_EMPRESA").index();
+
+    const QStringList linhas = m_janela.MemoEmpresa->toPlainText().split(u'\n');
+    for (const QString& linha : linhas) {
+        const std::string texto = linha.toStdString();
+        if (apara(texto).empty())
+            continue;
+        const double codigo = numeroDaLinha(texto);
+        // Only a company the user may see: one that the company statement lists.
+        bool permitida = false;
+        for (int r = 0; r < empresas.recordCount() && !permitida; ++r)
+            permitida = empresas.valueAt(r, coluna).toDouble() == codigo;
+        if (permitida)
+            session::InsereClausulaIn(1, db::Variant::fromDouble(codigo));
+    }
+}
+
+void DemonstrativoExecucao::preencheAlmoxarifados()
+{
+    session::LimpaClausulaIn(2);
+    Q_ParamEmpresa.close();
+    Q_ParamEmpresa.open();
+    for (Q_ParamEmpresa.first(); !Q_ParamEmpresa.eof(); Q_ParamEmpresa.next())
+        for (int codigo : almoxarifados(Q_ParamEmpresa.fieldByName("ALMOXARIFADOS").asString()))
+            session::InsereClausulaIn(2, db::Variant::fromInt(codigo));
+}
+
+void DemonstrativoExecucao::saida(QObject* Sender)
+{
+    const QString arquivoPdf = m_janela.property("lirvaArquivoPdf").toString();
+    const QString arquivoJson = m_janela.property("lirvaArquivoJson").toString();
+    const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();
+
+    if (!arquivoJson.isEmpty()) {
+        QSaveFile arquivo(arquivoJson);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(linhasJson()) < 0 ||
+            !arquivo.commit())
+            throw std::runtime_error("Não foi possível gravar o arquivo " +
+                                     arquivoJson.toStdString() + ": " +
+                                     arquivo.errorString().toStdString());
+    }
+
+    if (!arquivoPdf.isEmpty()) {
+        ppReport.setDeviceType(QStringLiteral("PDFFile"));
+        ppReport.setTextFileName(arquivoPdf);
+        ppReport.setShowPrintDialog(false);
+        ppReport.print();
+        m_janela.setProperty("lirvaRelatorioGravado", true);
+        return;
+    }
+    if (Sender == m_janela.B_Imprime) {
+        // The print dialog lets the user pick a printer or a file (PDF).
+        ppReport.setDeviceType(QStringLiteral("Printer"));
+        ppReport.setShowPrintDialog(!semDialogo);
+        ppReport.setDialogParent(&m_janela);
+        if (ppReport.print() && semDialogo)
+            m_janela.setProperty("lirvaRelatorioGravado", true);
+        return;
+    }
+    ppReport.setDeviceType(QStringLiteral("Screen"));
+    ui::DeferredPtr<framework::TF_Preview> preview(new framework::TF_Preview(&m_janela));
+    F_Preview = preview.get();
+    struct Limpa
+    {
+        ~Limpa() { F_Preview = nullptr; }
+    } limpa;
+    preview->Execute(&ppReport);
+}
+
+void DemonstrativoExecucao::escolheEmpresa()
+{
+    m_janela.MemoEmpresa->setFocus();
+    std::unique_ptr<lookup::TF_PesquisaGlobal5> proprio;
+    lookup::TF_PesquisaGlobal5* dialogo = lookup::F_PesquisaGlobal5;
+    if (!dialogo) {
+        proprio = std::make_unique<lookup::TF_PesquisaGlobal5>(&m_janela);
+        dialogo = proprio.get();
+    }
+    const db::Variant valor =
+        dialogo->Open(m_janela.Q_Empresa.sqlText(), 1, 2, 3, lookup::pgWordSearch, std::string());
+    if (!valor.isEmptyOrNull())
+        m_janela.MemoEmpresa->appendPlainText(QString::fromStdString(db::variantText(valor)));
+}
+
+QByteArray DemonstrativoExecucao::linhasJson() const
+{
+    const QJsonObject raiz{
+        {QStringLiteral("Q_Empresa"), consultaJson(m_janela.Q_Empresa)},
+        {QStringLiteral("Q_ParamEmpresa"), consultaJson(Q_ParamEmpresa)},
+        {QStringLiteral("Qr_Relatorio"), consultaJson(Qr_Relatorio)},
+        {QStringLiteral("Qr_DespesaContabil"), consultaJson(Qr_DespesaContabil)},
+        {QStringLiteral("Qr_LucroBrutoAtualizado"), consultaJson(Qr_LucroBrutoAtualizado)},
+        {QStringLiteral("Qr_LucroLiquido"), consultaJson(Qr_LucroLiquido)},
+    };
+    return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
+}
+
+// The window's handlers, defined with the run they hand over to.
+void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(QObject* Sender)
+{
+    TF_Print_Form5::B_VisualizaClick(Sender);
+    Execucao->executa(Sender);
+}
+
+void TF_RDemonstrativoResultadoExercicio::b_filialClick(QObject*)
+{
+    Execucao->escolheEmpresa();
+}
+
+} // namespace lirva::reports

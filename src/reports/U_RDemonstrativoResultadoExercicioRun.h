@@ -1,0 +1,72 @@
+#pragma once
+// The run of the income statement window: its statements after the company
+// statement, the report with its layout, and the handlers of the preview,
+// print and company buttons. The window creates one in its constructor and
+// its B_VisualizaClick and b_filialClick hand over to it.
+//
+// Besides the preview and the printer, a run can send the report straight to
+// a file, for the host's batch mode: the window's dynamic properties
+// "lirvaArquivoPdf" (a PDF file), "lirvaImprimeSemDialogo" (the default
+// printer, no print dialog) and "lirvaArquivoJson" (the rows of the six
+// statements as JSON) say where; "lirvaRelatorioGravado" turns true once the
+// report has been written.
+
+#include "platform/db/Query.h"
+#include "reports/DemonstrativoLayout.h"
+
+#include <QString>
+
+#include <string>
+
+class QObject;
+
+namespace lirva::reports {
+
+class TF_RDemonstrativoResultadoExercicio;
+
+class DemonstrativoExecucao
+{
+public:
+    // Binds the window's preview handler to its print button as well, and
+    // the company button to the company lookup.
+    explicit DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio& janela);
+    DemonstrativoExecucao(const DemonstrativoExecucao&) = delete;
+    DemonstrativoExecucao& operator=(const DemonstrativoExecucao&) = delete;
+
+    // The run (B_VisualizaClick), with the pressed button as Sender.
+    void executa(QObject* Sender);
+    // The company button (b_filialClick).
+    void escolheEmpresa();
+
+    db::Query Q_ParamEmpresa;
+    db::Query Qr_Relatorio;
+    db::Query Qr_DespesaContabil;
+    db::Query Qr_LucroBrutoAtualizado;
+    db::Query Qr_LucroLiquido;
+    DemonstrativoLayout layout;
+    report::Report& ppReport;
+
+    // The message of a run that finds nothing to print.
+    static constexpr const char* SemDados =
+        "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.";
+
+    // The rows of the six statements as JSON: for each statement its column
+    // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD.
+    QByteArray linhasJson() const;
+
+private:
+    void preencheEmpresas();
+    void preencheAlmoxarifados();
+    void saida(QObject* Sender);
+
+    TF_RDemonstrativoResultadoExercicio& m_janela;
+};
+
+// Converts a memo line to a number as the user's locale writes it, blanks
+// around it allowed; ConversionError when it is not a number.
+double numeroDaLinha(const std::string& linha);
+// The warehouse codes of a comma-separated text: each item trimmed, -1 for an
+// item that is not an integer; an empty text gives none.
+std::vector<int> almoxarifados(const std::string& texto);
+
+} // namespace lirva::reports
