@@ -347,6 +347,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     m_focusSuspended = false;
     if (comingBack)
         return;
+    m_enterReason = reason;
     ui::guard([&] {
         setText(formatValue(value(), m_decimals, false));
         emit entered();

@@ -48,6 +48,9 @@ public:
     bool showSeparator() const { return m_showSeparator; }
     void setShowSeparator(bool show);
 
+    // How the box got the focus the last time it was entered.
+    Qt::FocusReason enterReason() const { return m_enterReason; }
+
     // Both bounds 0: any value; otherwise MinValue <= value <= MaxValue.
     bool valueInRange() const;
 
@@ -106,6 +109,7 @@ private:
     bool m_focusSuspended = false;
     // The focus came with a click: that click selects the whole text.
     bool m_selectOnPress = false;
+    Qt::FocusReason m_enterReason = Qt::OtherFocusReason;
 };
 
 } // namespace lirva::framework

@@ -298,7 +298,7 @@ void TF_Preview::showEvent(QShowEvent* event)
     // starts here all the same: once per showing, as Executed guards it.
     QTimer::singleShot(0, this, [this] {
         ui::guard([&] {
-            if (!isVisible() || Executed)
+            if (!isVisible() || Executed || m_generationTried)
                 return;
             NumEdit1->setFocus(Qt::OtherFocusReason);
             NumEdit1Enter();
@@ -327,6 +327,7 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
 void TF_Preview::FormShow()
 {
     Executed = false;
+    m_generationTried = false;
     // Showing the first entry does not run the zoom handler: the viewer keeps
     // its own zoom, page width as designed.
     const QSignalBlocker blocker(AdrockComboBox1);
@@ -339,6 +340,12 @@ void TF_Preview::NumEdit1Enter()
     // must not start another one.
     if (Executed || ppViewer1->isGenerating() || !ppViewer1->report())
         return;
+    // The opening of the window tries once: when that try has failed, the
+    // window becoming active does not try again (the user gets one message),
+    // but the user's own next entry into the box does.
+    if (m_generationTried && NumEdit1->enterReason() == Qt::ActiveWindowFocusReason)
+        return;
+    m_generationTried = true;
     ppViewer1->generate();
     Executed = true;
 }

@@ -98,6 +98,9 @@ private:
     int bottomPosition() const;
 
     bool Executed = false;
+    // A generation has been tried since the window was shown (the fallback of
+    // showEvent must not repeat a failed one).
+    bool m_generationTried = false;
 };
 
 } // namespace lirva::framework

@@ -97,6 +97,36 @@ TEST(TF_Preview, GeneratesOncePerShowingWhenThePageBoxTakesTheFocus)
     EXPECT_EQ(s.fixture.generations, 2);
 }
 
+TEST(TF_Preview, AFailingGenerationGoesToTheHandlerAndTheWindowStaysOpen)
+{
+    FivePages fixture;
+    fixture.report.beforePrint = [](lirva::report::Report&) {
+        throw std::runtime_error("ORA-00942: table or view does not exist");
+    };
+    QStringList errors;
+    auto previous = lirva::ui::setExceptionHandler(
+        [&](std::exception_ptr e) { errors << lirva::ui::exceptionText(e); });
+    TF_Preview preview;
+    preview.attachReport(&fixture.report);
+    preview.show();
+    preview.activateWindow();
+    EXPECT_TRUE(waitFor([&] { return !errors.isEmpty(); }));
+    QTest::qWait(20);
+    lirva::ui::setExceptionHandler(previous);
+    ASSERT_EQ(errors.size(), 1) << "reported once";
+    EXPECT_EQ(errors[0], "ORA-00942: table or view does not exist");
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_FALSE(preview.executed());
+
+    // The user's next entry into the page box tries again.
+    fixture.report.beforePrint = [&](lirva::report::Report&) { ++fixture.generations; };
+    preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
+    preview.NumEdit1->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(preview.executed());
+    EXPECT_EQ(fixture.generations, 1);
+    EXPECT_EQ(preview.ppViewer1->pageCount(), 5);
+}
+
 TEST(TF_Preview, ExecuteShowsModallyUntilTheUserCloses)
 {
     FivePages fixture;
