@@ -24,6 +24,79 @@ QStringList Page::texts() const
     return result;
 }
 
+namespace {
+
+QString hundredths(double millimetres)
+{
+    return QString::number(qRound64(millimetres * 100.0));
+}
+
+QString fontText(const QFont& font)
+{
+    QString text = font.family() + u' ' + QString::number(font.pointSizeF());
+    if (font.bold())
+        text += QStringLiteral(" bold");
+    if (font.italic())
+        text += QStringLiteral(" italic");
+    return text;
+}
+
+QString colourText(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour, 8, 16, QChar(u'0'));
+}
+
+} // namespace
+
+QString Page::describe() const
+{
+    QString out = QStringLiteral("page %1 %2x%3\n")
+                      .arg(number)
+                      .arg(hundredths(sizeMm.width()), hundredths(sizeMm.height()));
+    for (const auto& item : items) {
+        const QString where =
+            QStringLiteral("%1,%2 %3x%4")
+                .arg(hundredths(item.rect.left()), hundredths(item.rect.top()),
+                     hundredths(item.rect.width()), hundredths(item.rect.height()));
+        switch (item.kind) {
+        case DisplayItem::Kind::Text: {
+            const char* align = (item.alignment & Qt::AlignRight)     ? "right"
+                                : (item.alignment & Qt::AlignHCenter) ? "centre"
+                                                                      : "left";
+            out += QStringLiteral("text %1 [%2 %3 %4] %5\n")
+                       .arg(where, fontText(fonts[item.font]), QString::fromLatin1(align),
+                            colourText(item.color), item.text);
+            break;
+        }
+        case DisplayItem::Kind::Line:
+            out += QStringLiteral("line %1 [%2 %3 %4]\n")
+                       .arg(where, item.dotted ? QStringLiteral("dotted") : QStringLiteral("solid"),
+                            hundredths(item.lineWidth), colourText(item.color));
+            break;
+        case DisplayItem::Kind::Rect:
+            out += QStringLiteral("rect %1 [fill %2%3]\n")
+                       .arg(where, colourText(item.fill),
+                            item.outline ? QStringLiteral(" outline ") + colourText(item.color)
+                                         : QString());
+            break;
+        case DisplayItem::Kind::Image: {
+            const QImage& image = images[std::size_t(item.image)];
+            out += QStringLiteral("image %1 [%2x%3]\n")
+                       .arg(where)
+                       .arg(image.width())
+                       .arg(image.height());
+            break;
+        }
+        case DisplayItem::Kind::CheckBox:
+            out +=
+                QStringLiteral("checkbox %1 [%2]\n")
+                    .arg(where, item.checked ? QStringLiteral("ticked") : QStringLiteral("empty"));
+            break;
+        }
+    }
+    return out;
+}
+
 std::vector<const DisplayItem*> Page::itemsFrom(const QString& itemName) const
 {
     std::vector<const DisplayItem*> found;

@@ -55,6 +55,11 @@ struct Page
     // The texts of the page in reading order (top to bottom, then left to
     // right), one per entry; for search and for tests.
     QStringList texts() const;
+    // The page as text, one entry a line in drawing order: kind, position
+    // and size in hundredths of a millimetre, then what the entry shows
+    // (text with its font, colours, rule style). Stable across runs, for
+    // comparing pages with expected ones.
+    QString describe() const;
     // Text entries whose source item has that name.
     std::vector<const DisplayItem*> itemsFrom(const QString& itemName) const;
 };

@@ -90,6 +90,17 @@ void Report::detachDevice(ReportDevice* device)
 
 void Report::generateInto(const std::vector<ReportDevice*>& devices)
 {
+    // The viewer answers the user between pages; a second printing started
+    // from there would walk the same pipelines at the same time.
+    if (m_generating)
+        throw ReportError("The report is already being generated");
+    m_generating = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_generating};
+
     if (beforePrint)
         beforePrint(*this);
     const QDateTime when = m_fixedDateTime ? *m_fixedDateTime : QDateTime::currentDateTime();

@@ -81,6 +81,7 @@ public:
     void setFixedPrintDateTime(std::optional<QDateTime> when) { m_fixedDateTime = std::move(when); }
     // Pages of the last generation.
     int pageCount() const { return m_pageCount; }
+    bool isGenerating() const { return m_generating; }
 
     Report* report() const override { return const_cast<Report*>(this); }
 
@@ -105,6 +106,7 @@ private:
     std::vector<ReportDevice*> m_devices;
     std::optional<QDateTime> m_fixedDateTime;
     int m_pageCount = 0;
+    bool m_generating = false;
 };
 
 } // namespace lirva::report
