@@ -200,6 +200,20 @@ TEST_F(Embedded, ColumnsTakeTheSystemsTypesAndOracleNames)
     EXPECT_EQ(q.fieldByName("dobro").asFloat(), 2469.12);
 }
 
+TEST_F(Embedded, StarColumnsTakeOracleNames)
+{
+    insert("data_base", 1, "Matriz");
+    Query q;
+    q.setSqlText("select * from lirva_t.t"); // a table's columns: upper case
+    q.open();
+    EXPECT_EQ(q.field(0).fieldName(), "CODIGO");
+    EXPECT_EQ(q.field(1).fieldName(), "NOME");
+    q.setSqlText("select * from (select codigo, nome \"Nome\" from lirva_t.t)");
+    q.open(); // a quoted alias keeps its case through the star
+    EXPECT_EQ(q.field(0).fieldName(), "CODIGO");
+    EXPECT_EQ(q.field(1).fieldName(), "Nome");
+}
+
 TEST_F(Embedded, UnboundParameterIsAClearError)
 {
     NativeConnection& connection = db.connection();

@@ -306,8 +306,19 @@ void SqliteStatement::startQuery()
     m_columns.assign(std::size_t(count), ColumnInfo{});
     for (int c = 0; c < count; ++c) {
         ColumnInfo& info = m_columns[std::size_t(c)];
-        info.name = names.size() == std::size_t(count) ? names[std::size_t(c)]
-                                                       : upperName(sqlite3_column_name(m_rows, c));
+        if (names.size() == std::size_t(count)) {
+            info.name = names[std::size_t(c)];
+        } else {
+            // Names the translator gave (its aliases, also through a star
+            // over a sub-query) are Oracle's already; a table's own column
+            // reached through a star keeps the case SQLite declared it with,
+            // where Oracle reports it in upper case.
+            const char* name = sqlite3_column_name(m_rows, c);
+            const char* origin = sqlite3_column_origin_name(m_rows, c);
+            info.name = name ? name : "";
+            if (origin && sameName(info.name, origin))
+                info.name = upperName(info.name);
+        }
         info.type = hintedType(*m_translation, std::size_t(c), std::size_t(count));
         if (info.type == FieldType::Unknown)
             info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
