@@ -32,10 +32,25 @@ namespace {
 
 using lirva::host::HostError;
 
-const char* const kDemoUser = "DEMO";
-// The demo database's documented password (host/README.md); it guards demo
-// data only and is replaced by LIRVA_PASSWORD or --password.
-const char* const kDemoPassword = "demo";
+// The demo database's user and password setting (LIRVA_DEMO_PASSWORD, else
+// the documented demo value), when the suite provides them.
+QString demoUser()
+{
+#ifdef LIRVA_HOST_HAS_DEMO_DATA
+    return QString::fromStdString(lirva::suite::demoUserName());
+#else
+    return QStringLiteral("DEMO");
+#endif
+}
+
+std::string demoPassword()
+{
+#ifdef LIRVA_HOST_HAS_DEMO_DATA
+    return lirva::suite::demoPasswordSetting();
+#else
+    return qEnvironmentVariable("LIRVA_DEMO_PASSWORD", QStringLiteral("demo")).toStdString();
+#endif
+}
 
 void say(const QString& text)
 {
@@ -118,7 +133,8 @@ int main(int argc, char** argv)
         "open connection on an embedded suite database and opens its window, as the LIRVA\n"
         "suite's host does.\n\n"
         "Without --db, a demo database in the user's data folder is used, created on first\n"
-        "use (user DEMO, password \"demo\" unless LIRVA_PASSWORD or --password says otherwise).\n\n"
+        "use: user DEMO, password from LIRVA_PASSWORD, --password or LIRVA_DEMO_PASSWORD (the\n"
+        "demo's documented \"demo\" when none is set).\n\n"
         "Environment: LIRVA_PASSWORD (the user's password; preferred to --password, which other\n"
         "users can see in the process list), LIRVA_ROLE_PASSWORD (the LIRVA_USER role's password\n"
         "of the database)."));
@@ -128,7 +144,7 @@ int main(int argc, char** argv)
                                       QStringLiteral("PATH"));
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("Database user (default DEMO)."),
-                                        QStringLiteral("USER"), QString::fromLatin1(kDemoUser));
+                                        QStringLiteral("USER"), demoUser());
     const QCommandLineOption passwordOption(
         QStringLiteral("password"),
         QStringLiteral("The user's password (prefer the environment variable LIRVA_PASSWORD)."),
@@ -196,7 +212,7 @@ int main(int argc, char** argv)
         } else {
             folder = demoFolder().toStdString();
             if (password.empty())
-                password = kDemoPassword;
+                password = demoPassword();
             if (!QDir(QString::fromStdString(folder)).exists()) {
                 say(QStringLiteral("creating the demo database in %1")
                         .arg(QString::fromStdString(folder)));
@@ -204,18 +220,18 @@ int main(int argc, char** argv)
                 lirva::host::scrubbed(password, [&] {
                     lirva::suite::createDatabase(folder, user, password);
 #ifdef LIRVA_HOST_HAS_DEMO_DATA
-                    lirva::suite::fillDemo(folder, "small");
+                    const auto demo = lirva::suite::fillDemo(
+                        folder, "small",
+                        [](const std::string& line) { say(QString::fromStdString(line)); });
+                    say(QStringLiteral("demo data: %1 companies, %2 rows")
+                            .arg(demo.companies)
+                            .arg(demo.rows));
 #endif
                 });
             }
         }
 
-        // The plug-in's load sequence runs here; it adopts this QApplication.
-        const std::string pluginPath = parser.isSet(pluginOption)
-                                           ? parser.value(pluginOption).toStdString()
-                                           : lirva::host::Plugin::defaultPath();
-        lirva::host::Plugin plugin(pluginPath);
-
+        // The host's own connection and session, and the rows it hands over.
         lirva::host::HostSession session(folder, user, password);
         session.setUp(company);
         session.writeSessionRows({
@@ -224,6 +240,12 @@ int main(int argc, char** argv)
             {"LANGUAGE", std::to_string(language)},
             {"DEFAULT COMPANY", std::to_string(company)},
         });
+
+        // The plug-in's load sequence runs here; it adopts this QApplication.
+        const std::string pluginPath = parser.isSet(pluginOption)
+                                           ? parser.value(pluginOption).toStdString()
+                                           : lirva::host::Plugin::defaultPath();
+        lirva::host::Plugin plugin(pluginPath);
 
         AutoCloser* closer = nullptr;
         if (autoCloseMs >= 0) {
