@@ -94,12 +94,15 @@ struct ScaleSpec
     double purchasesPerDay; // inbound invoices per company and business day
     double expenseTitlesPerMonth;
     double bankMovementsPerMonth;
+    // The rare cases (returns, write-offs, instructions, credits) come this
+    // many times as often, so that a small data set still holds each of them.
+    double rare;
 };
 
 constexpr std::array<ScaleSpec, 3> kScales = {{
-    {"small", 2, 2024, 3, 40, 12, 40, 4, 1, 8, 10},
-    {"medium", 1, 2024, 12, 1200, 150, 2500, 70, 9, 40, 40},
-    {"large", 5, 2023, 24, 2000, 400, 9000, 30, 6, 40, 40},
+    {"small", 2, 2024, 3, 40, 12, 40, 4, 1, 8, 10, 6},
+    {"medium", 1, 2024, 12, 1200, 150, 2500, 70, 9, 40, 40, 1},
+    {"large", 5, 2023, 24, 2000, 400, 9000, 30, 6, 40, 40, 1},
 }};
 
 // The company kept from the demo user does a fraction of the others' business.
@@ -855,7 +858,8 @@ private:
     int customer()
     {
         // Now and then a title names a customer who was removed from the register.
-        return m_rng.chance(0.003) ? 900000 + m_rng.range(1, 99) : m_rng.range(1, m_spec.customers);
+        return m_rng.chance(0.003 * m_spec.rare) ? 900000 + m_rng.range(1, 99)
+                                                 : m_rng.range(1, m_spec.customers);
     }
 
     std::optional<int> costObject()
@@ -863,7 +867,7 @@ private:
         const double p = m_rng.uniform();
         if (p < 0.2)
             return std::nullopt;
-        if (p < 0.23)
+        if (p < 0.2 + 0.03 * m_spec.rare)
             return 99; // an object removed from the register
         return m_rng.range(1, 6);
     }
@@ -911,7 +915,7 @@ private:
     {
         const long long id = ++m_ids.tituloReceber;
         const bool clienteAccount =
-            !m_rng.chance(0.002); // a title booked without its account now and then
+            !m_rng.chance(0.002 * m_spec.rare); // a title booked without its account now and then
         m_tituloReceber->row(id, c.code, cliente, m_rng.range(1, 3), m_rng.range(1, 3),
                              clienteAccount ? std::optional<int>(kClientes) : std::nullopt,
                              std::string(origem) + std::to_string(id), origem, day, due, valor);
@@ -923,7 +927,7 @@ private:
     void settleReceivable(const Company& c, long long titulo, int cliente, DateTime due,
                           double valor, bool instructions)
     {
-        if (instructions && m_rng.chance(0.035)) {
+        if (instructions && m_rng.chance(0.035 * m_spec.rare)) {
             const double p = m_rng.uniform();
             const int code = p < 0.45 ? 10 : p < 0.6 ? 12 : p < 0.8 ? 36 : p < 0.92 ? 20 : 11;
             const DateTime when = due - m_rng.range(1, 20);
@@ -934,7 +938,8 @@ private:
         if (day > m_lastDay)
             return; // still open at the end of the data
         const double p = m_rng.uniform();
-        if (p < 0.045) {
+        const double rare = m_spec.rare;
+        if (p < 0.045 * rare) {
             // Paid out of a credit received before the title was known: a
             // customer advance ('A') or an undefined credit ('I').
             const double bank = money(valor + (m_rng.chance(0.5) ? m_rng.between(-3, 5) : 0));
@@ -967,7 +972,7 @@ private:
                 bankMovement(c, 1, 1, std::nullopt, std::nullopt, day, "R", liquido);
             m_recebimentoTitulo->row(++m_ids.recebimento, titulo, mov, 1, day, valor, liquido,
                                      desconto1, desconto2, acrescimo1, acrescimo2);
-        } else if (p < 0.885) {
+        } else if (p < 0.86 + 0.025 * rare) {
             const double r = m_rng.uniform();
             const int tipo = r < 0.35 ? 2 : r < 0.55 ? 5 : r < 0.75 ? 3 : r < 0.9 ? 4 : 6;
             m_recebimentoFatura->row(titulo, tipo, day, valor);
@@ -980,7 +985,8 @@ private:
         const int cliente = customer();
         const long long nota = ++m_ids.notaSaida;
         const long long nfe = ++m_ids.notaFiscal;
-        const bool withoutItems = m_rng.chance(0.002); // the electronic invoice lost its items
+        const bool withoutItems =
+            m_rng.chance(0.002 * m_spec.rare); // the electronic invoice lost its items
         double total = 0;
         const int items = m_rng.range(1, 6);
         struct Line
@@ -1022,7 +1028,7 @@ private:
         }
 
         // A customer sends goods back: an inbound invoice with its return occurrences.
-        if (!cancelled && m_rng.chance(0.012)) {
+        if (!cancelled && m_rng.chance(0.012 * m_spec.rare)) {
             const DateTime when = day + m_rng.range(3, 20);
             if (when <= m_lastDay) {
                 const long long entrada = ++m_ids.notaEntrada;
@@ -1061,7 +1067,7 @@ private:
     void settlePayable(const Company& c, long long titulo, DateTime due, double valor,
                        bool supplier, std::optional<long long>* paymentInvoice = nullptr)
     {
-        if (supplier && m_rng.chance(0.03)) {
+        if (supplier && m_rng.chance(0.03 * m_spec.rare)) {
             const double r = m_rng.uniform();
             const int ocorrencia = r < 0.6 ? 5 : r < 0.8 ? 6 : 8;
             m_historicoOcorrencia->row(titulo, ocorrencia, due - m_rng.range(1, 15),
@@ -1071,7 +1077,7 @@ private:
         if (day > m_lastDay)
             return;
         const double p = m_rng.uniform();
-        if (p < 0.92) {
+        if (p < 1.0 - 0.08 * m_spec.rare) {
             const double desconto1 =
                 m_rng.chance(0.06) ? money(valor * m_rng.between(0.005, 0.03)) : 0.0;
             const double desconto2 = m_rng.chance(0.01) ? money(valor * 0.005) : 0.0;
@@ -1087,7 +1093,7 @@ private:
                                                day, "P", liquido, account);
             m_pagamentoTitulo->row(titulo, mov, 1, day, valor, liquido, desconto1, desconto2,
                                    acrescimo1, acrescimo2);
-        } else if (p < 0.96) {
+        } else if (p < 1.0 - 0.04 * m_spec.rare) {
             const double r = m_rng.uniform();
             const int tipo = r < 0.35 ? 2 : r < 0.6 ? 5 : r < 0.8 ? 3 : 4;
             const long long id = ++m_ids.pagamentoFatura;
@@ -1171,14 +1177,15 @@ private:
         }
 
         // Goods sent back to the supplier: an outbound return invoice.
-        if (!cancelled && m_rng.chance(0.01)) {
+        if (!cancelled && m_rng.chance(0.01 * m_spec.rare)) {
             const DateTime when = day + m_rng.range(2, 15);
             if (when <= m_lastDay) {
                 const long long saida = ++m_ids.notaSaida;
                 const double valor = money(total * m_rng.between(0.05, 0.4));
                 const bool issued = m_rng.chance(0.9);
                 m_notaSaida->row(saida, c.code, 100000 + saida, "2", kNull, kNull,
-                                 m_rng.chance(0.9) ? std::optional<int>(fornecedor) : std::nullopt,
+                                 !m_rng.chance(0.1 * m_spec.rare) ? std::optional<int>(fornecedor)
+                                                                  : std::nullopt,
                                  issued ? "I" : "C", when, valor);
                 const long long devolucao = ++m_ids.notaDevolucao;
                 m_notaDevolucao->row(devolucao, saida, nota, "Produto fora da especificação");
@@ -1227,7 +1234,7 @@ private:
         for (int i = count(m_spec.expenseTitlesPerMonth * c.activity); i > 0; --i) {
             const DateTime day = dayIn(start, end);
             const double valor = money(m_rng.between(80, 15000));
-            const bool advance = m_rng.chance(0.05);
+            const bool advance = m_rng.chance(0.05 * m_spec.rare);
             const long long titulo =
                 payable(c, m_rng.range(1, m_spec.suppliers), std::nullopt, advance ? "A" : "N", day,
                         day + m_rng.range(5, 25), valor);

@@ -9,7 +9,7 @@ namespace lirva::tools {
 
 std::string usageText()
 {
-    return R"(Usage: lirva-sql --db PATH [--create] [--user NAME] [--password PW]
+    return R"(Usage: lirva-sql --db PATH [--create [--demo SCALE]] [--user NAME] [--password PW]
                  [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
 
 Runs Oracle-dialect statements on an embedded LIRVA database and commits
@@ -19,6 +19,11 @@ them when every statement succeeded.
   --create                 make a new database in PATH (refused when PATH holds
                            files) with the suite's schema and server objects,
                            and one user, --user, who may run every statement
+  --demo SCALE             with --create: fill the new database with the demo
+                           data set of a distributor; SCALE is small (three
+                           months), medium (a year) or large (five companies,
+                           two years); adds the user DEMO, password from
+                           LIRVA_DEMO_PASSWORD ("demo" when unset)
   --user NAME              the database user to log in as
   --password PW            that user's password; better left out: when it is
                            missing the password is read from the environment
@@ -103,6 +108,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.database = valueOf(i);
         } else if (a == "--create") {
             o.create = true;
+        } else if (a == "--demo") {
+            o.demo = valueOf(i);
         } else if (a == "--user") {
             o.user = valueOf(i);
         } else if (a == "--password") {
@@ -127,6 +134,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
         throw UsageError("--user NAME is required");
     if (!o.password)
         throw UsageError("a password is required: set LIRVA_PASSWORD or give --password");
+    if (o.demo && !o.create)
+        throw UsageError("--demo fills a new database: give --create too");
     if (!o.create && o.scripts.empty())
         throw UsageError("nothing to run: give -c SQL or -f FILE");
     return o;

@@ -39,6 +39,7 @@ struct ConsoleOptions
     std::vector<ScriptSource> scripts;   // -c and -f, in order
     bool csv = false;                    // --csv
     bool help = false;                   // --help
+    std::optional<std::string> demo;     // --demo SCALE (with --create)
     // Options of later steps (a demo-data fill between creation and the
     // scripts) join here and in parseCommandLine.
 };

@@ -6,8 +6,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -52,9 +54,24 @@ int SqlConsole::run(const ConsoleOptions& options)
             scripts.push_back(load(source));
 
         suite::registerEmbeddedServer();
+        if (options.demo) {
+            // An unknown scale is refused before anything is created.
+            const auto scales = suite::demoScales();
+            if (std::find(scales.begin(), scales.end(), *options.demo) == scales.end())
+                throw db::DatabaseError("unknown demo scale '" + *options.demo +
+                                        "' (small, medium or large)");
+        }
         if (options.create) {
             suite::createDatabase(options.database, *options.user, *options.password);
             m_err << "lirva-sql: created the database " << options.database << '\n';
+            if (options.demo) {
+                const suite::DemoSummary demo = suite::fillDemo(
+                    options.database, *options.demo, [this](const std::string& line) {
+                        m_err << "lirva-sql: demo " << line << std::endl;
+                    });
+                m_err << "lirva-sql: demo data " << demo.scale << ": " << demo.rows << " rows, "
+                      << demo.movementRows << " of them movements\n";
+            }
         }
 
         db::Database database(kDatabaseName);
