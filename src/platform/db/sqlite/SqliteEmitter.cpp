@@ -749,8 +749,12 @@ private:
             return "(" + expr(*e.args[0]) + (e.negated ? " NOT BETWEEN " : " BETWEEN ") +
                    expr(*e.args[1]) + " AND " + expr(*e.args[2]) + ")";
         case Expr::Kind::Like: {
-            std::string out =
-                "(" + expr(*e.args[0]) + (e.negated ? " NOT LIKE " : " LIKE ") + expr(*e.args[1]);
+            // LIKE reads a number as Oracle writes it ("10", never "10.0").
+            const Expr& subject = *e.args[0];
+            const std::string left = isText(subject)   ? expr(subject)
+                                     : isDate(subject) ? "ora_date_to_char(" + expr(subject) + ")"
+                                                       : "to_char(" + expr(subject) + ")";
+            std::string out = "(" + left + (e.negated ? " NOT LIKE " : " LIKE ") + expr(*e.args[1]);
             if (e.args.size() > 2)
                 out += " ESCAPE " + expr(*e.args[2]);
             return out + ")";
