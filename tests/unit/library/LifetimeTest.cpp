@@ -18,6 +18,8 @@
 #include "session/U_Datamodule_Library.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -275,6 +277,34 @@ TEST_F(LifetimeTest, WindowShowsTheCompanyStatement)
     for (const auto& s : server().executed)
         companies = companies || test::mentions(s, "lirva.permissao_empresa");
     EXPECT_TRUE(companies);
+}
+
+TEST_F(LifetimeTest, UnhandledErrorsShowTheServersMessage)
+{
+    serveSessionRows({});
+    library::DBSync(m_host);
+    const std::string raw = "ORA-00942: table or view does not exist";
+    auto base = server().responder;
+    server().responder = [base](const test::ExecutedStatement& s) {
+        if (test::mentions(s, "lirva.pkg_erro.mensagem_erro"))
+            return test::single("MENSAGEM", Variant::fromString("Tabela inexistente.\nAvise o suporte."));
+        return base(s);
+    };
+    QString shown;
+    test::ModalCloser closer([&](QWidget* dialog) {
+        shown = errors::F_Erro->Memo1->toPlainText();
+        EXPECT_EQ(dialog, errors::F_Erro);
+    });
+    ui::handleException(std::make_exception_ptr(db::DatabaseError(raw)));
+    EXPECT_EQ(shown, "Tabela inexistente.\nAvise o suporte.");
+    EXPECT_EQ(server().executed.back().params.at("1"), Variant::fromString(raw));
+    EXPECT_EQ(errors::F_Erro->mensagemTecnica().toStdString(), raw);
+
+    errors::F_Erro->Copiarinformaestcnicas1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromStdString("****** Mensagem Exibida ******\r\nTabela inexistente.\r\n"
+                                     "Avise o suporte.\r\n\r\n****** Mensagem Técnica ******\r\n" +
+                                     raw + "\r\n"));
 }
 
 } // namespace
