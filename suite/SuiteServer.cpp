@@ -8,6 +8,7 @@
 #include "suite/ServerRegistry.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -98,6 +99,8 @@ struct Session
     // table is connected: SQLite disconnects it at close before it checks for
     // unfinalized statements, and that is where the statement is finalized.
     bool tableConnected = false;
+    // Set while the server itself reads its catalog (logins, SET ROLE).
+    bool catalogAccess = false;
     sqlite3_stmt* permissao = nullptr;
 
     void releaseStatements()
@@ -529,6 +532,64 @@ sqlite3_module makeSessionModule()
 const sqlite3_module kSessionModule = makeSessionModule();
 constexpr const char* kSessionTable = "lirva_suite_sessao";
 
+// --- the server's catalog ----------------------------------------------------
+// The users' and roles' hashes in main.db are the server's own: no statement
+// of a session may read or change them, as Oracle's users cannot read its
+// dictionary of passwords.
+
+bool isCatalogTable(const char* database, const char* table)
+{
+    if (!database || !table || std::strcmp(database, "main") != 0)
+        return false;
+    return sqlite3_strnicmp(table, "SUITE_", 6) == 0;
+}
+
+int authorize(void* p, int action, const char* a1, const char* a2, const char* database,
+              const char*)
+{
+    const auto* session = static_cast<const Session*>(p);
+    if (session->catalogAccess)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_DROP_TABLE:
+        return isCatalogTable(database, a1) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+        return isCatalogTable(database, a2) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_ALTER_TABLE:
+        return isCatalogTable(a1, a2) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        // The file set is the server's: a session attaches nothing, also not
+        // main.db a second time under another name.
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// Lets the server read its catalog for the length of one operation.
+struct CatalogAccess
+{
+    Session* session;
+    explicit CatalogAccess(sqlite3* db) : session(sessionOf(db))
+    {
+        if (session)
+            session->catalogAccess = true;
+    }
+    ~CatalogAccess()
+    {
+        if (session)
+            session->catalogAccess = false;
+    }
+    CatalogAccess(const CatalogAccess&) = delete;
+    CatalogAccess& operator=(const CatalogAccess&) = delete;
+};
+
 // --- registration ---------------------------------------------------------------
 
 using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -643,11 +704,13 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
     for (const ConnectionInstaller& installer : connectionInstallers())
         if (installer.install)
             installer.install(db, state);
+    sqlite3_set_authorizer(db, authorize, session);
 }
 
 void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::string& password)
 {
     const std::string name = db::upperName(user);
+    CatalogAccess access(db);
     Statement read(db, "SELECT SALT, HASH, ITERACOES FROM main.SUITE_USUARIO WHERE USUARIO = ?1");
     sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(read.stmt);
@@ -675,6 +738,7 @@ void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string
                           const std::string& password)
 {
     const std::string name = db::upperName(role);
+    CatalogAccess access(db);
     Statement read(db, "SELECT p.SALT, p.HASH, p.ITERACOES, "
                        "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
                        "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "

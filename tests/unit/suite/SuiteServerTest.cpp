@@ -59,7 +59,6 @@ TEST_F(SuiteServerTest, CreateDatabaseRefusesAnExistingDatabaseAndLeavesItIntact
     EXPECT_NE(error.find("already exists"), std::string::npos) << error;
     EXPECT_EQ(fs::file_size(fs::path(folder()) / "main.db"), before);
     RawConnection c(folder(), kUser, kPassword); // the original login still works
-    EXPECT_EQ(c.value("SELECT count(*) FROM main.SUITE_USUARIO"), "1");
 }
 
 TEST(CreateDatabase, RefusesBadUserNamesAndEmptyPasswordsWithoutLeavingFiles)
@@ -196,6 +195,33 @@ TEST_F(SuiteServerTest, SetRoleChecksTheRolePassword)
     EXPECT_TRUE(c.state().roleEnabled);
 }
 
+TEST_F(SuiteServerTest, SessionsCannotReachTheServersCatalog)
+{
+    RawConnection c(folder(), kUser, kPassword);
+    for (const char* sql : {
+             "SELECT HASH FROM main.SUITE_USUARIO",
+             "SELECT USUARIO, SALT FROM suite_usuario",
+             "UPDATE main.SUITE_USUARIO SET HASH = NULL",
+             "DELETE FROM main.SUITE_PAPEL_USUARIO",
+             "INSERT INTO main.SUITE_PAPEL_USUARIO (PAPEL, USUARIO) VALUES ('X', 'Y')",
+             "DROP TABLE main.SUITE_PAPEL",
+             "CREATE TRIGGER main.t AFTER INSERT ON SUITE_USUARIO BEGIN SELECT 1; END",
+             "ALTER TABLE main.SUITE_USUARIO ADD COLUMN SENHA TEXT",
+         }) {
+        const std::string error = errorOf(c, sql);
+        EXPECT_TRUE(error.find("not authorized") != std::string::npos ||
+                    error.find("is prohibited") != std::string::npos)
+            << sql << ": " << error;
+    }
+    EXPECT_NE(
+        errorOf(c, "ATTACH DATABASE '" + folder() + "/main.db' AS copia").find("not authorized"),
+        std::string::npos);
+    // The server itself still reads it: logins and SET ROLE go on working.
+    c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting());
+    RawConnection other(folder(), kUser, kPassword);
+    EXPECT_EQ(other.value("SELECT count(*) FROM lirva.mensagem_erro") != "0", true);
+}
+
 TEST(RolePassword, ComesFromTheSettingAtCreation)
 {
     const char* previous = std::getenv("LIRVA_ROLE_PASSWORD");
@@ -220,6 +246,14 @@ TEST(RolePassword, ComesFromTheSettingAtCreation)
 
     EXPECT_NE(expectThrows([&] { createUser(folder, "operador", "x"); }).find("ORA-01920"),
               std::string::npos);
+
+    // A role that was not granted to the user cannot be enabled, whatever the password.
+    executeNativeScript(folder, "DELETE FROM main.SUITE_PAPEL_USUARIO WHERE USUARIO = 'OPERADOR'");
+    EXPECT_EQ(expectThrows([&] {
+                  c.server().setRole(c.db(), &c.state(), "LIRVA_USER",
+                                     "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
+              }),
+              "ORA-01924: role 'LIRVA_USER' not granted or does not exist");
 }
 
 TEST(Passwords, AreNeverStoredInTheClear)
