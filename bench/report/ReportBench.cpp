@@ -39,7 +39,7 @@ using lirva::db::Variant;
 
 namespace {
 
-constexpr int Rows = 25250; // about 500 pages
+constexpr int Rows = 25250;  // about 500 pages
 constexpr double Line = 3.2; // mm
 
 const char* const Measures[] = {"QTD_EI", "PESO_EI", "VALOR_EI", "QTD_C",  "PESO_C",  "VALOR_C",
@@ -188,6 +188,7 @@ struct Results
     double directMs = std::numeric_limits<double>::max();
     double engineCpuMs = std::numeric_limits<double>::max();
     double directCpuMs = std::numeric_limits<double>::max();
+    double renderCpuMs = 0.0;
     double firstPageMs = std::numeric_limits<double>::max();
     int pages = 0;
     long rssAtPage50 = 0;
@@ -275,6 +276,19 @@ void DirectToPdf(benchmark::State& state)
         for (const auto& item : page.items)
             results.displayListBytes += std::size_t(item.text.capacity()) * 2 + 16;
     }
+    // The engine's renderer alone on the same pages, for the breakdown.
+    {
+        const QString file = folder().filePath("render.pdf");
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = cpuMs();
+        PdfDevice pdf(file);
+        pdf.startJob(report->pageSettings(), "render");
+        for (int p = 1; p <= device.pageCount(); ++p)
+            pdf.receivePage(device.page(p));
+        pdf.endJob();
+        results.renderCpuMs = cpuMs() - cpu;
+    }
     device.clear();
 
     const QString file = folder().filePath("direct.pdf");
@@ -308,6 +322,7 @@ void DirectToPdf(benchmark::State& state)
         results.directMs = std::min(results.directMs, double(timer.nsecsElapsed()) / 1e6);
     }
     state.counters["pages"] = double(pages.size());
+    state.counters["pdf_kb"] = double(QFile(file).size()) / 1024.0;
 }
 
 void FirstPageForViewer(benchmark::State& state)
@@ -363,6 +378,9 @@ int main(int argc, char** argv)
                     results.engineCpuMs / results.directCpuMs, results.engineMs, results.directMs,
                     results.engineMs / results.directMs);
     }
+    if (results.renderCpuMs > 0)
+        std::printf("  of which drawing the engine's pages alone (no generation): %.0f ms\n",
+                    results.renderCpuMs);
     if (results.firstPageMs < std::numeric_limits<double>::max())
         std::printf("first page ready for the viewer after %.1f ms (goal <= 200 ms)\n",
                     results.firstPageMs);

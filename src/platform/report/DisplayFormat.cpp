@@ -1,9 +1,11 @@
 #include "platform/report/DisplayFormat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,9 +130,13 @@ std::string prefixed(const std::string& text, std::size_t count, char c)
 // rounded half away from zero to `decimals` places.
 void roundedDigits(double value, int decimals, std::string& integer, std::string& fraction)
 {
+    // "d.dddddddddddddde+XX", correctly rounded, as printf's "%.14e" writes it.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     std::string digits;
+    digits.reserve(32);
     digits += buffer[0];
     const char* p = buffer + 2;
     while (*p && *p != 'e')
@@ -180,14 +186,12 @@ bool allZero(const std::string& digits)
     return digits.find_first_not_of('0') == std::string::npos;
 }
 
-QString applyPicture(double value, const NumberPicture& p, const FormatLocale& locale,
-                     bool writeMinus)
+// Prints digits already rounded to the picture's decimals.
+QString applyDigits(std::string integer, std::string fraction, const NumberPicture& p,
+                    const FormatLocale& locale, bool writeMinus)
 {
     if (!p.hasDigits)
         return p.prefix;
-    std::string integer;
-    std::string fraction;
-    roundedDigits(value, p.maxDecimals, integer, fraction);
     while (int(fraction.size()) > p.minDecimals && !fraction.empty() && fraction.back() == '0')
         fraction.pop_back();
     if (int(fraction.size()) < p.minDecimals)
@@ -199,6 +203,8 @@ QString applyPicture(double value, const NumberPicture& p, const FormatLocale& l
         integer = prefixed(integer, std::size_t(p.minIntegerDigits) - integer.size(), '0');
 
     QString text;
+    text.reserve(qsizetype(integer.size() + fraction.size()) * 2 + p.prefix.size() +
+                 p.suffix.size() + 2);
     if (writeMinus && !(allZero(integer) && allZero(fraction)))
         text += u'-';
     text += p.prefix;
@@ -216,6 +222,41 @@ QString applyPicture(double value, const NumberPicture& p, const FormatLocale& l
     return text;
 }
 
+QString applyPicture(double value, const NumberPicture& p, const FormatLocale& locale,
+                     bool writeMinus)
+{
+    std::string integer;
+    std::string fraction;
+    roundedDigits(value, p.maxDecimals, integer, fraction);
+    return applyDigits(std::move(integer), std::move(fraction), p, locale, writeMinus);
+}
+
+// A picture read once: its sections, positive, negative and zero.
+struct ParsedPicture
+{
+    NumberPicture sections[3];
+    // An empty negative or zero section stands for the first one.
+    bool present[3] = {true, false, false};
+};
+
+const ParsedPicture& parsedPicture(const QString& picture)
+{
+    // Reports print thousands of values in a handful of pictures.
+    thread_local QHash<QString, ParsedPicture> cache;
+    auto it = cache.constFind(picture);
+    if (it != cache.constEnd())
+        return *it;
+    const auto sections = splitSections(picture);
+    ParsedPicture parsed;
+    for (std::size_t i = 0; i < std::min<std::size_t>(sections.size(), 3); ++i) {
+        parsed.sections[i] = readPicture(sections[i]);
+        parsed.present[i] = i == 0 || !sections[i].isEmpty();
+    }
+    if (cache.size() > 256)
+        cache.clear();
+    return *cache.insert(picture, parsed);
+}
+
 } // namespace
 
 QString formatNumber(double value, const QString& picture, const FormatLocale& locale)
@@ -223,8 +264,8 @@ QString formatNumber(double value, const QString& picture, const FormatLocale& l
     if (std::isnan(value) || std::isinf(value))
         return QString::fromStdString(
             db::formatFloat(value, char(locale.decimalSeparator.toLatin1())));
-    const auto sections = splitSections(picture);
-    const NumberPicture positive = readPicture(sections[0]);
+    const ParsedPicture& parsed = parsedPicture(picture);
+    const NumberPicture& positive = parsed.sections[0];
     const bool negative = value < 0;
 
     // Which section prints depends on the value as the first section rounds it.
@@ -233,12 +274,17 @@ QString formatNumber(double value, const QString& picture, const FormatLocale& l
     roundedDigits(value, positive.maxDecimals, integer, fraction);
     const bool roundsToZero = allZero(integer) && allZero(fraction);
 
-    if (roundsToZero && sections.size() >= 3 && !sections[2].isEmpty())
-        return applyPicture(0.0, readPicture(sections[2]), locale, false);
-    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
-        return applyPicture(std::fabs(value), readPicture(sections[1]), locale, false);
+    if (roundsToZero && parsed.present[2])
+        return applyPicture(0.0, parsed.sections[2], locale, false);
+    if (negative && parsed.present[1]) {
+        const NumberPicture& section = parsed.sections[1];
+        if (section.maxDecimals == positive.maxDecimals)
+            return applyDigits(std::move(integer), std::move(fraction), section, locale, false);
+        return applyPicture(std::fabs(value), section, locale, false);
+    }
     // A value that rounds to zero prints without a sign.
-    return applyPicture(std::fabs(value), positive, locale, negative && !roundsToZero);
+    return applyDigits(std::move(integer), std::move(fraction), positive, locale,
+                       negative && !roundsToZero);
 }
 
 QString formatDateTime(db::DateTime value, const QString& picture, const FormatLocale& locale)

@@ -761,7 +761,10 @@ void PageGenerator::newPage()
 void PageGenerator::startPage()
 {
     const PageSettings& settings = m_report.pageSettings();
+    // Pages of one report hold about as many entries each.
+    const std::size_t expected = m_page ? m_page->items.size() : m_lastPageItems;
     m_page = std::make_unique<Page>();
+    m_page->items.reserve(expected + expected / 8);
     m_page->number = ++m_pageNumber;
     m_page->sizeMm = m_pageSize;
     m_y = settings.marginTop;
@@ -805,6 +808,7 @@ void PageGenerator::finishPage()
         emitBand(layout, pageRun, m_left,
                  m_pageSize.height() - m_report.pageSettings().marginBottom - layout.height);
     }
+    m_lastPageItems = m_page->items.size();
     std::shared_ptr<const Page> page(std::move(m_page));
     for (ReportDevice* device : m_devices)
         device->receivePage(page);

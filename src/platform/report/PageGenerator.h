@@ -98,6 +98,7 @@ private:
     bool m_pageHasContent = false;
     int m_pageNumber = 0;
     std::unique_ptr<Page> m_page;
+    std::size_t m_lastPageItems = 0;
     int m_trial = 0;
     bool m_startingPage = false;
 
