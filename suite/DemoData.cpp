@@ -102,7 +102,7 @@ struct ScaleSpec
 constexpr std::array<ScaleSpec, 3> kScales = {{
     {"small", 2, 2024, 3, 40, 12, 40, 4, 1, 8, 10, 6},
     {"medium", 1, 2024, 12, 1200, 150, 2500, 70, 9, 40, 40, 1},
-    {"large", 5, 2023, 24, 2000, 400, 9000, 30, 6, 40, 40, 1},
+    {"large", 5, 2023, 24, 2000, 400, 9000, 26, 6, 40, 40, 1},
 }};
 
 // The company kept from the demo user does a fraction of the others' business.

@@ -6,9 +6,10 @@
 // results of the ones before, over the whole span of the data.
 //
 // Reported per statement: the time, the rows it returned and the movement
-// rows of the data set (counter "data_rows"); "us_per_krow" is the time per
-// thousand movement rows, which stays flat when the work grows linearly with
-// the data.
+// rows of the data set (counter "data_rows"); "cpu_us_per_krow" is the
+// processor time of the chain per thousand movement rows, which stays flat
+// when the work grows linearly with the data. Times ending in _cpu_ms are
+// processor time, the others wall-clock time.
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -151,8 +153,18 @@ void fillSelections(const DataSet& set)
 struct ChainResult
 {
     double seconds[4] = {};
+    double cpuSeconds[4] = {};
     int rows[4] = {};
 };
+
+// The process's processor time: on a machine shared with other work the
+// wall-clock time measures the others too.
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 const char* const kChain[] = {"Qr_Relatorio", "Qr_DespesaContabil", "Qr_LucroBrutoAtualizado",
                               "Qr_LucroLiquido"};
@@ -166,7 +178,9 @@ ChainResult runChain(DataSet& set)
     db::Query q[4] = {db::Query(name), db::Query(name), db::Query(name), db::Query(name)};
     auto timed = [&](int i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuNow();
         q[i].open();
+        result.cpuSeconds[i] = cpuNow() - cpuStart;
         result.seconds[i] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.rows[i] = q[i].recordCount();
@@ -215,6 +229,7 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
             const ChainResult r = runChain(*set);
             for (int i = 0; i < 4; ++i) {
                 total.seconds[i] += r.seconds[i];
+                total.cpuSeconds[i] += r.cpuSeconds[i];
                 total.rows[i] = r.rows[i];
             }
         } catch (const std::exception& e) {
@@ -225,15 +240,18 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
     const double n = double(state.iterations());
     const double dataRows = double(set->summary.movementRows);
     state.counters["data_rows"] = dataRows;
-    double chainSeconds = 0;
+    double chainSeconds = 0, chainCpu = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string name = kChain[i];
         state.counters[name + "_ms"] = 1000.0 * total.seconds[i] / n;
+        state.counters[name + "_cpu_ms"] = 1000.0 * total.cpuSeconds[i] / n;
         state.counters[name + "_rows"] = total.rows[i];
         chainSeconds += total.seconds[i] / n;
+        chainCpu += total.cpuSeconds[i] / n;
     }
     state.counters["chain_ms"] = 1000.0 * chainSeconds;
-    state.counters["us_per_krow"] = 1e6 * chainSeconds / (dataRows / 1000.0);
+    state.counters["chain_cpu_ms"] = 1000.0 * chainCpu;
+    state.counters["cpu_us_per_krow"] = 1e6 * chainCpu / (dataRows / 1000.0);
 }
 
 } // namespace
