@@ -8,6 +8,7 @@
 #include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>

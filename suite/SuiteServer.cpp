@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
