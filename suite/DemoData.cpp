@@ -1415,10 +1415,21 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
             sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
-        // No ANALYZE: with statistics, SQLite takes the small code tables
-        // (kinds of write-off, of title, of collection) for the outer loops of
-        // the statements' joins and reads the period's receipts once per
-        // code; its default assumptions give the plans the indexes were made for.
+        // Statistics for the query planner, but none for the small code
+        // tables (kinds of write-off, of title, of collection, ...): with a
+        // row count of a handful SQLite takes them for the outer loops of the
+        // statements' joins and reads the period's receipts once per code.
+        // Without statistics it assumes them large and reaches them through
+        // their keys.
+        if (progress)
+            progress("statistics for the query planner");
+        exec(c.db, "ANALYZE");
+        for (const std::string& schema : SuiteServer::schemaNames()) {
+            if (scalarInt(c.db, "SELECT count(*) FROM \"" + schema +
+                                    "\".sqlite_master WHERE name = 'sqlite_stat1'") > 0)
+                exec(c.db, "DELETE FROM \"" + schema +
+                               "\".sqlite_stat1 WHERE CAST(stat AS INTEGER) < 1000");
+        }
     }
 
     // The demo user and the companies it may see: all but the last.
