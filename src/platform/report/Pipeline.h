@@ -33,6 +33,7 @@ public:
     void first();
     // Steps to the next row; returns false (and stays) after the last one.
     bool next();
+    // True when next() would not move: no rows, or on the last one.
     bool eof() const { return currentRow() < 0 || currentRow() >= rowCount() - 1; }
     // Throws ReportError "Field 'X' not found in pipeline 'Y'" when unknown.
     db::Variant fieldValue(const std::string& name) const;

@@ -135,3 +135,28 @@ TEST_F(Viewer, WithoutAReportNothingToGenerate)
     empty.nextPage();
     EXPECT_EQ(empty.absolutePageNo(), 0);
 }
+
+TEST_F(Viewer, CancelStopsTheGenerationAndKeepsThePagesSoFar)
+{
+    // The first page shows while the others are still to come; cancelling
+    // from there stops the generation at the next page.
+    const auto cancelling = QObject::connect(&viewer, &ReportViewer::pageChanged, [this](int page) {
+        if (page == 1 && viewer.isGenerating())
+            viewer.cancel();
+    });
+    viewer.generate();
+    EXPECT_FALSE(viewer.isGenerating());
+    EXPECT_GE(viewer.pageCount(), 1);
+    EXPECT_LT(viewer.pageCount(), 3);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_TRUE(viewer.status().startsWith("Geração interrompida"));
+    QObject::disconnect(cancelling);
+    // A printing started while the report is being generated is refused.
+    report.beforePrint = [this](Report& self) {
+        self.beforePrint = nullptr;
+        self.setDeviceType("Screen");
+        EXPECT_THROW(self.print(), std::exception);
+    };
+    viewer.generate();
+    EXPECT_EQ(viewer.pageCount(), 3);
+}
