@@ -165,8 +165,9 @@ int main(int argc, char** argv)
         QStringLiteral("Close every window the plug-in opens after MS milliseconds, and answer "
                        "its messages with their default button (for runs without a user)."),
         QStringLiteral("MS"));
+    // Not "--plugin": QApplication takes that one for its own platform plug-ins.
     const QCommandLineOption pluginOption(
-        QStringLiteral("plugin"),
+        QStringLiteral("library"),
         QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host)."),
         QStringLiteral("PATH"));
     parser.addOptions({dbOption, userOption, passwordOption, languageOption, companyOption,

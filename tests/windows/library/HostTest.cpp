@@ -1,0 +1,127 @@
+// lirva-host as a user runs it: the demo without a display, and the failures
+// it must report with a clear message and a non-zero exit.
+
+#include "suite/EmbeddedServer.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+class HostTest : public ::testing::Test
+{
+protected:
+    // Runs lirva-host headless (no display, no platform chosen), with its
+    // data folder in a temporary place.
+    HostRun host(const QStringList& arguments, const QStringList& environment = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LIRVA_PASSWORD"})
+            env.remove(QLatin1String(name));
+        env.insert("HOME", m_dir.path());
+        env.insert("XDG_DATA_HOME", m_dir.path() + "/data");
+        env.insert("LIRVA_SETTINGS", m_dir.path() + "/none.conf");
+        for (const QString& pair : environment)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), arguments);
+        if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "lirva-host did not end";
+    }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAll())};
+    }
+    std::string database()
+    {
+        const std::string folder = m_dir.path().toStdString() + "/db";
+        lirva::suite::createDatabase(folder, "ANA", "senha-certa");
+        return folder;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HostTest, DemoOpensAndClosesTheWindowOffscreen)
+{
+    const HostRun run = host({"--auto-close", "100"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("creating the demo database")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("closing the window \"Demonstrativo do Resultado do Exercício\""))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("opened and closed offscreen")) << run.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/data/lirva/demo"));
+
+    // Modeless, with the host's own event loop, on the database made before.
+    const HostRun again = host({"--auto-close", "100", "--modeless", "--language", "2"});
+    EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
+    EXPECT_FALSE(again.output.contains("creating")) << again.output.toStdString();
+}
+
+TEST_F(HostTest, WrongPasswordFailsWithoutShowingIt)
+{
+    const std::string folder = database();
+    const HostRun run = host({"--db", QString::fromStdString(folder), "--user", "ANA", "--auto-close",
+                          "100"},
+                         {"LIRVA_PASSWORD=senha-errada-XYZ"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains("ORA-01017")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("senha-errada-XYZ", Qt::CaseInsensitive));
+
+    const HostRun noPassword =
+        host({"--db", QString::fromStdString(folder), "--user", "ANA", "--auto-close", "100"});
+    EXPECT_NE(noPassword.exitCode, 0);
+    EXPECT_TRUE(noPassword.output.contains("LIRVA_PASSWORD")) << noPassword.output.toStdString();
+}
+
+TEST_F(HostTest, EntryPointFailureIsReportedAndLibExitStillRuns)
+{
+    const std::string folder = database();
+    const QString mark = m_dir.path() + "/libexit.mark";
+    const HostRun run = host({"--db", QString::fromStdString(folder), "--user", "ANA", "--library",
+                          LIRVA_BINARY_DIR "/bin/liblirva_failing_plugin.so"},
+                         {"LIRVA_PASSWORD=senha-certa", "LIRVA_TEST_LIBEXIT_MARK=" + mark});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains("DBSync failed: servidor indisponível"))
+        << run.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(mark));
+}
+
+TEST_F(HostTest, BadOptionsAreRefused)
+{
+    struct Case
+    {
+        QStringList arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--language", "7"}, "--language"},
+        {{"--company", "x"}, "--company"},
+        {{"--auto-close", "-5"}, "--auto-close"},
+        {{"--db", "/nonexistent/lirva"}, "does not exist"},
+        {{"--library", "/nonexistent/plugin.so", "--password", "x"}, "Cannot load the plug-in"},
+    };
+    for (const Case& c : cases) {
+        // A window that opens after all must not hold the test up.
+        QStringList arguments = c.arguments;
+        if (!arguments.contains("--auto-close"))
+            arguments << "--auto-close" << "100";
+        const HostRun run = host(arguments);
+        EXPECT_NE(run.exitCode, 0) << c.says;
+        EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString();
+    }
+}
+
+} // namespace
