@@ -34,8 +34,8 @@ HostSession::HostSession(const std::string& folder, const std::string& user,
     : m_database(kDatabaseName)
 {
     scrubbed(password, [&] {
-        m_handle = db::EngineSession::instance().open(
-            suite::connectionParams(folder, user, password));
+        m_handle =
+            db::EngineSession::instance().open(suite::connectionParams(folder, user, password));
     });
     m_database.adoptHandle(m_handle);
 }

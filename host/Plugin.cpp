@@ -9,8 +9,7 @@ namespace lirva::host {
 
 namespace {
 
-template <typename Proc>
-Proc bind(void* handle, const char* name, const std::string& path)
+template <typename Proc> Proc bind(void* handle, const char* name, const std::string& path)
 {
     dlerror();
     void* symbol = dlsym(handle, name);

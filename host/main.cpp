@@ -102,8 +102,7 @@ private:
 };
 
 // Runs one entry point; a failure that leaves it is reported with its name.
-template <typename F>
-void call(const char* entryPoint, F&& f)
+template <typename F> void call(const char* entryPoint, F&& f)
 {
     try {
         f();
@@ -221,9 +220,10 @@ int main(int argc, char** argv)
                 lirva::host::scrubbed(password, [&] {
                     lirva::suite::createDatabase(folder, user, password);
 #ifdef LIRVA_HOST_HAS_DEMO_DATA
-                    const auto demo = lirva::suite::fillDemo(
-                        folder, "small",
-                        [](const std::string& line) { say(QString::fromStdString(line)); });
+                    const auto demo =
+                        lirva::suite::fillDemo(folder, "small", [](const std::string& line) {
+                            say(QString::fromStdString(line));
+                        });
                     say(QStringLiteral("demo data: %1 companies, %2 rows")
                             .arg(demo.companies)
                             .arg(demo.rows));

@@ -55,8 +55,8 @@ db::DateTime localNow()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    return db::encodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(),
-                               t.msec()})
+    return db::encodeDateTime(
+               {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()})
         .value_or(0.0);
 }
 
@@ -83,8 +83,7 @@ void requireLoaded()
 }
 
 // Takes the reference, clears the global, destroys the object.
-template <typename T>
-void release(T*& global)
+template <typename T> void release(T*& global)
 {
     T* object = global;
     global = nullptr;

@@ -24,8 +24,7 @@ std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
 }
@@ -48,7 +47,9 @@ std::string readOwnerOnlyFile(const std::string& path, bool& exists)
         ~FdCloser() { ::close(fd); }
     } closer{fd};
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0)
         throw SettingsError("Settings file " + path + " cannot be read: " + std::strerror(errno));
     if (!S_ISREG(info.st_mode))
@@ -68,8 +69,8 @@ std::string readOwnerOnlyFile(const std::string& path, bool& exists)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw SettingsError("Settings file " + path + " cannot be read: " +
-                                std::strerror(errno));
+            throw SettingsError("Settings file " + path +
+                                " cannot be read: " + std::strerror(errno));
         }
         if (n == 0)
             break;

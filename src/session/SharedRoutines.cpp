@@ -132,7 +132,8 @@ std::string LeParametrosSessao()
     std::string lines;
     for (query.first(); !query.eof(); query.next()) {
         std::string name = query.fieldByName("name").asString();
-        for (std::size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at))
+        for (std::size_t at = name.find(prefix); at != std::string::npos;
+             at = name.find(prefix, at))
             name.erase(at, prefix.size());
         lines += name;
         lines += '=';

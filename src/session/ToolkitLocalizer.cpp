@@ -24,8 +24,7 @@ void ToolkitLocalizer::loadFromFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
-        throw LocalizerError("Cannot open the toolkit translation file " +
-                             path.toStdString());
+        throw LocalizerError("Cannot open the toolkit translation file " + path.toStdString());
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         throw LocalizerError("The toolkit translation file " + path.toStdString() +
@@ -45,8 +44,8 @@ void ToolkitLocalizer::loadFromFile(const QString& path)
     QStringList languages;
     for (const auto& [index, name] : byIndex) {
         if (index != languages.size())
-            throw LocalizerError("The language list of " + path.toStdString() +
-                                 " skips index " + std::to_string(languages.size()));
+            throw LocalizerError("The language list of " + path.toStdString() + " skips index " +
+                                 std::to_string(languages.size()));
         languages << name;
     }
     m_languages = languages;

@@ -50,7 +50,8 @@ void serveSessionRows(std::vector<SessionRow> rows)
                               {"N_VALUE", db::FieldType::Float}},
                              {}};
             for (const auto& [name, value, order] : *pending)
-                result.rows.push_back({Variant::fromString(name), value, Variant::fromDouble(order)});
+                result.rows.push_back(
+                    {Variant::fromString(name), value, Variant::fromDouble(order)});
             return result;
         }
         if (test::mentions(s, "delete lirva.lirva_session"))
@@ -118,10 +119,9 @@ TEST_F(LifetimeTest, LoadCreatesTheGlobalsAndLibExitDestroysThemInOrder)
             destroyed.push_back(name.toStdString());
         });
     library::LibExit();
-    EXPECT_EQ(destroyed,
-              (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
-                                        "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro",
-                                        "DataModule_Library"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2",
+                                                   "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+                                                   "F_Erro", "DataModule_Library"}));
     EXPECT_FALSE(lookup::F_PesquisaGlobal || errors::F_Erro || DataModule_Library);
 
     // A second LibExit finds nothing to destroy.
@@ -140,9 +140,8 @@ TEST_F(LifetimeTest, DBSyncTakesOverTheSessionRows)
     library::DBSync(m_host);
 
     db::Database& database = DataModule_Library->Database1;
-    EXPECT_EQ(database.params(), (db::ParamList{{"USER NAME", "ANA"},
-                                                {"LANGUAGE", "2"},
-                                                {"DEFAULT COMPANY", "7"}}));
+    EXPECT_EQ(database.params(),
+              (db::ParamList{{"USER NAME", "ANA"}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "7"}}));
     EXPECT_EQ(database.handle(), m_host);
     EXPECT_FALSE(database.ownsHandle());
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
@@ -168,10 +167,9 @@ TEST_F(LifetimeTest, LanguageComesFromTheLanguageEntry)
         int language;
     };
     const Case cases[] = {
-        {"1", 1}, {"2", 2}, {"3", 3},
-        {"x", 1},         // not an integer
-        {std::nullopt, 1}, // no entry
-        {"9", 9},         // handed over without a range check
+        {"1", 1},          {"2", 2}, {"3", 3}, {"x", 1}, // not an integer
+        {std::nullopt, 1},                               // no entry
+        {"9", 9},                                        // handed over without a range check
     };
     for (const Case& c : cases) {
         std::vector<SessionRow> rows{{"*BDE*USER NAME", Variant::fromString("ANA"), 1}};
@@ -287,7 +285,8 @@ TEST_F(LifetimeTest, UnhandledErrorsShowTheServersMessage)
     auto base = server().responder;
     server().responder = [base](const test::ExecutedStatement& s) {
         if (test::mentions(s, "lirva.pkg_erro.mensagem_erro"))
-            return test::single("MENSAGEM", Variant::fromString("Tabela inexistente.\nAvise o suporte."));
+            return test::single("MENSAGEM",
+                                Variant::fromString("Tabela inexistente.\nAvise o suporte."));
         return base(s);
     };
     QString shown;

@@ -106,7 +106,9 @@ TEST_F(DataModuleTest, AdoptedHandleGetsNoSetUp)
     {
         session::TDataModule_Library module;
         module.Database1.adoptHandle(host);
-        server().responder = [](const auto&) { return test::single("USER", Variant::fromString("X")); };
+        server().responder = [](const auto&) {
+            return test::single("USER", Variant::fromString("X"));
+        };
         session::UsuarioBanco();
         ASSERT_EQ(server().executed.size(), 1u);
         EXPECT_FALSE(test::mentions(server().executed[0], "ROLE"));
@@ -172,9 +174,9 @@ TEST_F(DataModuleTest, SettingsFileMustBeTheOwnersAlone)
             EXPECT_EQ(message.find("p1"), std::string::npos) << message;
         }
     }
-    EXPECT_EQ(session::ConnectionSettings::loadFile(m_dir.path().toStdString() + "/none.conf")
-                  .serverName,
-              "");
+    EXPECT_EQ(
+        session::ConnectionSettings::loadFile(m_dir.path().toStdString() + "/none.conf").serverName,
+        "");
 }
 
 TEST_F(DataModuleTest, EnvironmentWinsOverTheFileAndARefusedFileIsReported)

@@ -2,12 +2,12 @@
 // what the statements really do there (national settings, the selection
 // table's columns, the session rows' order, the current company).
 
+#include "suite/EmbeddedServer.h"
 #include "platform/db/Database.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/Query.h"
 #include "session/SharedRoutines.h"
 #include "session/U_Datamodule_Library.h"
-#include "suite/EmbeddedServer.h"
 
 #include <QTemporaryDir>
 
@@ -32,7 +32,8 @@ const std::string& databaseFolder()
         setup.setParams(suite::connectionParams(f, "ANA", "senha-da-ana"));
         db::Query q("SETUP_BASE");
         for (const char* sql :
-             {"insert into lirva_fis.empresa (codigo_empresa, razao_social) values (1, 'ação ltda')",
+             {"insert into lirva_fis.empresa (codigo_empresa, razao_social) values (1, 'ação "
+              "ltda')",
               "insert into lirva_fis.empresa (codigo_empresa, razao_social, logotipo) "
               "values (2, 'Beta', 'not a bitmap')"}) {
             q.setSqlText(sql);
@@ -81,9 +82,9 @@ TEST_F(EmbeddedServerTest, CompanyNameUserAndClock)
 
     const db::DateTime server = session::DataHoraServidor();
     const QDateTime t = QDateTime::currentDateTime();
-    const db::DateTime local = *db::encodeDateTime(
-        {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-         t.time().second()});
+    const db::DateTime local =
+        *db::encodeDateTime({t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                             t.time().minute(), t.time().second()});
     // The embedded server's SYSDATE is this computer's local time.
     EXPECT_NEAR(server, local, 1.0 / 24 / 60);
 }
@@ -112,7 +113,8 @@ TEST_F(EmbeddedServerTest, SelectionListKeepsEachKindInItsColumn)
     // A second clear leaves the key empty, and other keys alone.
     session::InsereClausulaIn(8, Variant::fromInt(1));
     session::LimpaClausulaIn(7);
-    q.setSqlText("select chave, count(*) from lirva.clausula_in where chave in (7, 8) group by chave");
+    q.setSqlText(
+        "select chave, count(*) from lirva.clausula_in where chave in (7, 8) group by chave");
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(0).asInteger(), 8);
@@ -120,7 +122,8 @@ TEST_F(EmbeddedServerTest, SelectionListKeepsEachKindInItsColumn)
 
 TEST_F(EmbeddedServerTest, SessionRowsComeInNValueOrderAndAreConsumed)
 {
-    run("insert into lirva.lirva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 2)");
+    run("insert into lirva.lirva_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', "
+        "2)");
     run("insert into lirva.lirva_session (name, c_value, n_value) "
         "values ('*BDE*USER NAME', 'abc', 1)");
     run("insert into lirva.lirva_session (name, c_value, n_value) values ('*BDE*X*BDE*', null, 3)");

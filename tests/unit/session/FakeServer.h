@@ -19,7 +19,7 @@ namespace lirva::test {
 
 struct ExecutedStatement
 {
-    std::string sql; // as sent: the query's lines, each followed by "\n"
+    std::string sql;                           // as sent: the query's lines, each followed by "\n"
     std::map<std::string, db::Variant> params; // upper-case names
 };
 

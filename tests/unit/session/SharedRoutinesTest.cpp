@@ -107,18 +107,30 @@ TEST_F(SharedRoutinesTest, LogotipoEmpresaNeverFails)
     };
     const QByteArray png = pngBytes();
     const Case cases[] = {
-        {"a picture", [&](const auto&) {
+        {"a picture",
+         [&](const auto&) {
              return test::single("LOGOTIPO", Variant::fromBlob(png.toStdString()),
                                  db::FieldType::Blob);
-         }, true},
-        {"bytes that are no picture", [](const auto&) {
-             return test::single("LOGOTIPO", Variant::fromBlob("not a bitmap"), db::FieldType::Blob);
-         }, false},
-        {"a null logo", [](const auto&) { return test::single("LOGOTIPO", Variant::null()); }, false},
-        {"no current company row", [](const auto&) { return ResultSet{{{"LOGOTIPO"}}, {}}; }, false},
-        {"a server error", [](const auto&) -> ResultSet {
+         },
+         true},
+        {"bytes that are no picture",
+         [](const auto&) {
+             return test::single("LOGOTIPO", Variant::fromBlob("not a bitmap"),
+                                 db::FieldType::Blob);
+         },
+         false},
+        {"a null logo", [](const auto&) { return test::single("LOGOTIPO", Variant::null()); },
+         false},
+        {"no current company row",
+         [](const auto&) {
+             return ResultSet{{{"LOGOTIPO"}}, {}};
+         },
+         false},
+        {"a server error",
+         [](const auto&) -> ResultSet {
              throw db::DatabaseError("ORA-00942: table or view does not exist");
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         answer(c.answer);
@@ -212,15 +224,14 @@ TEST_F(SharedRoutinesTest, LeParametrosSessaoConsumesTheRows)
     answer([](const test::ExecutedStatement& s) {
         if (!test::mentions(s, "select"))
             return ResultSet{};
-        return ResultSet{{{"NAME", db::FieldType::String},
-                          {"C_VALUE", db::FieldType::String},
-                          {"N_VALUE", db::FieldType::Float}},
-                         {{Variant::fromString("*BDE*USER NAME"), Variant::fromString("abc"),
-                           Variant::fromDouble(1)},
-                          {Variant::fromString("*BDE*X*BDE*"), Variant::fromString("v"),
-                           Variant::fromDouble(2)},
-                          {Variant::fromString("*BDE*LANGUAGE"), Variant::null(),
-                           Variant::fromDouble(3)}}};
+        return ResultSet{
+            {{"NAME", db::FieldType::String},
+             {"C_VALUE", db::FieldType::String},
+             {"N_VALUE", db::FieldType::Float}},
+            {{Variant::fromString("*BDE*USER NAME"), Variant::fromString("abc"),
+              Variant::fromDouble(1)},
+             {Variant::fromString("*BDE*X*BDE*"), Variant::fromString("v"), Variant::fromDouble(2)},
+             {Variant::fromString("*BDE*LANGUAGE"), Variant::null(), Variant::fromDouble(3)}}};
     });
     EXPECT_EQ(session::LeParametrosSessao(), "USER NAME=abc\r\nX=v\r\nLANGUAGE=\r\n");
     ASSERT_EQ(server().executed.size(), 2u);

@@ -37,10 +37,10 @@ protected:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), arguments);
         if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "lirva-host did not end";
-    }
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "lirva-host did not end";
+        }
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromLocal8Bit(process.readAll())};
     }
@@ -59,7 +59,8 @@ TEST_F(HostTest, DemoOpensAndClosesTheWindowOffscreen)
     const HostRun run = host({"--auto-close", "100"});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("creating the demo database")) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("closing the window \"Demonstrativo do Resultado do Exercício\""))
+    EXPECT_TRUE(
+        run.output.contains("closing the window \"Demonstrativo do Resultado do Exercício\""))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("opened and closed offscreen")) << run.output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/data/lirva/demo"));
@@ -73,9 +74,9 @@ TEST_F(HostTest, DemoOpensAndClosesTheWindowOffscreen)
 TEST_F(HostTest, WrongPasswordFailsWithoutShowingIt)
 {
     const std::string folder = database();
-    const HostRun run = host({"--db", QString::fromStdString(folder), "--user", "ANA", "--auto-close",
-                          "100"},
-                         {"LIRVA_PASSWORD=senha-errada-XYZ"});
+    const HostRun run =
+        host({"--db", QString::fromStdString(folder), "--user", "ANA", "--auto-close", "100"},
+             {"LIRVA_PASSWORD=senha-errada-XYZ"});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.output.contains("ORA-01017")) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("senha-errada-XYZ", Qt::CaseInsensitive));
@@ -91,8 +92,8 @@ TEST_F(HostTest, EntryPointFailureIsReportedAndLibExitStillRuns)
     const std::string folder = database();
     const QString mark = m_dir.path() + "/libexit.mark";
     const HostRun run = host({"--db", QString::fromStdString(folder), "--user", "ANA", "--library",
-                          LIRVA_BINARY_DIR "/bin/liblirva_failing_plugin.so"},
-                         {"LIRVA_PASSWORD=senha-certa", "LIRVA_TEST_LIBEXIT_MARK=" + mark});
+                              LIRVA_BINARY_DIR "/bin/liblirva_failing_plugin.so"},
+                             {"LIRVA_PASSWORD=senha-certa", "LIRVA_TEST_LIBEXIT_MARK=" + mark});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("DBSync failed: servidor indisponível"))
         << run.output.toStdString();
@@ -117,7 +118,8 @@ TEST_F(HostTest, BadOptionsAreRefused)
         // A window that opens after all must not hold the test up.
         QStringList arguments = c.arguments;
         if (!arguments.contains("--auto-close"))
-            arguments << "--auto-close" << "100";
+            arguments << "--auto-close"
+                      << "100";
         const HostRun run = host(arguments);
         EXPECT_NE(run.exitCode, 0) << c.says;
         EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString();

@@ -31,8 +31,8 @@ namespace {
 db::DateTime now()
 {
     const QDateTime t = QDateTime::currentDateTime();
-    return *db::encodeDateTime({t.date().year(), t.date().month(), t.date().day(),
-                                t.time().hour(), t.time().minute(), t.time().second()});
+    return *db::encodeDateTime({t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                                t.time().minute(), t.time().second()});
 }
 
 // The host's server: session rows until they are consumed, the clock offset
@@ -140,7 +140,8 @@ TEST_F(PluginWindowTest, DistantServerClockWarnsInsteadOfShowing)
     open(nullptr, true);
     QApplication::processEvents();
     EXPECT_EQ(closer.closed(), 0);
-    EXPECT_EQ(messages, QStringList{"Data/hora do servidor é muito diferente do computador local."});
+    EXPECT_EQ(messages,
+              QStringList{"Data/hora do servidor é muito diferente do computador local."});
     libExit();
 }
 
