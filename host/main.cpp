@@ -32,6 +32,9 @@ namespace {
 
 using lirva::host::HostError;
 
+// How long an offscreen window stays open when no --auto-close was given.
+constexpr int kHeadlessAutoCloseMs = 1500;
+
 // The demo database's user and password setting (LIRVA_DEMO_PASSWORD, else
 // the documented demo value), when the suite provides them.
 QString demoUser()
@@ -162,7 +165,8 @@ int main(int argc, char** argv)
     const QCommandLineOption autoCloseOption(
         QStringLiteral("auto-close"),
         QStringLiteral("Close every window the plug-in opens after MS milliseconds, and answer "
-                       "its messages with their default button (for runs without a user)."),
+                       "its messages with their default button (for runs without a user). "
+                       "Without a display this is on, with 1500 ms, unless given."),
         QStringLiteral("MS"));
     // Not "--plugin": QApplication takes that one for its own platform plug-ins.
     const QCommandLineOption pluginOption(
@@ -191,6 +195,11 @@ int main(int argc, char** argv)
             say(QStringLiteral("--auto-close takes a delay in milliseconds"));
             return 64;
         }
+    } else if (headless) {
+        // Nobody could close an offscreen window: the host does.
+        autoCloseMs = kHeadlessAutoCloseMs;
+        say(QStringLiteral("no display: the window opens offscreen and closes after %1 ms")
+                .arg(autoCloseMs));
     }
 
     const std::string user = parser.value(userOption).toStdString();
@@ -242,12 +251,7 @@ int main(int argc, char** argv)
             {"DEFAULT COMPANY", std::to_string(company)},
         });
 
-        // The plug-in's load sequence runs here; it adopts this QApplication.
-        const std::string pluginPath = parser.isSet(pluginOption)
-                                           ? parser.value(pluginOption).toStdString()
-                                           : lirva::host::Plugin::defaultPath();
-        lirva::host::Plugin plugin(pluginPath);
-
+        // Before the plug-in loads: its load sequence may already show a message.
         AutoCloser* closer = nullptr;
         if (autoCloseMs >= 0) {
             closer = new AutoCloser(autoCloseMs, &app);
@@ -259,6 +263,12 @@ int main(int argc, char** argv)
                                                  : request.buttons.first();
             });
         }
+
+        // The plug-in's load sequence runs here; it adopts this QApplication.
+        const std::string pluginPath = parser.isSet(pluginOption)
+                                           ? parser.value(pluginOption).toStdString()
+                                           : lirva::host::Plugin::defaultPath();
+        lirva::host::Plugin plugin(pluginPath);
 
         std::string failure;
         try {

@@ -155,6 +155,8 @@ TEST(EmbeddedDataModuleTest, OpensByItselfWithTheSettingsAndDefaultCompany)
         module.Database1.setParams(params);
         EXPECT_EQ(session::EmpresaAtual(), Variant::fromInt(7));
         EXPECT_TRUE(module.Database1.ownsHandle());
+        module.SetEmpresa(2);
+        EXPECT_EQ(session::EmpresaAtual(), Variant::fromInt(2));
     }
     {
         // A wrong role password fails the opening, and the text shows no password.

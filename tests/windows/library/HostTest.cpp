@@ -69,6 +69,11 @@ TEST_F(HostTest, DemoOpensAndClosesTheWindowOffscreen)
     const HostRun again = host({"--auto-close", "100", "--modeless", "--language", "2"});
     EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
     EXPECT_FALSE(again.output.contains("creating")) << again.output.toStdString();
+
+    // Without a display and without --auto-close the host closes the window itself.
+    const HostRun plain = host({});
+    EXPECT_EQ(plain.exitCode, 0) << plain.output.toStdString();
+    EXPECT_TRUE(plain.output.contains("opened and closed offscreen")) << plain.output.toStdString();
 }
 
 TEST_F(HostTest, WrongPasswordFailsWithoutShowingIt)
