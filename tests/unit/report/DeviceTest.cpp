@@ -135,3 +135,27 @@ TEST_F(Devices, ScreenDeviceNeedsAViewer)
     report.setDeviceType("Screen");
     EXPECT_THROW(report.print(), ReportError);
 }
+
+TEST_F(Devices, PdfPagesHaveTheReportsPaperAndOrientation)
+{
+    struct Case
+    {
+        PaperSize paper;
+        Orientation orientation;
+        const char* pageSize; // as pdfinfo reports it, in points
+    } cases[] = {
+        {PaperSize::Letter, Orientation::Landscape, "792 x 612 pts"},
+        {PaperSize::A4, Orientation::Portrait, "595 x 842 pts"},
+    };
+    for (const auto& c : cases) {
+        PageSettings settings = report.pageSettings();
+        settings.paper = c.paper;
+        settings.orientation = c.orientation;
+        report.setPageSettings(settings);
+        const QString file = dir.filePath("paper.pdf");
+        report.setTextFileName(file);
+        report.print();
+        EXPECT_TRUE(run("pdfinfo", {file}).contains(c.pageSize))
+            << run("pdfinfo", {file}).toStdString();
+    }
+}
