@@ -182,6 +182,24 @@ TEST_F(LifetimeTest, LanguageComesFromTheLanguageEntry)
     }
 }
 
+TEST_F(LifetimeTest, WindowFollowsTheHandedOverLanguage)
+{
+    library::setClocks({[] { return 45000.5; }, [] { return 45000.5; }});
+    const std::pair<const char*, const char*> cases[] = {
+        {"2", "Estado de Resultados del Ejercicio"},
+        {"3", "Income Statement"},
+        {"1", "Demonstrativo do Resultado do Exercício"},
+    };
+    for (const auto& [language, title] : cases) {
+        serveSessionRows({{"*BDE*LANGUAGE", Variant::fromString(language), 1}});
+        library::DBSync(m_host);
+        library::Ex_F_RDemonstrativoResultadoExercicio(false);
+        const auto windows = library::openWindows();
+        ASSERT_FALSE(windows.empty());
+        EXPECT_EQ(windows.back()->windowTitle().toStdString(), title) << language;
+    }
+}
+
 TEST_F(LifetimeTest, DBSyncRefusesAHandleTheEngineDoesNotKnow)
 {
     EXPECT_THROW(library::DBSync(m_host + 1000), db::DatabaseError);

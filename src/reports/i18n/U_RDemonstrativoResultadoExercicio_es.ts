@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="pt_BR">
+<context>
+    <name>lirva::reports::TF_RDemonstrativoResultadoExercicio</name>
+    <message>
+        <source>Demonstrativo do Resultado do Exercício</source>
+        <translation>Estado de Resultados del Ejercicio</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Quebrar por Objeto de Custo</source>
+        <translation>Desglosar por Objeto de Costo</translation>
+    </message>
+</context>
+</TS>
