@@ -226,6 +226,18 @@ int main(int argc, char** argv)
                 say(QStringLiteral("creating the demo database in %1")
                         .arg(QString::fromStdString(folder)));
                 QDir().mkpath(QString::fromStdString(folder));
+                // A demo half made is no demo: a failure takes the folder away
+                // again, so that the next run starts afresh.
+                struct RemoveUnlessDone
+                {
+                    QString folder;
+                    bool done = false;
+                    ~RemoveUnlessDone()
+                    {
+                        if (!done)
+                            QDir(folder).removeRecursively();
+                    }
+                } cleanup{QString::fromStdString(folder)};
                 lirva::host::scrubbed(password, [&] {
                     lirva::suite::createDatabase(folder, user, password);
 #ifdef LIRVA_HOST_HAS_DEMO_DATA
@@ -238,6 +250,7 @@ int main(int argc, char** argv)
                             .arg(demo.rows));
 #endif
                 });
+                cleanup.done = true;
             }
         }
 
