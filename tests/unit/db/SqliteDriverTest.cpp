@@ -200,6 +200,23 @@ TEST_F(Embedded, ColumnsTakeTheSystemsTypesAndOracleNames)
     EXPECT_EQ(q.fieldByName("dobro").asFloat(), 2469.12);
 }
 
+TEST_F(Embedded, ComputedDatesReadAsDates)
+{
+    // No declared type says that these are dates; the statement's text does.
+    Query q;
+    q.setSqlText("select sysdate \"Data\", to_date('03/03/2024', 'DD/MM/YYYY') + 1 amanha,"
+                 " 1 + 1 dois from dual");
+    q.open();
+    EXPECT_EQ(q.field(0).dataType(), FieldType::DateTime);
+    EXPECT_EQ(q.field(1).dataType(), FieldType::DateTime);
+    EXPECT_EQ(q.field(1).displayText(), "04/03/2024");
+    EXPECT_NE(q.field(2).dataType(), FieldType::DateTime);
+    // Through a wrapping sub-query, as the lookups send them.
+    q.setSqlText("select * from (select sysdate hoje from dual)");
+    q.open();
+    EXPECT_EQ(q.field(0).dataType(), FieldType::DateTime);
+}
+
 TEST_F(Embedded, StarColumnsTakeOracleNames)
 {
     insert("data_base", 1, "Matriz");

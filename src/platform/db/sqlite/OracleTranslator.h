@@ -4,6 +4,7 @@
 // precedence) and emits; it never pattern-replaces text. Anything it does not
 // understand is refused with an error naming the construct.
 
+#include "platform/db/Driver.h"
 #include "platform/db/sqlite/ServerExtension.h"
 
 #include <memory>
@@ -32,6 +33,10 @@ struct Translation
     // is empty and the expanded columns are named by the server (each item of
     // the SQLite text also carries its Oracle name as an alias).
     std::vector<std::string> columnNames;
+    // Query only, alongside columnNames: DateTime for a column the text makes
+    // a date (sysdate, to_date(...), a date plus days), Unknown for the rest,
+    // whose type the server's declared types and values tell.
+    std::vector<FieldType> columnTypes;
     // SetRole only.
     std::string role;
     std::string rolePassword;

@@ -218,7 +218,10 @@ public:
         case Statement::Kind::Select:
             t.kind = Translation::Kind::Query;
             t.statements.push_back(query(*st.query));
-            t.columnNames = columnNames(*st.query);
+            if (std::optional<KnownColumns> known = knownColumns(*st.query)) {
+                t.columnNames = std::move(known->names);
+                t.columnTypes = std::move(known->types);
+            }
             break;
         case Statement::Kind::Insert:
         case Statement::Kind::Update:
@@ -421,24 +424,28 @@ private:
         return out;
     }
 
-    std::vector<std::string> columnNames(const Query& q) const
+    struct KnownColumns
     {
-        return knownColumnNames(q).value_or(std::vector<std::string>{});
-    }
+        std::vector<std::string> names;
+        std::vector<FieldType> types; // DateTime where the text makes a date, else Unknown
+    };
 
     // The names of a query's columns, when the text alone tells them: a star
     // over a sub-query (as the lookups wrap their statements) takes the
-    // sub-query's names; a star over a table is left to the server.
-    std::optional<std::vector<std::string>> knownColumnNames(const Query& q) const
+    // sub-query's names; a star over a table is left to the server. The
+    // types go along, so that sysdate or to_date(...) reads back as a date
+    // where no declared type says so.
+    std::optional<KnownColumns> knownColumns(const Query& q) const
     {
         const Query* at = &q;
         while (!at->terms.front().block)
             at = at->terms.front().nested.get();
         const QueryBlock& b = *at->terms.front().block;
-        std::vector<std::string> names;
+        KnownColumns known;
         for (const SelectItem& item : b.items) {
             if (!item.star) {
-                names.push_back(itemName(item));
+                known.names.push_back(itemName(item));
+                known.types.push_back(isDate(*item.expr) ? FieldType::DateTime : FieldType::Unknown);
                 continue;
             }
             for (const FromItem& from : b.from) {
@@ -447,13 +454,14 @@ private:
                     continue;
                 if (from.kind != FromItem::Kind::Subquery)
                     return std::nullopt;
-                std::optional<std::vector<std::string>> inner = knownColumnNames(*from.query);
+                std::optional<KnownColumns> inner = knownColumns(*from.query);
                 if (!inner)
                     return std::nullopt;
-                names.insert(names.end(), inner->begin(), inner->end());
+                known.names.insert(known.names.end(), inner->names.begin(), inner->names.end());
+                known.types.insert(known.types.end(), inner->types.begin(), inner->types.end());
             }
         }
-        return names;
+        return known;
     }
 
     std::string fromItemText(const FromItem& item)
