@@ -1376,6 +1376,22 @@ std::vector<std::string> demoScales()
     return names;
 }
 
+namespace {
+
+// One count read with a text bound as ?1.
+long long countUserRows(sqlite3* db, const char* sql, const std::string& text)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+    sqlite3_bind_text(st, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+    const long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return n;
+}
+
+} // namespace
+
 std::string demoUserName()
 {
     return "DEMO";
@@ -1438,18 +1454,32 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
     {
         Connection c;
         openFolder(c, base);
-        exists = scalarInt(c.db, "SELECT count(*) FROM main.SUITE_USUARIO WHERE USUARIO = '" +
-                                     user + "'") > 0;
+        exists = countUserRows(c.db, "SELECT count(*) FROM main.SUITE_USUARIO WHERE USUARIO = ?1",
+                               user) > 0;
     }
     if (!exists)
         createUser(folder, user, demoPasswordSetting());
     Connection c;
     openFolder(c, base);
-    std::string grants =
-        "INSERT OR IGNORE INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ";
-    for (int code = 1; code <= spec.companies; ++code)
-        grants += (code > 1 ? ", ('" : "('") + user + "', " + std::to_string(code) + ")";
-    exec(c.db, grants);
+    // The user's name is bound, never spliced into the text.
+    sqlite3_stmt* grant = nullptr;
+    if (sqlite3_prepare_v2(c.db,
+                           "INSERT OR IGNORE INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
+                           " VALUES (?1, ?2)",
+                           -1, &grant, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(c.db));
+    for (int code = 1; code <= spec.companies; ++code) {
+        sqlite3_bind_text(grant, 1, user.c_str(), int(user.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(grant, 2, code);
+        const int rc = sqlite3_step(grant);
+        sqlite3_reset(grant);
+        if (rc != SQLITE_DONE) {
+            const std::string message = sqlite3_errmsg(c.db);
+            sqlite3_finalize(grant);
+            throw DatabaseError(message);
+        }
+    }
+    sqlite3_finalize(grant);
     summary.rows += spec.companies;
     return summary;
 }
