@@ -24,6 +24,13 @@ struct DateTimeParts
     bool hasTime() const { return hour || minute || second || millisecond; }
 };
 
+// Proleptic Gregorian calendar: days since 1970-01-01 and back, and the
+// length of a month. The building blocks of every date conversion here and
+// in the embedded server's format models.
+long long daysFromCivil(long long y, unsigned m, unsigned d);
+void civilFromDays(long long z, int& year, int& month, int& day);
+int daysInMonth(int year, int month);
+
 // Days (and fraction) to calendar parts, rounded to the millisecond.
 DateTimeParts decodeDateTime(DateTime value);
 // Calendar parts to days; nullopt when a part is out of range (31/02, 25:00).

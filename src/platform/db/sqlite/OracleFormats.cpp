@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/OracleFormats.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DateTimeParts.h"
 
 #include <array>
 #include <cmath>
@@ -15,30 +16,6 @@ namespace {
 
 constexpr long long msPerDay = 86400000LL;
 constexpr long long unixEpochInDays = 25569; // 1970-01-01 counted from 1899-12-30
-
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (long long)doe - 719468;
-}
-
-void civilFromDays(long long z, int& y, int& m, int& d)
-{
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long yy = (long long)yoe + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yy + (m <= 2));
-}
 
 char upperChar(char c)
 {
@@ -204,13 +181,6 @@ void decimalParts(double value, int places, std::string& integerPart, std::strin
 
 } // namespace
 
-int daysInMonth(int year, int month)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
-        return 29;
-    return days[month - 1];
-}
 
 double encodeCivil(const CivilDateTime& c)
 {

@@ -5,6 +5,8 @@
 // implicit number-to-text form, and decimal ROUND and TRUNC. Failures throw
 // lirva::db::DatabaseError with Oracle's text.
 
+#include "platform/db/DateTimeParts.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ struct CivilDateTime
 
 double encodeCivil(const CivilDateTime& c);
 CivilDateTime decodeCivil(double days);
-int daysInMonth(int year, int month);
+using lirva::db::daysInMonth;
 
 // DATE 'yyyy-mm-dd' (the ANSI literal); nullopt when it is no such date.
 std::optional<double> parseDateLiteral(std::string_view text);
