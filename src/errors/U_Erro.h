@@ -44,6 +44,9 @@ public:
 
     const QString& mensagemTecnica() const { return sMensagemTecnica; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString sMensagemTecnica;
 };

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -322,6 +323,26 @@ TEST_F(LifetimeTest, UnhandledErrorsShowTheServersMessage)
               QString::fromStdString("****** Mensagem Exibida ******\r\nTabela inexistente.\r\n"
                                      "Avise o suporte.\r\n\r\n****** Mensagem Técnica ******\r\n" +
                                      raw + "\r\n"));
+}
+
+TEST_F(LifetimeTest, EnterInTheMessageAreaClosesTheErrorDialog)
+{
+    serveSessionRows({});
+    library::DBSync(m_host);
+    auto base = server().responder;
+    server().responder = [base](const test::ExecutedStatement& s) {
+        if (test::mentions(s, "lirva.pkg_erro.mensagem_erro"))
+            return test::single("MENSAGEM", Variant::fromString("Registro duplicado."));
+        return base(s);
+    };
+    bool closedByEnter = false;
+    test::ModalCloser closer([&](QWidget* dialog) {
+        errors::F_Erro->Memo1->setFocus();
+        QTest::keyClick(errors::F_Erro->Memo1, Qt::Key_Return);
+        closedByEnter = !dialog->isVisible();
+    });
+    ui::handleException(std::make_exception_ptr(std::runtime_error("ORA-00001")));
+    EXPECT_TRUE(closedByEnter);
 }
 
 } // namespace
