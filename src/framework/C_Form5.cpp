@@ -1,12 +1,16 @@
 #include "framework/C_Form5.h"
 
+#include "framework/ProximoControle.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,6 +24,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     B_Sair = new QToolButton(ToolBar1);
     B_Sair->setObjectName(QStringLiteral("B_Sair"));
     B_Sair->setAutoRaise(true);
+    B_Sair->setFocusPolicy(Qt::NoFocus);
     B_Sair->setFixedSize(65, 26);
     B_Sair->setText(QStringLiteral("&Sair"));
     B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
@@ -79,7 +84,14 @@ bool TF_Single_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key)
 {
     // Grids move one column, memos and grids that keep Enter for themselves
     // ("lirvaEnterToControl") get the key, any other control passes the focus on.
-    return lirva::ui::enterKeyConvention(Sender, Key);
+    if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter)
+        return false;
+    if (!Sender || qobject_cast<QPlainTextEdit*>(Sender) || qobject_cast<QTextEdit*>(Sender) ||
+        qobject_cast<QAbstractItemView*>(Sender))
+        return lirva::ui::enterKeyConvention(Sender, Key);
+    // A control with parts of its own (a date edit) is left as a whole.
+    lirva::framework::focaProximoControle(Sender);
+    return true;
 }
 
 void TF_Single_Form5::B_SairClick(QObject*)

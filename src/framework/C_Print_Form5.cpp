@@ -1,18 +1,22 @@
 #include "framework/C_Print_Form5.h"
 
+#include "framework/ProximoControle.h"
 #include "framework/U_Preview.h"
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,6 +127,9 @@ QToolButton* TF_Print_Form5::criaBotao(const char* nome, QAction** acao)
     auto* botao = new QToolButton(ToolBar1);
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setAutoRaise(true); // flat
+    // Speed buttons never take the focus: the Enter key and the guard's
+    // leaving of the focused control concern the inputs only.
+    botao->setFocusPolicy(Qt::NoFocus);
     botao->setFixedSize(65, 26);
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QFont fonte = botao->font();
@@ -206,18 +213,25 @@ void TF_Print_Form5::FormShow(QObject*) {}
 
 bool TF_Print_Form5::FormKeyPress(QWidget* Sender, QKeyEvent* Key)
 {
-    // Grids move one column, memos keep the key, any other control passes
-    // the focus on. Unlike the consult windows, no grid keeps Enter for itself.
-    QWidget* focused = Sender;
-    if (!focused)
+    if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter)
         return false;
-    const QVariant proprio = focused->property("lirvaEnterToControl");
-    if (proprio.toBool())
-        focused->setProperty("lirvaEnterToControl", false);
-    const bool consumido = lirva::ui::enterKeyConvention(focused, Key);
-    if (proprio.isValid())
-        focused->setProperty("lirvaEnterToControl", proprio);
-    return consumido;
+    // Memos keep the key (a new line); grids move one column to the right,
+    // from the last back to the first. Unlike the consult windows, no grid
+    // keeps Enter for itself.
+    if (!Sender || qobject_cast<QPlainTextEdit*>(Sender) || qobject_cast<QTextEdit*>(Sender))
+        return false;
+    if (qobject_cast<QAbstractItemView*>(Sender)) {
+        const QVariant proprio = Sender->property("lirvaEnterToControl");
+        if (proprio.toBool())
+            Sender->setProperty("lirvaEnterToControl", false);
+        lirva::ui::enterKeyConvention(Sender, Key);
+        if (proprio.isValid())
+            Sender->setProperty("lirvaEnterToControl", proprio);
+        return false;
+    }
+    // Any other control: the focus moves on, as with Tab, and the key is consumed.
+    lirva::framework::focaProximoControle(Sender);
+    return true;
 }
 
 void TF_Print_Form5::Preview(QObject*, lirva::report::Report& Report)

@@ -1,0 +1,152 @@
+// lirva-host's batch mode, run as a user runs it: exit codes, the report's
+// PDF, the statements' rows as JSON, the messages on stderr.
+
+#include "suite/DemoData.h"
+#include "suite/EmbeddedServer.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Resultado
+{
+    int codigo = -1;
+    QString saida;
+    QString erros;
+};
+
+class BatchModeTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        // The demo's role password unless the environment sets one, and no
+        // user's settings file.
+        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+        lirva::suite::registerEmbeddedServer();
+        lirva::suite::createDatabase(pasta().toStdString(), "ADMIN", "admin-pw");
+        const lirva::suite::DemoSummary resumo =
+            lirva::suite::fillDemo(pasta().toStdString(), "small");
+        s_inicio = data(resumo.firstDay);
+        s_fim = data(resumo.lastDay);
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    static QString pasta() { return s_dir->filePath(QStringLiteral("demo")); }
+    static QString data(double dias)
+    {
+        return QDate(1899, 12, 30)
+            .addDays(static_cast<qint64>(std::floor(dias)))
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    Resultado host(QStringList argumentos)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LIRVA_PASSWORD"),
+                   QString::fromStdString(lirva::suite::demoPasswordSetting()));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        argumentos.prepend(pasta());
+        argumentos.prepend(QStringLiteral("--db"));
+        p.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), argumentos);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QString s_inicio;
+    static inline QString s_fim;
+    QTemporaryDir m_saida;
+};
+
+TEST_F(BatchModeTest, WritesThePdfAndTheStatementsRows)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
+    const QString json = m_saida.filePath(QStringLiteral("dre.json"));
+    const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim,
+                              "--cost-objects", "--pdf", pdf, "--json", json});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(conteudo.contains(QStringLiteral("Demonstrativo do Resultado do Exercício")));
+    EXPECT_TRUE(conteudo.contains(s_inicio + QStringLiteral(" a ") + s_fim));
+
+    QFile arquivo(json);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QJsonObject raiz = QJsonDocument::fromJson(arquivo.readAll()).object();
+    for (const char* nome : {"Q_Empresa", "Q_ParamEmpresa", "Qr_Relatorio", "Qr_DespesaContabil",
+                             "Qr_LucroBrutoAtualizado", "Qr_LucroLiquido"})
+        EXPECT_TRUE(raiz.contains(QLatin1String(nome))) << nome;
+    const QJsonObject bruto = raiz.value(QStringLiteral("Qr_LucroBrutoAtualizado")).toObject();
+    const QJsonArray colunas = bruto.value(QStringLiteral("columns")).toArray();
+    ASSERT_FALSE(colunas.isEmpty());
+    EXPECT_EQ(colunas.first().toString(), "RECEITAS_VENDAS"); // as the server names it
+    const QJsonArray linhas = bruto.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas.first().toObject().value(QStringLiteral("RECEITAS_VENDAS")).isDouble());
+    // The figure in the PDF is the figure of the row.
+    const double vendas =
+        linhas.first().toObject().value(QStringLiteral("RECEITAS_VENDAS")).toDouble();
+    QString esperado = QString::number(vendas, 'f', 2).replace(u'.', u',');
+    EXPECT_TRUE(conteudo.contains(esperado.right(6))) << esperado.toStdString();
+}
+
+TEST_F(BatchModeTest, NoDataExitsWithThree)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("vazio.pdf"));
+    // No sales, purchases or stock in a period before the data starts.
+    const Resultado r =
+        host({"--companies", "1", "--from", "01/01/1990", "--to", "31/01/1990", "--pdf", pdf});
+    EXPECT_EQ(r.codigo, 3) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("Não há dados para a Impressão do Relatório")));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchModeTest, ErrorsExitWithOne)
+{
+    const struct
+    {
+        QStringList argumentos;
+        const char* mensagem;
+    } casos[] = {
+        {{"--companies", "1", "--from", "31/02/2024", "--to", "31/03/2024", "--pdf", "x.pdf"},
+         "--from"},
+        {{"--companies", "1,a", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf"},
+         "--companies"},
+        {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024"}, "--pdf"},
+    };
+    for (const auto& caso : casos) {
+        const Resultado r = host(caso.argumentos);
+        EXPECT_EQ(r.codigo, 1) << caso.mensagem;
+        EXPECT_TRUE(r.erros.contains(QLatin1String(caso.mensagem))) << r.erros.toStdString();
+    }
+
+    // A PDF that cannot be written: the error dialog's message on stderr.
+    const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
+                              "/nonexistent/folder/dre.pdf"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_FALSE(r.erros.trimmed().isEmpty());
+}
+
+} // namespace
