@@ -4,6 +4,7 @@
 // points as the suite's host does: DBSync, Ex_F_RDemonstrativoResultadoExercicio,
 // LibExit.
 
+#include "host/BatchMode.h"
 #include "host/HostSession.h"
 #include "host/Plugin.h"
 
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
 {
     // A QApplication without a display would end the process: headless runs
     // use the offscreen platform.
-    const bool headless = !hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const bool headless = lirva::host::batchInArguments(argc, argv) ||
+                          (!hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -175,7 +177,19 @@ int main(int argc, char** argv)
         QStringLiteral("PATH"));
     parser.addOptions({dbOption, userOption, passwordOption, languageOption, companyOption,
                        modelessOption, autoCloseOption, pluginOption});
+    lirva::host::addBatchOptions(parser);
     parser.process(app);
+    const bool batch = lirva::host::batchRequested(parser);
+    lirva::host::BatchOptions batchOptions;
+    if (batch) {
+        try {
+            batchOptions = lirva::host::batchOptions(parser);
+        } catch (const lirva::host::BatchUsageError& error) {
+            say(QString::fromUtf8(error.what()));
+            return lirva::host::kBatchError;
+        }
+    }
+    int batchCode = 0;
 
     bool ok = false;
     const int language = parser.value(languageOption).toInt(&ok);
@@ -286,10 +300,16 @@ int main(int argc, char** argv)
         std::string failure;
         try {
             call("DBSync", [&] { plugin.DBSync(nullptr, session.handle(), nullptr); });
-            const bool modal = !parser.isSet(modelessOption);
-            call("Ex_F_RDemonstrativoResultadoExercicio",
-                 [&] { plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, modal); });
-            if (!modal) {
+            const bool modal = !parser.isSet(modelessOption) && !batch;
+            if (batch) {
+                batchCode = lirva::host::runBatch(batchOptions, [&] {
+                    plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, false);
+                });
+            } else {
+                call("Ex_F_RDemonstrativoResultadoExercicio",
+                     [&] { plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, modal); });
+            }
+            if (!modal && !batch) {
                 bool open = false;
                 for (QWidget* w : QApplication::topLevelWidgets())
                     open = open || (w->isVisible() &&
@@ -314,5 +334,5 @@ int main(int argc, char** argv)
         say(QString::fromStdString(lirva::host::scrubSecret(error.what(), password)));
         return 1;
     }
-    return 0;
+    return batchCode;
 }

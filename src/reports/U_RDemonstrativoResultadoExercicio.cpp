@@ -84,6 +84,7 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
 
     Q_Empresa.setSql(statementLines(QStringLiteral("Q_Empresa")));
     retranslateUi();
+    Execucao = std::make_unique<DemonstrativoExecucao>(*this);
 }
 
 TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;

@@ -6,6 +6,9 @@
 
 #include "framework/C_Print_Form5.h"
 #include "platform/db/Query.h"
+#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
+
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -26,6 +29,10 @@ public:
     // Opens the company statement; it stays open on its first row for the
     // life of the window.
     void FormShow(QObject* Sender) override;
+    // The run, bound to the preview and the print buttons.
+    void B_VisualizaClick(QObject* Sender) override;
+    // Appends the company picked in the company lookup to the memo.
+    void b_filialClick(QObject* Sender);
 
     // The text of one of the window's statements (":/reports/<name>.sql") as
     // its lines.
@@ -42,6 +49,8 @@ public:
 
     // Companies the user may see: code, description, legal name.
     db::Query Q_Empresa;
+    // The other statements, the report and the run.
+    std::unique_ptr<DemonstrativoExecucao> Execucao;
 
 protected:
     void retranslateUi() override;
