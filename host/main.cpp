@@ -209,7 +209,7 @@ int main(int argc, char** argv)
             say(QStringLiteral("--auto-close takes a delay in milliseconds"));
             return 64;
         }
-    } else if (headless) {
+    } else if (headless && !batch) {
         // Nobody could close an offscreen window: the host does.
         autoCloseMs = kHeadlessAutoCloseMs;
         say(QStringLiteral("no display: the window opens offscreen and closes after %1 ms")
