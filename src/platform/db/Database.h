@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
 // A named database connection, as the windows address it ("Data_Base",
 // matched without regard to case). It either opens by itself from its
 // parameter list (firing AfterConnect) or adopts a handle somebody else

@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
 // The engine session: the process's one registry of drivers and of open
 // native connections. A handle is the host's token for a connection; the
 // plug-in adopts a handle the host opened, so this registry lives in the

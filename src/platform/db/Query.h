@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
 // A query addressed to a database by name. Its statement is an ordered list
 // of text entries, joined with a line break after each when sent. Named
 // parameters (":name") are parsed from the text; a name used several times

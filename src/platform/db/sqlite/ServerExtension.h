@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (remove before release): every engineer must first read /work/main/READ-FIRST-TEAM-RULES.md
 // The boundary between the embedded server's driver (SQLite plus the
 // Oracle-dialect translator) and the suite's server objects (suite/).
 //
