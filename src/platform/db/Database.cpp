@@ -22,17 +22,15 @@ struct Registry
 
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    // Never destroyed, for the same reason as the engine session.
+    static Registry* const r = new Registry;
+    return *r;
 }
 
 } // namespace
 
 Database::Database(std::string name) : m_name(std::move(name))
 {
-    // The engine session must outlive every database (a database of static
-    // storage closes its connection at exit): made first, it goes last.
-    EngineSession::instance();
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.databases.push_back(this);

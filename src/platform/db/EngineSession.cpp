@@ -7,9 +7,12 @@ namespace lirva::db {
 EngineSession& EngineSession::instance()
 {
     // Lives in the shared data-access library, so the host and the plug-in
-    // loaded into its process see the same registry.
-    static EngineSession session;
-    return session;
+    // loaded into its process see the same registry. Never destroyed: a
+    // database in static storage (a tool's, a benchmark's) may close its
+    // connection at exit after any other static has gone, and the session
+    // must still be there to close it.
+    static EngineSession* const session = new EngineSession;
+    return *session;
 }
 
 void EngineSession::registerDriver(std::shared_ptr<Driver> driver)
