@@ -1,5 +1,7 @@
 #include "framework/C_Print_Form5.h"
 
+#include "framework/BarraFerramentas.h"
+
 #include "framework/ProximoControle.h"
 #include "framework/U_Preview.h"
 #include "platform/ui/DeferredRelease.h"
@@ -38,17 +40,6 @@ private:
     bool& m_flag;
 };
 
-QWidget* painelBranco(QWidget* parent, const char* nome)
-{
-    auto* painel = new QWidget(parent);
-    painel->setObjectName(QString::fromLatin1(nome));
-    painel->setAutoFillBackground(true);
-    QPalette p = painel->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    painel->setPalette(p);
-    return painel;
-}
-
 } // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
@@ -65,23 +56,12 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = painelBranco(this, "Panel_ToolBar");
-    Panel_ToolBar->setFixedHeight(37);
-    auto* barra = new QVBoxLayout(Panel_ToolBar);
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->setSpacing(0);
-
-    Panel_TopToolBar = painelBranco(Panel_ToolBar, "Panel_TopToolBar");
-    Panel_TopToolBar->setFixedHeight(5);
-    barra->addWidget(Panel_TopToolBar);
-
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(30);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; }"));
-    barra->addWidget(ToolBar1);
+    const lirva::framework::BarraFerramentas area =
+        lirva::framework::criaBarraFerramentas(this, layout);
+    Panel_ToolBar = area.Panel_ToolBar;
+    Panel_TopToolBar = area.Panel_TopToolBar;
+    ToolBar1 = area.ToolBar1;
+    QVBoxLayout* barra = area.coluna;
 
     B_Visualiza = criaBotao("B_Visualiza");
     B_Imprime = criaBotao("B_Imprime");
@@ -100,7 +80,6 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     Bevel_Panel->setFrameShadow(QFrame::Sunken);
     Bevel_Panel->setFixedHeight(3);
     barra->addWidget(Bevel_Panel);
-    layout->addWidget(Panel_ToolBar);
 
     Panel_Cliente = new QWidget(this);
     Panel_Cliente->setObjectName(QStringLiteral("Panel_Cliente"));
