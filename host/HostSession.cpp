@@ -1,24 +1,9 @@
 #include "host/HostSession.h"
 
-#include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 #include "suite/EmbeddedServer.h"
 
 namespace lirva::host {
-
-std::string scrubSecret(std::string text, const std::string& secret)
-{
-    if (secret.empty())
-        return text;
-    const std::string mask = "********";
-    const std::string needle = db::upperName(secret);
-    std::size_t at = 0;
-    while ((at = db::upperName(text).find(needle, at)) != std::string::npos) {
-        text.replace(at, secret.size(), mask);
-        at += mask.size();
-    }
-    return text;
-}
 
 void scrubbed(const std::string& secret, const std::function<void()>& f)
 {

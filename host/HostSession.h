@@ -4,6 +4,7 @@
 // leaves for the plug-in. The handle is what DBSync receives.
 
 #include "platform/db/Database.h"
+#include "platform/db/SecretText.h"
 
 #include <functional>
 #include <stdexcept>
@@ -19,8 +20,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `text` with the secret masked (without regard to case).
-std::string scrubSecret(std::string text, const std::string& secret);
+using db::scrubSecret;
 
 // Runs f; an error leaving it carries no trace of the secret.
 void scrubbed(const std::string& secret, const std::function<void()>& f);

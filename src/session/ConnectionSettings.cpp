@@ -148,19 +148,5 @@ ConnectionSettings ConnectionSettings::load()
     return settings;
 }
 
-std::string scrubSecret(std::string text, const std::string& secret)
-{
-    if (secret.empty())
-        return text;
-    // Servers may echo a statement in upper case: match without regard to case.
-    const std::string mask = "********";
-    const std::string needle = db::upperName(secret);
-    std::size_t at = 0;
-    while ((at = db::upperName(text).find(needle, at)) != std::string::npos) {
-        text.replace(at, secret.size(), mask);
-        at += mask.size();
-    }
-    return text;
-}
 
 } // namespace lirva::session

@@ -15,6 +15,8 @@
 //   password=...
 //   role password=...
 
+#include "platform/db/SecretText.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -44,8 +46,7 @@ struct ConnectionSettings
     static std::string filePath();
 };
 
-// `text` with every occurrence of `secret` replaced by asterisks, for error
-// texts of statements that carry a password.
-std::string scrubSecret(std::string text, const std::string& secret);
+// Error texts of statements that carry a password are masked with it.
+using db::scrubSecret;
 
 } // namespace lirva::session
