@@ -1,0 +1,241 @@
+// The income statement window's whole run on the medium demo data (a year of
+// a distributor): the click on the preview button, the company and warehouse
+// lists, the chain of statements, the layout, the preview window and the
+// report's generation until the preview's viewer has its first page. The
+// preview is then closed (which stops the generation) so the click returns.
+//
+// The window is driven as a user drives it: company 1 typed in the memo, the
+// period 01/01/2024 to 31/12/2024, the cost-object box ticked or not, a click
+// on the preview button. The database is built once per process in a
+// temporary folder, outside every measure.
+//
+//   run_bench [--benchmark_...]      (QT_QPA_PLATFORM=offscreen when headless)
+
+#include "framework/C_Print_Form5.h"
+#include "framework/U_Preview.h"
+#include "platform/db/NameMatch.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "session/U_Datamodule_Library.h"
+#include "suite/DemoData.h"
+#include "suite/EmbeddedServer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace lirva;
+using lirva::reports::TF_RDemonstrativoResultadoExercicio;
+
+namespace {
+
+// A preview left open this long means the run is stuck: it is closed and the
+// iteration fails instead of hanging the program.
+constexpr int LimiteMs = 120000;
+
+struct Demo
+{
+    QTemporaryDir dir;
+    std::string pasta;
+    suite::DemoSummary resumo;
+    double segundosCarga = 0;
+};
+
+Demo& demo()
+{
+    static Demo d = [] {
+        Demo novo;
+        // The demo's role password unless the environment sets one, and no
+        // user's settings file.
+        setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting().c_str(), 0);
+        setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+        suite::registerEmbeddedServer();
+        novo.pasta = novo.dir.filePath(QStringLiteral("demo")).toStdString();
+        QElapsedTimer t;
+        t.start();
+        suite::createDatabase(novo.pasta, "ADMIN", "admin-pw");
+        novo.resumo = suite::fillDemo(novo.pasta, "medium");
+        novo.segundosCarga = double(t.nsecsElapsed()) / 1e9;
+        return novo;
+    }();
+    return d;
+}
+
+// Watches the application for the preview window being shown and ties its
+// viewer's first page to the clock of the current run.
+class Observador : public QObject
+{
+public:
+    QElapsedTimer relogio;
+    qint64 previewNs = -1; // the preview shown: the statements have run
+    qint64 primeiraPaginaNs = -1;
+    int paginaLimite = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* preview = qobject_cast<framework::TF_Preview*>(watched)) {
+                previewNs = relogio.nsecsElapsed();
+                observa(preview);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void observa(framework::TF_Preview* preview)
+    {
+        // The show event comes before the preview starts generating, so the
+        // first page cannot be missed.
+        QPointer<framework::TF_Preview> guardado(preview);
+        connect(preview->ppViewer1, &report::ReportViewer::pageChanged, preview,
+                [this, guardado](int pagina) {
+                    if (pagina < 1 || primeiraPaginaNs >= 0)
+                        return;
+                    primeiraPaginaNs = relogio.nsecsElapsed();
+                    // Closed once the viewer is back in its own loop.
+                    QTimer::singleShot(0, guardado, [guardado] {
+                        if (guardado)
+                            guardado->close();
+                    });
+                });
+    }
+};
+
+void Execucao(benchmark::State& state)
+{
+    const bool quebrar = state.range(0) != 0;
+    Demo& d = demo();
+
+    // The data module opens "Data_Base" by itself as the demo user and sets
+    // the session up (role, national settings, current company).
+    db::ParamList params = session::TDataModule_Library::designedParams();
+    for (const auto& [nome, valor] :
+         suite::connectionParams(d.pasta, suite::demoUserName(), suite::demoPasswordSetting()))
+        for (auto& p : params)
+            if (db::sameName(p.first, nome))
+                p.second = valor;
+    auto modulo = std::make_unique<session::TDataModule_Library>();
+    modulo->Database1.setParams(params);
+
+    QStringList erros;
+    QStringList mensagens;
+    const ui::ExceptionHandler anterior =
+        ui::setExceptionHandler([&](std::exception_ptr e) { erros << ui::exceptionText(e); });
+    const ui::MessageInterceptor interceptorAnterior =
+        ui::setMessageInterceptor([&](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return ui::MsgButton::OK;
+        });
+
+    auto janela = std::make_unique<TF_RDemonstrativoResultadoExercicio>();
+    janela->show();
+    QApplication::setActiveWindow(janela.get());
+    if (!QTest::qWaitForWindowActive(janela.get()) || !janela->Q_Empresa.active()) {
+        state.SkipWithError(
+            ("the window did not open: " + erros.join(u'\n').toStdString()).c_str());
+        janela.reset();
+        ui::setMessageInterceptor(interceptorAnterior);
+        ui::setExceptionHandler(anterior);
+        return;
+    }
+    janela->Edt_DataInicial->setDate(QDate(2024, 1, 1));
+    janela->Edt_DataFinal->setDate(QDate(2024, 12, 31));
+    janela->MemoEmpresa->setPlainText(QStringLiteral("1"));
+    janela->ChkBxQuebrarObjetoCusto->setChecked(quebrar);
+
+    Observador observador;
+    qApp->installEventFilter(&observador);
+
+    double totalMs = 0;
+    double previewMs = 0;
+    for (auto _ : state) {
+        observador.previewNs = -1;
+        observador.primeiraPaginaNs = -1;
+        erros.clear();
+        mensagens.clear();
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, [] {
+            if (F_Preview)
+                F_Preview->close();
+        });
+        limite.start(LimiteMs);
+
+        observador.relogio.start();
+        janela->B_Visualiza->click();
+        const qint64 fimNs = observador.relogio.nsecsElapsed();
+        limite.stop();
+
+        if (observador.primeiraPaginaNs < 0) {
+            const QString motivo = !erros.isEmpty()       ? erros.join(u'\n')
+                                   : !mensagens.isEmpty() ? mensagens.join(u'\n')
+                                                          : QStringLiteral("no first page");
+            state.SkipWithError(motivo.toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(double(observador.primeiraPaginaNs) / 1e9);
+        totalMs += double(fimNs) / 1e6;
+        previewMs += double(observador.previewNs) / 1e6;
+    }
+    qApp->removeEventFilter(&observador);
+
+    if (state.iterations() > 0 && !state.error_occurred()) {
+        reports::DemonstrativoExecucao& e = *janela->Execucao;
+        state.counters["preview_shown_ms"] = previewMs / double(state.iterations());
+        state.counters["click_returned_ms"] = totalMs / double(state.iterations());
+        state.counters["rows_relatorio"] = e.Qr_Relatorio.recordCount();
+        state.counters["rows_despesa"] = e.Qr_DespesaContabil.recordCount();
+        state.counters["rows_lucro_bruto"] = e.Qr_LucroBrutoAtualizado.recordCount();
+        state.counters["rows_lucro_liquido"] = e.Qr_LucroLiquido.recordCount();
+    }
+
+    janela.reset();
+    ui::setMessageInterceptor(interceptorAnterior);
+    ui::setExceptionHandler(anterior);
+    modulo.reset();
+}
+
+BENCHMARK(Execucao)
+    ->ArgName("quebrar_objeto_custo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int qtArgc = 1;
+    static char name[] = "run_bench";
+    static char* qtArgv[] = {name, nullptr};
+    QApplication app(qtArgc, qtArgv);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const Demo& d = demo();
+    std::fprintf(stderr, "medium demo data: %lld rows (%lld movement rows), built in %.1f s\n",
+                 d.resumo.rows, d.resumo.movementRows, d.segundosCarga);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
