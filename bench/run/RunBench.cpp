@@ -84,7 +84,6 @@ public:
     QElapsedTimer relogio;
     qint64 previewNs = -1; // the preview shown: the statements have run
     qint64 primeiraPaginaNs = -1;
-    int paginaLimite = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
