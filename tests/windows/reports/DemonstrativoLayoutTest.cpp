@@ -4,6 +4,7 @@
 
 #include "reports/DemonstrativoLayout.h"
 #include "../../unit/lookup/MemoryDriver.h"
+#include "RotulosDemonstrativo.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -102,30 +103,6 @@ TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
                                "01/01/2024 a 31/01/2024",
                                "Quebrar por Objeto de Custo",
                                "CTB003",
-                               "Receitas de Vendas",
-                               "Devoluções",
-                               "RECEITA LIQUIDA",
-                               "(+) Estoque Inicial",
-                               "(+) Compras",
-                               "(-) Devoluções Compras",
-                               "(-) Estoque Final",
-                               "CMV",
-                               "LUCRO BRUTO",
-                               "Descontos Concedidos a Clientes",
-                               "Juros Cobrados de Clientes",
-                               "Abatimentos Concedidos",
-                               "Abatimentos Acordo Comercial",
-                               "Descontos Obtidos de Fornecedores",
-                               "Juros Pagos a Fornecedores",
-                               "Baixas de Títulos (Receber)",
-                               "Baixas de Títulos (Pagar)",
-                               "Receitas Diversas",
-                               "Ajustes C/C",
-                               "LUCRO BRUTO ATUALIZADO",
-                               "TOTAL DESPESAS",
-                               "(Conforme demonstrativo de despesas)",
-                               "LUCRO LIQUIDO",
-                               "% sobre Faturamento",
                                "DEMONSTRATIVO POR FAMILIA E GRUPO",
                                "Grupos",
                                "Fam",
@@ -152,6 +129,8 @@ TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
                                "(+)",
                                "(-)",
                                "(=)"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
 
     // The statement's figures, grouped with the locale's separators.

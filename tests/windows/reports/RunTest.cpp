@@ -3,6 +3,7 @@
 // cost-object switches, the click guard, and the report's PDF against the
 // statements' rows.
 
+#include "RotulosDemonstrativo.h"
 #include "framework/U_Preview.h"
 #include "platform/db/Database.h"
 #include "platform/db/NameMatch.h"
@@ -349,39 +350,12 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     const QString texto = textoPdf(arquivo);
     DemonstrativoExecucao& e = *janela->Execucao;
 
-    for (const char* rotulo : {"Demonstrativo do Resultado do Exercício",
-                               "Empresa:",
-                               "Data Base:",
-                               "CTB003",
-                               "Quebrar por Objeto de Custo",
-                               "Receitas de Vendas",
-                               "Devoluções",
-                               "RECEITA LIQUIDA",
-                               "(+) Estoque Inicial",
-                               "(+) Compras",
-                               "(-) Devoluções Compras",
-                               "(-) Estoque Final",
-                               "CMV",
-                               "LUCRO BRUTO",
-                               "Descontos Concedidos a Clientes",
-                               "Juros Cobrados de Clientes",
-                               "Abatimentos Concedidos",
-                               "Abatimentos Acordo Comercial",
-                               "Descontos Obtidos de Fornecedores",
-                               "Juros Pagos a Fornecedores",
-                               "Baixas de Títulos (Receber)",
-                               "Baixas de Títulos (Pagar)",
-                               "Receitas Diversas",
-                               "Ajustes C/C",
-                               "LUCRO BRUTO ATUALIZADO",
-                               "TOTAL DESPESAS",
-                               "(Conforme demonstrativo de despesas)",
-                               "LUCRO LIQUIDO",
-                               "% sobre Faturamento",
-                               "DEMONSTRATIVO POR FAMILIA E GRUPO",
-                               "DEMONSTRATIVO DE DESPESAS",
-                               "Emissão:",
-                               "Página:"})
+    for (const char* rotulo :
+         {"Demonstrativo do Resultado do Exercício", "Empresa:", "Data Base:", "CTB003",
+          "Quebrar por Objeto de Custo", "DEMONSTRATIVO POR FAMILIA E GRUPO",
+          "DEMONSTRATIVO DE DESPESAS", "Emissão:", "Página:"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
 
     // The header's company line and period.
