@@ -445,7 +445,8 @@ private:
         for (const SelectItem& item : b.items) {
             if (!item.star) {
                 known.names.push_back(itemName(item));
-                known.types.push_back(isDate(*item.expr) ? FieldType::DateTime : FieldType::Unknown);
+                known.types.push_back(isDate(*item.expr) ? FieldType::DateTime
+                                                         : FieldType::Unknown);
                 continue;
             }
             for (const FromItem& from : b.from) {
@@ -992,7 +993,7 @@ private:
             if (aggregateNames.count(fn) || windowOnlyNames.count(fn)) {
                 if (windowOnlyNames.count(fn) && !e.over)
                     throw DatabaseError(
-                        "ORA-30484: missing window specification for this function (" + upper(fn) +
+                        "ORA-30484: missing OVER clause for this analytic function (" + upper(fn) +
                         ")");
                 if (fn == "median")
                     unsupported("MEDIAN");
