@@ -167,7 +167,12 @@ class Tour:
                 raise StepFailed('%s ended (%d) before showing "%s": %s' % (
                     program.name, program.proc.returncode, title, program.stderr()))
             return (self.windows(title, pid) or [None])[-1]
-        return wait_for('the window "%s"' % title, found)
+        try:
+            return wait_for('the window "%s"' % title, found)
+        except StepFailed as failure:
+            shown = [self.x("xdotool", "getwindowname", w, check=False).stdout.strip()
+                     for w in self.windows(pid=pid)]
+            raise StepFailed("%s; on the screen: %s" % (failure, shown or "nothing"))
 
     def gone(self, wid):
         wait_for("window %s to close" % wid,
@@ -294,7 +299,6 @@ ERROR = "Mensagem"
 def income_statement(t):
     """The window driven from start to end as a user drives it."""
     print("income statement window, Portuguese", flush=True)
-    t.create_database()
     t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
     host = t.host()
     main = t.window(TITLE, host)
@@ -406,6 +410,8 @@ def every_window(t):
 def spanish(t):
     """The window and its calendar in Spanish."""
     print("income statement window, Spanish", flush=True)
+    if "Edt_DataInicial" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
     host = t.host("--language", "2")
     main = t.window(TITLE_ES, host)
     t.settled()
@@ -429,7 +435,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="the build's bin folder")
     parser.add_argument("--out", default="out/tour", help="where the screenshots go")
+    parser.add_argument("--steps", nargs="+", choices=[s.__name__ for s in STEPS],
+                        help="only these parts of the tour (default: all, in order)")
     args = parser.parse_args()
+    steps = [s for s in STEPS if not args.steps or s.__name__ in args.steps]
 
     missing = [p for p in ("Xvfb", "xdotool", "xwd", "import") if not shutil.which(p)]
     if missing:
@@ -446,7 +455,8 @@ def main():
     started = time.monotonic()
     try:
         tour.start_display()
-        for step in STEPS:
+        tour.create_database()
+        for step in steps:
             step(tour)
     except (StepFailed, subprocess.CalledProcessError) as failure:
         try:
