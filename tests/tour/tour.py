@@ -111,6 +111,7 @@ class Tour:
         self.env = None
         self.db = None
         self.controls = {}
+        self.started = time.monotonic()
 
     # --- the display -------------------------------------------------------
 
@@ -199,6 +200,10 @@ class Tour:
         self.x("xdotool", "mousemove", "--window", wid, "--sync", str(x), str(y))
         self.x("xdotool", "click", "1")
 
+    def pointer_aside(self):
+        """The mouse to the screen's corner, where no window lights up under it."""
+        self.x("xdotool", "mousemove", "0", "0")
+
     def screen(self):
         """A fingerprint of the whole screen."""
         raw = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
@@ -226,7 +231,8 @@ class Tour:
         self.x("import", "-window", "root", "-trim", "+repage", path)
         if not os.path.getsize(path):
             raise StepFailed("no screenshot " + path)
-        print("  screenshot", os.path.basename(path), flush=True)
+        print("  %5.1f s  %s" % (time.monotonic() - self.started, os.path.basename(path)),
+              flush=True)
         return path
 
     # --- the programs ------------------------------------------------------
@@ -242,11 +248,13 @@ class Tour:
             raise StepFailed("lirva-sql did not create the demo database: " + result.stderr)
 
     def host(self, *args):
+        self.pointer_aside()
         return Program(self, "lirva-host-%d" % len(self.programs),
                        [os.path.join(self.bin, "lirva-host"), "--db", self.db,
                         "--user", "DEMO", *args], env=self.demo_env())
 
     def gallery(self, *args):
+        self.pointer_aside()
         return Program(self, "lirva-windows-%d" % len(self.programs),
                        [os.path.join(self.bin, "lirva-windows"), "--db", self.db, *args],
                        env=self.demo_env())
@@ -386,7 +394,6 @@ def income_statement(t):
     t.click(main, "B_Sair")
     t.gone(main)
     host.finished()
-    t.shot("closed")
 
 
 def every_window(t):
