@@ -364,13 +364,20 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         const char* numero;
         const char* periodo;
         const char* semDados;
+        const char* arquivo;
     } casos[] = {
+        {ui::LangDispatcher::Portuguese, "'abc' não é um número válido",
+         "Informe a data final do período.",
+         "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.",
+         "Não foi possível gravar o arquivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::Spanish, "'abc' no es un número válido",
          "Informe la fecha final del período.",
-         "¡Atención! No hay datos para la impresión del informe con los parámetros informados."},
+         "¡Atención! No hay datos para la impresión del informe con los parámetros informados.",
+         "No fue posible grabar el archivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::English, "'abc' is not a valid number",
          "Enter the end date of the period.",
-         "Attention! There is no data to print the report for the given parameters."},
+         "Attention! There is no data to print the report for the given parameters.",
+         "Could not write the file /nonexistent/dre.pdf."},
     };
     const double escondida = visiveis().back() + 1;
     for (const auto& caso : casos) {
@@ -391,6 +398,16 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         EXPECT_FALSE(executaPdf());
         EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.periodo)});
         digitaData(janela->Edt_DataFinal, fim.toString(QStringLiteral("ddMMyyyy")));
+
+        // A PDF that cannot be written.
+        digitaEmpresa(visiveis().front());
+        erros.clear();
+        janela->setProperty("lirvaArquivoPdf", QStringLiteral("/nonexistent/dre.pdf"));
+        janela->setProperty("lirvaRelatorioGravado", false);
+        clicaVisualiza();
+        EXPECT_FALSE(janela->property("lirvaRelatorioGravado").toBool());
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros[0].startsWith(QString::fromUtf8(caso.arquivo))) << erros[0].toStdString();
     }
 }
 
