@@ -175,6 +175,15 @@ class Tour:
                      for w in self.windows(pid=pid)]
             raise StepFailed("%s; on the screen: %s" % (failure, shown or "nothing"))
 
+    def only(self, program, wid, what):
+        """Checks that the program shows this one window and nothing else
+        (no message, no dialog left behind)."""
+        shown = self.windows(pid=program.proc.pid)
+        if shown != [wid]:
+            names = [self.x("xdotool", "getwindowname", w, check=False).stdout.strip()
+                     for w in shown]
+            raise StepFailed("after %s the screen shows %s" % (what, names))
+
     def gone(self, wid):
         wait_for("window %s to close" % wid,
                  lambda: self.x("xdotool", "getwindowname", wid, check=False).returncode != 0
@@ -322,6 +331,7 @@ def income_statement(t):
     # A company code, typed into the memo where Tab has put the cursor.
     t.type(main, "1")
     t.settled()
+    t.only(host, main, "typing the period (a refused date shows a message)")
     t.shot("period-and-company")
 
     # The company lookup: a word and Enter; one company found is picked.
@@ -335,6 +345,7 @@ def income_statement(t):
     t.keys(lookup, "Return")
     t.gone(lookup)
     before = t.settled()
+    t.only(host, main, "picking the company")
     t.shot("company-picked")
 
     # The cost-object box, ticked with the mouse.
@@ -375,6 +386,7 @@ def income_statement(t):
     t.keys(preview, "Escape")
     t.gone(preview)
     t.settled()
+    t.only(host, main, "closing the preview")
     t.shot("preview-closed")
 
     # A wrong company code: the run stops at the error dialog.
@@ -387,8 +399,8 @@ def income_statement(t):
     t.shot("error-dialog")
     t.keys(error, "Escape")
     t.gone(error)
-    if t.windows(PREVIEW, host.proc.pid):
-        raise StepFailed("a preview opened for a wrong company code")
+    t.settled()
+    t.only(host, main, "the error dialog (no preview for a wrong code)")
 
     # Sair closes the window and the host ends well.
     t.click(main, "B_Sair")
