@@ -289,7 +289,8 @@ TEST_F(LirvaSql, MalformedAccountStatementsNeverShowTheirPassword)
 {
     for (const char* statement :
          {"create user zeca identified \"Vazou-1\"", "alter user ana identified by \"Vazou-1",
-          "grant to zeca", "create user zeca identified by Vazou-1 extra"}) {
+          "grant to zeca", "create user zeca identified by Vazou-1 extra",
+          "-- conta nova\ncreate user zeca identified by Vazou2 x"}) {
         const ToolRun r = as({"-c", statement});
         EXPECT_EQ(r.status, 1) << statement;
         EXPECT_NE(r.err.find("ORA-"), std::string::npos) << r.err;

@@ -207,4 +207,46 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
     check.close();
 }
 
+// A change left uncommitted holds its schema's file: another writer of that
+// file waits out the busy timeout and fails naming it, while readers and
+// writers of other schemas go on.
+TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
+    suite::registerEmbeddedServer();
+    suite::createDatabase(folder, "ADMIN", "admin-pw");
+    db::Database holder("BUSY_HOLDER");
+    holder.setParams(suite::connectionParams(folder, "ADMIN", "admin-pw"));
+    holder.open();
+    exec("BUSY_HOLDER", "insert into lirva_fis.empresa (codigo_empresa) values (1)");
+
+    const auto sql = [&](const QString& statement) {
+        std::unique_ptr<QProcess> p =
+            start(QStringLiteral("lirva-sql"),
+                  {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c", statement},
+                  "admin-pw");
+        return finish(*p, statement);
+    };
+    const ProcessRun blocked =
+        sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.output.contains(QStringLiteral(
+        "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (LIRVA_FIS "
+        "in use by another session")))
+        << blocked.output.toStdString();
+    for (const char* free : {"select count(*) from lirva_fis.empresa",
+                             "insert into lirva_ger.objeto_custo (codigo_objeto_custo, descricao) "
+                             "values (1, 'Livre')"}) {
+        const ProcessRun r = sql(QLatin1String(free));
+        EXPECT_EQ(r.exitCode, 0) << free << ": " << r.output.toStdString();
+    }
+
+    holder.connection().rollback();
+    const ProcessRun after =
+        sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
+    EXPECT_EQ(after.exitCode, 0) << after.output.toStdString();
+    holder.close();
+}
+
 } // namespace

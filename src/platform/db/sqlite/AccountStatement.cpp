@@ -26,17 +26,36 @@ bool wordChar(char c)
     throw DatabaseError("ORA-00922: missing or invalid option");
 }
 
+// Skips blanks and comments ("-- ..." to the end of the line, "/* ... */")
+// from `i`; returns where the next token starts.
+std::size_t skipBlanks(const std::string& text, std::size_t i)
+{
+    for (;;) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (text.compare(i, 2, "--") == 0) {
+            const std::size_t end = text.find('\n', i);
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos)
+                invalid();
+            i = end + 2;
+        } else {
+            return i;
+        }
+    }
+}
+
 // Words, double-quoted names, commas; blanks between them; one ';' may end
 // the text. Anything else makes the statement invalid.
 std::vector<Token> tokens(const std::string& text)
 {
     std::vector<Token> out;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while ((i = skipBlanks(text, i)) < text.size()) {
         const char c = text[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == ',') {
+        if (c == ',') {
             out.push_back({Token::Kind::Comma, ","});
             ++i;
         } else if (c == '"') {
@@ -65,11 +84,9 @@ std::vector<Token> tokens(const std::string& text)
                 ++i;
             out.push_back({Token::Kind::Word, text.substr(start, i - start)});
         } else if (c == ';') {
-            ++i;
-            while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-                ++i;
-            if (i != text.size())
+            if (skipBlanks(text, i + 1) != text.size())
                 invalid();
+            i = text.size();
         } else {
             invalid();
         }
@@ -145,8 +162,12 @@ std::vector<std::string> leadingWords(const std::string& text)
     std::vector<std::string> words;
     std::size_t i = 0;
     while (words.size() < 2) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-            ++i;
+        // An unclosed comment is no account statement; the translator judges it.
+        try {
+            i = skipBlanks(text, i);
+        } catch (const DatabaseError&) {
+            break;
+        }
         const std::size_t start = i;
         while (i < text.size() && wordChar(text[i]))
             ++i;
