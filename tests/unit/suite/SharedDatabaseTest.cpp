@@ -121,6 +121,7 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
             q.setParamInteger("n_value", ++order);
             q.execSql();
         }
+        EXPECT_EQ(count("SHARED_HOST", "select count(*) from lirva.lirva_session"), 4);
         host.adoptNone();
     }
 
@@ -132,6 +133,8 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
     const auto libExit = reinterpret_cast<LibExitProc>(dlsym(plugin, "LibExit"));
     ASSERT_TRUE(dbSync && open && libExit);
     dbSync(nullptr, handle, nullptr);
+    // The plug-in read the host's rows on the same connection and consumed them.
+    EXPECT_EQ(count("Data_Base", "select count(*) from lirva.lirva_session"), 0);
 
     std::vector<ProcessRun> runs;
     long long ownRows = -1;
