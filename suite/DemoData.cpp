@@ -108,6 +108,46 @@ constexpr std::array<ScaleSpec, 3> kScales = {{
 // The company kept from the demo user does a fraction of the others' business.
 constexpr double kHiddenActivity = 0.15;
 
+// A whole number drawn evenly between two bounds, both included.
+struct WholeSpread
+{
+    int low, high;
+    int draw(Rng& rng) const { return rng.range(low, high); }
+    constexpr double mean() const { return (low + high) / 2.0; }
+};
+
+// A factor drawn evenly between two bounds.
+struct Spread
+{
+    double low, high;
+    double draw(Rng& rng) const { return rng.between(low, high); }
+    constexpr double mean() const { return (low + high) / 2.0; }
+};
+
+// The shape of the business, from which its size follows (sizeTheBusiness):
+// lines of a sale and units of a line, the sale price over the cost (a gross
+// margin near a fifth of the sales once taxes on purchases and returns are
+// counted), lines of a purchase, and the stock kept.
+constexpr WholeSpread kSaleItems{1, 6};
+constexpr WholeSpread kSaleVolumes{1, 40};
+constexpr Spread kMarkup{1.25, 1.5};
+constexpr WholeSpread kPurchaseItems{2, 10};
+constexpr double kBusinessDaysPerMonth = 21.7;
+constexpr double kMonthsOfStock = 1.5;
+
+// The month's expenses as shares of its sales: payroll of each of three
+// departments, rent, energy, expense titles, supplier advances and sundry
+// bank movements; about 15% in all, below the gross margin.
+constexpr Spread kPayrollShare{0.02, 0.035};
+constexpr double kRentShare = 0.012;
+constexpr Spread kEnergyShare{0.004, 0.008};
+constexpr double kExpenseTitlesShare = 0.03;
+constexpr double kAdvancesShare = 0.004;
+constexpr double kSundryShare = 0.015;
+// What an average sundry bank movement below takes from the result, before
+// sizing (tariffs, bills and payroll less income; transfers do not count).
+constexpr double kSundryMean = 3500;
+
 // --- names ------------------------------------------------------------------
 
 struct FamilyDef
@@ -695,23 +735,27 @@ private:
             const bool consumption = m_rng.chance(0.04);
             const bool direct = !consumption && m_rng.chance(0.03);
             m.product = !consumption && !direct;
-            m.weight = std::round(m_rng.between(0.2, 20.0) * 1000.0) / 1000.0;
-            m.cost = std::round(m_rng.between(1.5, 60.0) * 10000.0) / 10000.0;
+            // A unit as the shops buy it: a bottle, a pack, a bag, a few kilograms at most.
+            m.weight = std::round(m_rng.between(0.1, 6.0) * 1000.0) / 1000.0;
+            m.cost = std::round(m_rng.between(2.0, 40.0) * 10000.0) / 10000.0;
             if (m_rng.chance(0.4))
                 m.boxFactor = double(m_rng.pick(std::vector<int>{6, 12, 24}));
             const std::string name =
                 std::string(f.products[std::size_t(m_rng.range(0, int(f.products.size()) - 1))]) +
                 " " + m_rng.pick(kBrands) + " " + m_rng.pick(kSizes);
+            // Stock is kept in kilograms: a unit and a box convert to their weight.
             material->row(m.code, name, m.family, m.group, consumption ? "C" : "P", direct ? 1 : 0,
-                          "UN", m.weight);
+                          "KG", m.weight);
             if (m_rng.chance(0.92))
                 produto->row(m.code, "P" + std::to_string(m.code), name, m.code);
+            conversao->row(m.code, "UN", m.weight);
             if (m.boxFactor)
-                conversao->row(m.code, "CX", *m.boxFactor);
+                conversao->row(m.code, "CX", *m.boxFactor * m.weight);
             m_materials.push_back(m);
             if (m.product)
                 m_sellable.push_back(std::size_t(i));
         }
+        sizeTheBusiness();
 
         auto fornecedor = master("lirva_mat.FORNECEDOR",
                                  {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "CNPJ", "CIDADE", "UF"});
@@ -738,6 +782,25 @@ private:
                    " Verifique os saldos de estoque.'),"
                    " ('ORA-01476', 'Divisão por zero: verifique os valores informados.'),"
                    " ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.')");
+    }
+
+    // What a company of full activity sells in a month, from the averages of
+    // the sales it makes: the stock, the purchases and the expenses follow
+    // from it, so that the year reads as a distributor's year on every scale.
+    void sizeTheBusiness()
+    {
+        const double sellable = double(std::max<std::size_t>(m_sellable.size(), 1));
+        double unitCost = 0;
+        for (std::size_t i : m_sellable)
+            unitCost += m_materials[i].cost * m_materials[i].weight;
+        unitCost /= sellable;
+        const double unitsPerMonth =
+            m_spec.salesPerDay * kBusinessDaysPerMonth * kSaleItems.mean() * kSaleVolumes.mean();
+        m_unitsPerMaterialMonth = unitsPerMonth / sellable;
+        m_monthlySales = unitsPerMonth * unitCost * kMarkup.mean();
+        // Purchases bring in what is sold.
+        m_unitsPerPurchaseLine = m_spec.salesPerDay * kSaleItems.mean() * kSaleVolumes.mean() /
+                                 (m_spec.purchasesPerDay * kPurchaseItems.mean());
     }
 
     static std::string cnpj(int n, int kind)
@@ -805,26 +868,39 @@ private:
         for (const Company& c : m_companies) {
             for (const Material& m : m_materials) {
                 if (m_rng.chance(0.97)) {
-                    double cost = m.cost * m_rng.between(0.95, 1.05);
+                    // Costs creep up with inflation, a little each month.
+                    double cost = m.cost * m_rng.between(0.97, 1.03);
                     for (DateTime day : monthStarts) {
                         m_custo->row(m.code, c.code, day, std::round(cost * 10000.0) / 10000.0);
-                        cost *= m_rng.between(0.985, 1.03);
+                        cost *= m_rng.between(0.99, 1.015);
                     }
                 }
-                const std::array<std::pair<int, double>, 3> places = {
-                    {{c.warehouses[0], 0.75}, {c.warehouses[1], 0.4}, {c.damagedWarehouse, 0.1}}};
-                for (const auto& [warehouse, share] : places) {
-                    if (!m_rng.chance(share * (c.activity < 1 ? 0.5 : 1.0)))
+                // About six weeks of sales on hand, most of it in the main
+                // warehouse; what is counted at each month's end wanders
+                // around that level, as replenishment follows sales.
+                struct Place
+                {
+                    int warehouse;
+                    double chance, share;
+                };
+                const std::array<Place, 3> places = {{{c.warehouses[0], 0.75, 0.7},
+                                                      {c.warehouses[1], 0.4, 0.25},
+                                                      {c.damagedWarehouse, 0.1, 0.05}}};
+                for (const Place& place : places) {
+                    const double chance = place.chance * (c.activity < 1 ? 0.5 : 1.0);
+                    if (!m_rng.chance(chance))
                         continue;
-                    estoque->row(warehouse, m.code);
+                    estoque->row(place.warehouse, m.code);
                     if (m_rng.chance(0.07))
                         continue; // kept there, never counted yet
-                    double quantity = std::round(m_rng.between(0, 400));
+                    const double level = m_unitsPerMaterialMonth * c.activity * kMonthsOfStock *
+                                         place.share / chance;
+                    double quantity = std::round(level * m_rng.between(0.5, 1.5));
                     for (DateTime day : monthEnds) {
-                        m_saldo->row(c.code, warehouse, m.code, day, quantity,
+                        m_saldo->row(c.code, place.warehouse, m.code, day, quantity,
                                      std::round(quantity * m.weight * 1000.0) / 1000.0);
-                        quantity = std::max(0.0, std::round(quantity * m_rng.between(0.6, 1.45) +
-                                                            m_rng.between(-20, 20)));
+                        quantity =
+                            std::round(0.5 * quantity + 0.5 * level * m_rng.between(0.6, 1.4));
                     }
                 }
             }
@@ -988,7 +1064,7 @@ private:
         const bool withoutItems =
             m_rng.chance(0.002 * m_spec.rare); // the electronic invoice lost its items
         double total = 0;
-        const int items = m_rng.range(1, 6);
+        const int items = kSaleItems.draw(m_rng);
         struct Line
         {
             const Material* material;
@@ -997,9 +1073,9 @@ private:
         std::vector<Line> lines;
         for (int i = 0; i < items; ++i) {
             const Material& m = m_materials[m_rng.pick(m_sellable)];
-            const double volumes = double(m_rng.range(1, 40));
+            const double volumes = double(kSaleVolumes.draw(m_rng));
             const double weight = std::round(volumes * m.weight * 1000.0) / 1000.0;
-            const double price = money(m.cost * m.weight * m_rng.between(1.25, 1.6));
+            const double price = money(m.cost * m.weight * kMarkup.draw(m_rng));
             const double lineTotal = money(volumes * price);
             lines.push_back({&m, volumes, weight, price, lineTotal});
             total += lineTotal;
@@ -1110,7 +1186,7 @@ private:
         const bool cancelled = m_rng.chance(0.03);
         const DateTime emission = day - m_rng.range(0, 4);
         double total = 0;
-        const int items = m_rng.range(2, 10);
+        const int items = kPurchaseItems.draw(m_rng);
         struct Line
         {
             const Material* material;
@@ -1120,10 +1196,14 @@ private:
         };
         std::vector<Line> lines;
         for (int i = 0; i < items; ++i) {
+            // Mostly goods for resale, now and then material for the company's own use.
             const Material& m =
-                m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
+                m_rng.chance(0.95)
+                    ? m_materials[m_rng.pick(m_sellable)]
+                    : m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
             const bool boxes = m.boxFactor && m_rng.chance(0.6);
-            const double quantity = double(m_rng.range(1, boxes ? 30 : 200));
+            const double units = m_unitsPerPurchaseLine * m_rng.between(0.4, 1.6);
+            const double quantity = std::max(1.0, std::round(boxes ? units / *m.boxFactor : units));
             const double unitPrice =
                 money(m.cost * m.weight * (boxes ? *m.boxFactor : 1.0) * m_rng.between(0.97, 1.05));
             Line line{
@@ -1217,6 +1297,10 @@ private:
 
     void monthly(const Company& c, DateTime start, DateTime end)
     {
+        const double sales = m_monthlySales * c.activity;
+        // The sundry movements, sized so that the month's come to their share.
+        const double sundry = sales * kSundryShare / (m_spec.bankMovementsPerMonth * kSundryMean);
+
         // Titles without invoice, other origins, sundry revenue and titles of origin T.
         const std::array<std::pair<const char*, double>, 4> others = {
             {{"F", m_spec.salesPerDay * 0.4}, {"O", 5}, {"D", 4}, {"T", 3}}};
@@ -1233,7 +1317,8 @@ private:
         // Expense titles, paid through the bank; loans among them.
         for (int i = count(m_spec.expenseTitlesPerMonth * c.activity); i > 0; --i) {
             const DateTime day = dayIn(start, end);
-            const double valor = money(m_rng.between(80, 15000));
+            const double valor = money(sales * kExpenseTitlesShare / m_spec.expenseTitlesPerMonth *
+                                       m_rng.between(0.2, 1.8));
             const bool advance = m_rng.chance(0.05 * m_spec.rare);
             const long long titulo =
                 payable(c, m_rng.range(1, m_spec.suppliers), std::nullopt, advance ? "A" : "N", day,
@@ -1254,7 +1339,7 @@ private:
         // Supplier advances, compensated by a later inbound invoice.
         for (int i = count(2 * c.activity); i > 0; --i) {
             const DateTime day = dayIn(start, end);
-            const double valor = money(m_rng.between(1000, 8000));
+            const double valor = money(sales * kAdvancesShare / 2 * m_rng.between(0.3, 1.7));
             const int fornecedor = m_rng.range(1, m_spec.suppliers);
             const long long titulo = payable(c, fornecedor, std::nullopt, "A", day, day, valor);
             const double first = m_rng.chance(0.3) ? money(valor * 0.6) : valor;
@@ -1280,11 +1365,11 @@ private:
         const DateTime payday = dayIn(start + 3, start + 8);
         for (int objeto = 1; objeto <= 3; ++objeto)
             bankMovement(c, 2, 9, std::nullopt, objeto, payday, "M",
-                         money(m_rng.between(20000, 60000) * c.activity));
+                         money(sales * kPayrollShare.draw(m_rng)));
         bankMovement(c, 2, 8, std::nullopt, 3, dayIn(start + 5, start + 10), "M",
-                     money(18000 * c.activity));
+                     money(sales * kRentShare));
         bankMovement(c, 2, 7, std::nullopt, 3, dayIn(start + 12, start + 20), "M",
-                     money(m_rng.between(6000, 14000) * c.activity));
+                     money(sales * kEnergyShare.draw(m_rng)));
 
         // Bank movements of the month: tariffs, income, bills, transfers,
         // reversals, the profit-and-loss account and the account 1074.
@@ -1293,38 +1378,38 @@ private:
             const double r = m_rng.uniform();
             if (r < 0.2)
                 bankMovement(c, 2, 3, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(5, 90)));
+                             money(sundry * m_rng.between(5, 90)));
             else if (r < 0.32)
                 bankMovement(c, 1, 4, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(50, 2500)));
+                             money(sundry * m_rng.between(50, 2500)));
             else if (r < 0.42)
                 bankMovement(c, 2, 7, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(800, 9000)));
+                             money(sundry * m_rng.between(800, 9000)));
             else if (r < 0.48)
                 bankMovement(c, 2, 8, std::nullopt, m_rng.range(1, 3), day, "M",
-                             money(m_rng.between(3000, 12000)));
+                             money(sundry * m_rng.between(3000, 12000)));
             else if (r < 0.55)
                 bankMovement(c, 2, 9, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(10000, 60000)));
+                             money(sundry * m_rng.between(10000, 60000)));
             else if (r < 0.6)
                 bankMovement(c, 1, 10, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(1000, 4000)));
+                             money(sundry * m_rng.between(1000, 4000)));
             else if (r < 0.7) {
-                const double valor = money(m_rng.between(1000, 50000));
+                const double valor = money(sundry * m_rng.between(1000, 50000));
                 bankMovement(c, 2, 5, 400, std::nullopt, day, "M", valor, c.accounts[0]);
                 bankMovement(c, 1, 5, 400, std::nullopt, day, "M", valor, c.accounts[1]);
             } else if (r < 0.75)
                 bankMovement(c, 2, 11, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(100, 5000)));
+                             money(sundry * m_rng.between(100, 5000)));
             else if (r < 0.8)
                 bankMovement(c, 3, 6, m_rng.pick(kExpenseAccounts), costObject(), day, "M",
-                             money(m_rng.between(10, 500)));
+                             money(sundry * m_rng.between(10, 500)));
             else if (r < 0.85 && c.resultAccount)
                 bankMovement(c, 2, 6, m_rng.pick(kExpenseAccounts), costObject(), day, "M",
-                             money(m_rng.between(100, 3000)), *c.resultAccount);
+                             money(sundry * m_rng.between(100, 3000)), *c.resultAccount);
             else
                 bankMovement(c, m_rng.chance(0.85) ? 2 : 1, 6, m_rng.pick(kExpenseAccounts),
-                             costObject(), day, "M", money(m_rng.between(30, 6000)));
+                             costObject(), day, "M", money(sundry * m_rng.between(30, 6000)));
         }
     }
 
@@ -1338,6 +1423,9 @@ private:
     long long m_movementRows = 0;
     std::vector<Material> m_materials;
     std::vector<std::size_t> m_sellable;
+    double m_unitsPerMaterialMonth = 0; // units of a sellable material sold in a month
+    double m_monthlySales = 0;          // a company's sales in a month
+    double m_unitsPerPurchaseLine = 0;
     std::vector<Company> m_companies;
     std::vector<long long> m_returnSettlements;
 

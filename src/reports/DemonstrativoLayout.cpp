@@ -3,8 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
+#include "platform/report/TextFit.h"
 #include "session/SharedRoutines.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -501,13 +503,38 @@ void DemonstrativoLayout::ppReportBeforePrint()
         }
     }
 
-    db::Query& empresa = consultas.Q_Empresa;
-    ppEmpresa->setText(empresa.active() && !empresa.isEmpty()
-                           ? QString::fromStdString(empresa.fieldByName("razao_social").asString())
-                           : QString());
+    // The companies of the run, not merely the first one the user may see:
+    // a report of company 2 under the name of company 1 would be mislabelled.
+    ppEmpresa->setText(
+        textoEmpresas(empresasDaExecucao, ppEmpresa->font(), ppEmpresa->geometryMm().width()));
     ppDataBase->setText((textoDataInicial ? textoDataInicial() : QString()) +
                         QStringLiteral(" a ") + (textoDataFinal ? textoDataFinal() : QString()));
     ppNomeUsuario->setText(usuario ? usuario() : QString());
+}
+
+QString DemonstrativoLayout::textoEmpresas(const QStringList& nomes, const QFont& fonte,
+                                           double larguraMm)
+{
+    const QString separador = QStringLiteral("; ");
+    const QString todas = nomes.join(separador);
+    if (nomes.size() < 2 || textWidthMm(fonte, todas) <= larguraMm)
+        return todas;
+    // As many names as fit before the count of the others; at least one.
+    QString texto;
+    for (qsizetype mostradas = nomes.size() - 1; mostradas >= 1; --mostradas) {
+        const qsizetype outras = nomes.size() - mostradas;
+        const QString inicio = nomes.first(mostradas).join(separador);
+        texto = outras == 1 ? QCoreApplication::translate("lirva::reports::DemonstrativoLayout",
+                                                          "%1 e mais 1 empresa")
+                                  .arg(inicio)
+                            : QCoreApplication::translate("lirva::reports::DemonstrativoLayout",
+                                                          "%1 e mais %2 empresas")
+                                  .arg(inicio)
+                                  .arg(outras);
+        if (textWidthMm(fonte, texto) <= larguraMm)
+            break;
+    }
+    return texto;
 }
 
 void DemonstrativoLayout::ppGroupFooterBand1BeforePrint()

@@ -9,6 +9,8 @@
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/ScreenDevice.h"
+#include "platform/report/TextItem.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -358,9 +361,12 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
 
-    // The header's company line and period.
-    EXPECT_TRUE(texto.contains(
-        QString::fromStdString(janela->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString())));
+    // The header's company line names every company of the run, and the period.
+    for (int r = 0; r < janela->Q_Empresa.recordCount(); ++r) {
+        const QString nome = QString::fromStdString(db::variantText(
+            janela->Q_Empresa.valueAt(r, janela->Q_Empresa.fieldByName("RAZAO_SOCIAL").index())));
+        EXPECT_TRUE(texto.contains(nome)) << nome.toStdString();
+    }
     EXPECT_TRUE(texto.contains(janela->Edt_DataInicial->text() + QStringLiteral(" a ") +
                                janela->Edt_DataFinal->text()));
 
@@ -420,6 +426,75 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     }
     if (HasFailure())
         std::cout << texto.toStdString();
+}
+
+// A figure of the statement's bottom lines, read from the PDF's text.
+double figuraDoPdf(const QString& texto, const QString& rotulo)
+{
+    const QRegularExpression padrao(QRegularExpression::escape(rotulo) +
+                                    QStringLiteral("\\s+(-?[0-9.]+,[0-9]{2})\\b"));
+    const QRegularExpressionMatch m = padrao.match(texto);
+    if (!m.hasMatch())
+        return std::nan("");
+    return m.captured(1).remove(u'.').replace(u',', u'.').toDouble();
+}
+
+TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
+{
+    QStringList codigos;
+    for (double c : visiveis())
+        codigos << QString::number(c);
+    for (const bool quebrar : {true, false}) {
+        SCOPED_TRACE(quebrar ? "by cost object" : "by account");
+        janela->MemoEmpresa->setPlainText(codigos.join(u'\n'));
+        janela->ChkBxQuebrarObjetoCusto->setChecked(quebrar);
+        ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
+        const QString texto = textoPdf(arquivo);
+
+        // The bottom lines as a reader finds them in the PDF.
+        const double receita = figuraDoPdf(texto, QStringLiteral("RECEITA LIQUIDA"));
+        const double bruto = figuraDoPdf(texto, QStringLiteral("LUCRO BRUTO"));
+        const double despesas = figuraDoPdf(texto, QStringLiteral("TOTAL DESPESAS"));
+        const double liquido = figuraDoPdf(texto, QStringLiteral("LUCRO LIQUIDO"));
+        const double sobreFaturamento = figuraDoPdf(texto, QStringLiteral("% sobre Faturamento"));
+        ASSERT_GT(receita, 0) << texto.toStdString();
+        EXPECT_GE(bruto / receita, 0.15) << bruto << " / " << receita;
+        EXPECT_LE(bruto / receita, 0.35) << bruto << " / " << receita;
+        EXPECT_LT(despesas, 0); // expenses print as a negative balance
+        EXPECT_LT(-despesas, bruto);
+        EXPECT_GT(liquido, 0);
+        EXPECT_GT(sobreFaturamento, 0);
+        EXPECT_LT(sobreFaturamento, 10);
+
+        // Every text at its designed size inside its item, and no two texts
+        // on one another.
+        report::ScreenDevice paginas;
+        janela->Execucao->ppReport.generate(paginas);
+        ASSERT_GT(paginas.pageCount(), 0);
+        for (int n = 1; n <= paginas.pageCount(); ++n) {
+            const report::Page& pagina = *paginas.page(n);
+            std::vector<const report::DisplayItem*> textos;
+            for (const report::DisplayItem& item : pagina.items) {
+                if (item.kind != report::DisplayItem::Kind::Text)
+                    continue;
+                textos.push_back(&item);
+                const auto* fonte = dynamic_cast<const report::TextItem*>(item.source);
+                ASSERT_NE(fonte, nullptr);
+                EXPECT_TRUE(!item.clipped && pagina.fonts[item.font] == fonte->font())
+                    << "page " << n << ": " << fonte->name().toStdString() << " \""
+                    << item.text.toStdString() << "\" does not fit its " << item.rect.width()
+                    << " mm";
+            }
+            for (std::size_t i = 0; i < textos.size(); ++i)
+                for (std::size_t j = i + 1; j < textos.size(); ++j) {
+                    // Boxes that merely touch do not overlap.
+                    const QRectF a = textos[i]->drawnRect().adjusted(0.01, 0.01, -0.01, -0.01);
+                    EXPECT_FALSE(a.intersects(textos[j]->drawnRect()))
+                        << "page " << n << ": \"" << textos[i]->text.toStdString() << "\" and \""
+                        << textos[j]->text.toStdString() << "\"";
+                }
+        }
+    }
 }
 
 } // namespace
