@@ -137,13 +137,13 @@ constexpr double kMonthsOfStock = 1.5;
 
 // The month's expenses as shares of its sales: payroll of each of three
 // departments, rent, energy, expense titles, supplier advances and sundry
-// bank movements; about 15% in all, below the gross margin.
-constexpr Spread kPayrollShare{0.02, 0.035};
+// bank movements; about 18% in all, below the gross margin.
+constexpr Spread kPayrollShare{0.03, 0.045};
 constexpr double kRentShare = 0.012;
 constexpr Spread kEnergyShare{0.004, 0.008};
-constexpr double kExpenseTitlesShare = 0.03;
+constexpr double kExpenseTitlesShare = 0.035;
 constexpr double kAdvancesShare = 0.004;
-constexpr double kSundryShare = 0.015;
+constexpr double kSundryShare = 0.02;
 // What an average sundry bank movement below takes from the result, before
 // sizing (tariffs, bills and payroll less income; transfers do not count).
 constexpr double kSundryMean = 3500;
@@ -798,9 +798,6 @@ private:
             m_spec.salesPerDay * kBusinessDaysPerMonth * kSaleItems.mean() * kSaleVolumes.mean();
         m_unitsPerMaterialMonth = unitsPerMonth / sellable;
         m_monthlySales = unitsPerMonth * unitCost * kMarkup.mean();
-        // Purchases bring in what is sold.
-        m_unitsPerPurchaseLine = m_spec.salesPerDay * kSaleItems.mean() * kSaleVolumes.mean() /
-                                 (m_spec.purchasesPerDay * kPurchaseItems.mean());
     }
 
     static std::string cnpj(int n, int kind)
@@ -849,6 +846,7 @@ private:
                            "Lucros e Perdas do Período");
             }
             m_companies.push_back(c);
+            m_toReplace.push_back(0.0);
         }
     }
 
@@ -1082,6 +1080,11 @@ private:
         }
         total = money(total);
         const bool cancelled = m_rng.chance(0.04);
+        // Purchases replace the goods that left, at cost.
+        if (!cancelled)
+            for (const Line& line : lines)
+                m_toReplace[std::size_t(c.code - 1)] +=
+                    line.volumes * line.material->cost * line.material->weight;
         m_notaFiscal->row(nfe, accessKey(c.code, nfe), nota, "1", day, total);
         if (!withoutItems)
             for (std::size_t i = 0; i < lines.size(); ++i)
@@ -1187,6 +1190,8 @@ private:
         const DateTime emission = day - m_rng.range(0, 4);
         double total = 0;
         const int items = kPurchaseItems.draw(m_rng);
+        const double toReplace = m_toReplace[std::size_t(c.code - 1)];
+        double replaced = 0;
         struct Line
         {
             const Material* material;
@@ -1197,15 +1202,21 @@ private:
         std::vector<Line> lines;
         for (int i = 0; i < items; ++i) {
             // Mostly goods for resale, now and then material for the company's own use.
+            // Each line replaces its share of what was sold since the last
+            // purchase; a line after everything is replaced buys little.
+            const bool resale = m_rng.chance(0.95);
             const Material& m =
-                m_rng.chance(0.95)
-                    ? m_materials[m_rng.pick(m_sellable)]
-                    : m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
-            const bool boxes = m.boxFactor && m_rng.chance(0.6);
-            const double units = m_unitsPerPurchaseLine * m_rng.between(0.4, 1.6);
-            const double quantity = std::max(1.0, std::round(boxes ? units / *m.boxFactor : units));
-            const double unitPrice =
-                money(m.cost * m.weight * (boxes ? *m.boxFactor : 1.0) * m_rng.between(0.97, 1.05));
+                resale ? m_materials[m_rng.pick(m_sellable)]
+                       : m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
+            const double worth =
+                resale ? std::max(toReplace, 0.0) / items * m_rng.between(0.5, 1.5) : 0.0;
+            const double unitCost = m.cost * m.weight * m_rng.between(0.97, 1.05);
+            // Boxes when a box or more is wanted; a small need comes in units.
+            const bool boxes = m.boxFactor && m_rng.chance(0.6) && worth >= unitCost * *m.boxFactor;
+            const double unitPrice = money(unitCost * (boxes ? *m.boxFactor : 1.0));
+            const double quantity =
+                resale ? std::max(1.0, std::round(worth / std::max(unitPrice, 0.01)))
+                       : double(m_rng.range(1, 5));
             Line line{
                 &m, quantity, boxes ? "CX" : "UN", unitPrice, money(quantity * unitPrice), 0, 0, 0,
                 0,  0};
@@ -1215,9 +1226,12 @@ private:
             line.despesas = m_rng.chance(0.1) ? money(line.goods * 0.01) : 0.0;
             line.desconto = m_rng.chance(0.1) ? money(line.goods * m_rng.between(0.01, 0.05)) : 0.0;
             total += line.goods + line.ipi + line.st + line.frete + line.despesas - line.desconto;
+            if (resale && !cancelled)
+                replaced += line.goods;
             lines.push_back(line);
         }
         total = money(total);
+        m_toReplace[std::size_t(c.code - 1)] -= replaced;
         m_notaEntrada->row(nota, c.code, fornecedor, kNull, 1, 200000 + nota, "1",
                            cancelled ? "C" : "F", emission, day, total);
         for (const Line& l : lines)
@@ -1425,7 +1439,7 @@ private:
     std::vector<std::size_t> m_sellable;
     double m_unitsPerMaterialMonth = 0; // units of a sellable material sold in a month
     double m_monthlySales = 0;          // a company's sales in a month
-    double m_unitsPerPurchaseLine = 0;
+    std::vector<double> m_toReplace; // per company: cost of the goods sold and not yet bought again
     std::vector<Company> m_companies;
     std::vector<long long> m_returnSettlements;
 

@@ -168,6 +168,11 @@ void DemonstrativoLayout::montaDemonstrativo()
     const double coluna = Largura / 4;
     const double passo = 3.6;
     const double linhaFinal = 43.0;
+    // Within a column: the label (the longest, "Descontos Obtidos de
+    // Fornecedores", takes 40.3 mm), the amount (a hundred million with
+    // its separators takes 18 mm) and the sign, before the dotted rule.
+    const double rotuloX = 0.3, rotuloW = 41.0, valorX = 41.3, valorW = 19.7, sinalX = 61.0,
+                 sinalW = 4.6;
     struct Linha
     {
         const char* rotulo;
@@ -204,40 +209,40 @@ void DemonstrativoLayout::montaDemonstrativo()
             const Linha& l = colunas[c][r];
             const double y = 1 + double(r) * passo;
             const QString sufixo = QString::fromLatin1(l.campo);
-            rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + 1, y, 38,
-                   7, l.negrito);
-            campo(d, QStringLiteral("ppDBText") + sufixo, l.campo, bruto, x + 39, y, 20, 7, Moeda,
-                  l.negrito);
-            rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + 60, y,
-                   5.5, 7, false, false, Qt::AlignHCenter);
+            rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + rotuloX, y,
+                   rotuloW, 7, l.negrito);
+            campo(d, QStringLiteral("ppDBText") + sufixo, l.campo, bruto, x + valorX, y, valorW, 7,
+                  Moeda, l.negrito);
+            rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + sinalX,
+                   y, sinalW, 7, false, false, Qt::AlignHCenter);
         }
         const Linha& f = finais[c];
         const QString sufixo = QString::fromLatin1(f.campo);
-        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + 1,
-               linhaFinal, 38, 7, true);
-        campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + 39, linhaFinal, 20, 7,
-              Moeda, true);
+        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + rotuloX,
+               linhaFinal, rotuloW, 7, true);
+        campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + valorX, linhaFinal,
+              valorW, 7, Moeda, true);
         // The dotted rules between the columns stop above the bottom line.
         vertical(d, QStringLiteral("ppLinhaColuna%1").arg(c + 1), x + coluna - 0.6, 1,
                  linhaFinal - 2, Rule::Style::Dotted);
     }
 
     const double x4 = 3 * coluna;
-    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + 1, 1, 38,
-           7, true);
+    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + rotuloX,
+           1, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextTotalDespesas"), "VALOR_TOTAL", &ppBDEPipeline_DespesaContabil,
-          x4 + 39, 1, 20, 7, Moeda, true);
+          x4 + valorX, 1, valorW, 7, Moeda, true);
     rotulo(d, QStringLiteral("ppLblConformeDespesas"),
-           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + 1, 1 + passo, 60, 7, false,
-           true);
-    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + 1,
-           linhaFinal, 38, 7, true);
+           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + rotuloX, 1 + passo, 60, 7,
+           false, true);
+    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + rotuloX,
+           linhaFinal, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextLucroLiquido"), "LUCRO_LIQUIDO", &ppBDEPipeline_LucroLiquido,
-          x4 + 39, linhaFinal, 20, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"), x4 + 1,
-           linhaFinal + passo, 38, 7, true);
+          x4 + valorX, linhaFinal, valorW, 7, Moeda, true);
+    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"),
+           x4 + rotuloX, linhaFinal + passo, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextPercFaturamento"), "PERC_SOBRE_FATURAMENTO",
-          &ppBDEPipeline_LucroLiquido, x4 + 39, linhaFinal + passo, 20, 7, Moeda, true);
+          &ppBDEPipeline_LucroLiquido, x4 + valorX, linhaFinal + passo, valorW, 7, Moeda, true);
 
     ppGroupFooterBand2 = &ppGroup2->footer();
     ppGroupFooterBand2->setName(QStringLiteral("ppGroupFooterBand2"));

@@ -3,6 +3,7 @@
 // cost-object switches, the click guard, and the report's PDF against the
 // statements' rows.
 
+#include "FigurasDoPdf.h"
 #include "RotulosDemonstrativo.h"
 #include "framework/U_Preview.h"
 #include "platform/db/Database.h"
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,9 +84,8 @@ protected:
         // The data module opens "Data_Base" by itself as the demo user and
         // sets the session up (role, national settings, current company).
         db::ParamList params = session::TDataModule_Library::designedParams();
-        for (const auto& [nome, valor] :
-             suite::connectionParams(DemoDatabase::folder().toStdString(), suite::demoUserName(),
-                                     suite::demoPasswordSetting()))
+        for (const auto& [nome, valor] : suite::connectionParams(
+                 pasta().toStdString(), suite::demoUserName(), suite::demoPasswordSetting()))
             for (auto& p : params)
                 if (db::sameName(p.first, nome))
                     p.second = valor;
@@ -105,8 +104,8 @@ protected:
         QApplication::setActiveWindow(janela.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         ASSERT_TRUE(janela->Q_Empresa.active()) << erros.join(u'\n').toStdString();
-        janela->Edt_DataInicial->setDate(dataDoSistema(DemoDatabase::summary().firstDay));
-        janela->Edt_DataFinal->setDate(dataDoSistema(DemoDatabase::summary().lastDay));
+        janela->Edt_DataInicial->setDate(dataDoSistema(resumo().firstDay));
+        janela->Edt_DataFinal->setDate(dataDoSistema(resumo().lastDay));
     }
     void TearDown() override
     {
@@ -115,6 +114,10 @@ protected:
         ui::setExceptionHandler(anterior);
         modulo.reset();
     }
+
+    // The demo database the window works on: the small one of every test.
+    virtual QString pasta() const { return DemoDatabase::folder(); }
+    virtual const suite::DemoSummary& resumo() const { return DemoDatabase::summary(); }
 
     // Runs the report into a PDF file; true when it was written.
     bool executaPdf(const QString& nome = QStringLiteral("dre.pdf"))
@@ -156,6 +159,8 @@ protected:
             out.push_back(q.valueAt(r, 0).toDouble());
         return out;
     }
+
+    void verificaAnoDeDistribuidora(const QStringList& codigos);
 
     std::unique_ptr<session::TDataModule_Library> modulo;
     std::unique_ptr<TF_RDemonstrativoResultadoExercicio> janela;
@@ -428,46 +433,18 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
         std::cout << texto.toStdString();
 }
 
-// A figure of the statement's bottom lines, read from the PDF's text.
-double figuraDoPdf(const QString& texto, const QString& rotulo)
+// The year of the demo's companies reads as a distributor's in the PDF, and
+// every text of the report stands at its designed size inside its item, on
+// no other text: both with and without the cost-object columns.
+void RunTest::verificaAnoDeDistribuidora(const QStringList& codigos)
 {
-    const QRegularExpression padrao(QRegularExpression::escape(rotulo) +
-                                    QStringLiteral("\\s+(-?[0-9.]+,[0-9]{2})\\b"));
-    const QRegularExpressionMatch m = padrao.match(texto);
-    if (!m.hasMatch())
-        return std::nan("");
-    return m.captured(1).remove(u'.').replace(u',', u'.').toDouble();
-}
-
-TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
-{
-    QStringList codigos;
-    for (double c : visiveis())
-        codigos << QString::number(c);
     for (const bool quebrar : {true, false}) {
         SCOPED_TRACE(quebrar ? "by cost object" : "by account");
         janela->MemoEmpresa->setPlainText(codigos.join(u'\n'));
         janela->ChkBxQuebrarObjetoCusto->setChecked(quebrar);
         ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
-        const QString texto = textoPdf(arquivo);
+        lirva::reports::test::esperaAnoDeDistribuidora(textoPdf(arquivo));
 
-        // The bottom lines as a reader finds them in the PDF.
-        const double receita = figuraDoPdf(texto, QStringLiteral("RECEITA LIQUIDA"));
-        const double bruto = figuraDoPdf(texto, QStringLiteral("LUCRO BRUTO"));
-        const double despesas = figuraDoPdf(texto, QStringLiteral("TOTAL DESPESAS"));
-        const double liquido = figuraDoPdf(texto, QStringLiteral("LUCRO LIQUIDO"));
-        const double sobreFaturamento = figuraDoPdf(texto, QStringLiteral("% sobre Faturamento"));
-        ASSERT_GT(receita, 0) << texto.toStdString();
-        EXPECT_GE(bruto / receita, 0.15) << bruto << " / " << receita;
-        EXPECT_LE(bruto / receita, 0.35) << bruto << " / " << receita;
-        EXPECT_LT(despesas, 0); // expenses print as a negative balance
-        EXPECT_LT(-despesas, bruto);
-        EXPECT_GT(liquido, 0);
-        EXPECT_GT(sobreFaturamento, 0);
-        EXPECT_LT(sobreFaturamento, 10);
-
-        // Every text at its designed size inside its item, and no two texts
-        // on one another.
         report::ScreenDevice paginas;
         janela->Execucao->ppReport.generate(paginas);
         ASSERT_GT(paginas.pageCount(), 0);
@@ -495,6 +472,37 @@ TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
                 }
         }
     }
+}
+
+TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
+{
+    QStringList codigos;
+    for (double c : visiveis())
+        codigos << QString::number(c);
+    verificaAnoDeDistribuidora(codigos);
+}
+
+// The demo as the demo script runs it: the medium scale, company 1, its year.
+class DemoMedioTest : public RunTest
+{
+protected:
+    static const std::pair<QString, suite::DemoSummary>& medio()
+    {
+        static QTemporaryDir dir;
+        static const std::pair<QString, suite::DemoSummary> feito = [] {
+            const QString pasta = dir.filePath(QStringLiteral("medio"));
+            suite::createDatabase(pasta.toStdString(), "ADMIN", "admin-pw");
+            return std::make_pair(pasta, suite::fillDemo(pasta.toStdString(), "medium"));
+        }();
+        return feito;
+    }
+    QString pasta() const override { return medio().first; }
+    const suite::DemoSummary& resumo() const override { return medio().second; }
+};
+
+TEST_F(DemoMedioTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
+{
+    verificaAnoDeDistribuidora({QStringLiteral("1")});
 }
 
 } // namespace
