@@ -223,8 +223,9 @@ TEST_F(DemonstrativoLayoutTest, HeaderNamesTheCompaniesOfTheRunShortenedToFit)
     for (const Caso& c : casos) {
         const QString texto = DemonstrativoLayout::textoEmpresas(c.nomes, fonte, largura);
         EXPECT_EQ(texto, c.esperado) << c.oQue;
-        if (c.nomes.size() > 1 && c.nomes.first() != longo)
+        if (c.nomes.size() > 1 && c.nomes.first() != longo) {
             EXPECT_LE(report::textWidthMm(fonte, texto), largura) << c.oQue;
+        }
     }
 
     // Printed: the companies of the run, not the first company listed.
