@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -127,11 +128,12 @@ struct Spread
 // The shape of the business, from which its size follows (sizeTheBusiness):
 // lines of a sale and units of a line, the sale price over the cost (a gross
 // margin near a fifth of the sales once taxes on purchases and returns are
-// counted), lines of a purchase, and the stock kept.
+// counted), the most lines a purchase takes, and the stock kept.
 constexpr WholeSpread kSaleItems{1, 6};
 constexpr WholeSpread kSaleVolumes{1, 40};
 constexpr Spread kMarkup{1.25, 1.5};
-constexpr WholeSpread kPurchaseItems{2, 10};
+constexpr int kLinesPerPurchase = 60;
+constexpr int kFirstMaterial = 10001;
 constexpr double kBusinessDaysPerMonth = 21.7;
 constexpr double kMonthsOfStock = 1.5;
 
@@ -729,7 +731,7 @@ private:
         for (int i = 0; i < m_spec.materials; ++i) {
             const FamilyDef& f = m_rng.pick(families());
             Material m;
-            m.code = 10001 + i;
+            m.code = kFirstMaterial + i;
             m.family = f.code;
             m.group = f.code * 100 + m_rng.range(1, int(f.groups.size()));
             const bool consumption = m_rng.chance(0.04);
@@ -846,7 +848,7 @@ private:
                            "Lucros e Perdas do Período");
             }
             m_companies.push_back(c);
-            m_toReplace.push_back(0.0);
+            m_pending.push_back({{}, std::vector<double>(m_materials.size(), 0.0)});
         }
     }
 
@@ -1080,11 +1082,15 @@ private:
         }
         total = money(total);
         const bool cancelled = m_rng.chance(0.04);
-        // Purchases replace the goods that left, at cost.
+        // What left is bought again by the next purchases.
         if (!cancelled)
-            for (const Line& line : lines)
-                m_toReplace[std::size_t(c.code - 1)] +=
-                    line.volumes * line.material->cost * line.material->weight;
+            for (const Line& line : lines) {
+                Pending& pending = m_pending[std::size_t(c.code - 1)];
+                const std::size_t index = std::size_t(line.material->code - kFirstMaterial);
+                if (pending.units[index] == 0)
+                    pending.materials.push_back(index);
+                pending.units[index] += line.volumes;
+            }
         m_notaFiscal->row(nfe, accessKey(c.code, nfe), nota, "1", day, total);
         if (!withoutItems)
             for (std::size_t i = 0; i < lines.size(); ++i)
@@ -1189,9 +1195,6 @@ private:
         const bool cancelled = m_rng.chance(0.03);
         const DateTime emission = day - m_rng.range(0, 4);
         double total = 0;
-        const int items = kPurchaseItems.draw(m_rng);
-        const double toReplace = m_toReplace[std::size_t(c.code - 1)];
-        double replaced = 0;
         struct Line
         {
             const Material* material;
@@ -1199,24 +1202,35 @@ private:
             const char* unit;
             double unitPrice, goods, ipi, st, frete, despesas, desconto;
         };
+        // The goods sold since the last purchase come back in, material by
+        // material and in about the units that left (boxes where a box or
+        // more is wanted); now and then material for the company's own use
+        // comes along. A cancelled invoice leaves them to the next one.
+        Pending& pending = m_pending[std::size_t(c.code - 1)];
+        std::vector<std::pair<const Material*, double>> wanted;
+        const std::size_t count =
+            std::min<std::size_t>(pending.materials.size(), kLinesPerPurchase);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t index = pending.materials[i];
+            wanted.emplace_back(&m_materials[index], pending.units[index]);
+        }
+        if (wanted.empty() || m_rng.chance(0.1))
+            wanted.emplace_back(
+                &m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))],
+                double(m_rng.range(1, 5)));
+        if (!cancelled)
+            for (std::size_t i = 0; i < count; ++i) {
+                pending.units[pending.materials.front()] = 0;
+                pending.materials.pop_front();
+            }
         std::vector<Line> lines;
-        for (int i = 0; i < items; ++i) {
-            // Mostly goods for resale, now and then material for the company's own use.
-            // Each line replaces its share of what was sold since the last
-            // purchase; a line after everything is replaced buys little.
-            const bool resale = m_rng.chance(0.95);
-            const Material& m =
-                resale ? m_materials[m_rng.pick(m_sellable)]
-                       : m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
-            const double worth =
-                resale ? std::max(toReplace, 0.0) / items * m_rng.between(0.5, 1.5) : 0.0;
-            const double unitCost = m.cost * m.weight * m_rng.between(0.97, 1.05);
-            // Boxes when a box or more is wanted; a small need comes in units.
-            const bool boxes = m.boxFactor && m_rng.chance(0.6) && worth >= unitCost * *m.boxFactor;
-            const double unitPrice = money(unitCost * (boxes ? *m.boxFactor : 1.0));
-            const double quantity =
-                resale ? std::max(1.0, std::round(worth / std::max(unitPrice, 0.01)))
-                       : double(m_rng.range(1, 5));
+        for (const auto& [material, want] : wanted) {
+            const Material& m = *material;
+            const double units = std::max(1.0, std::round(want * m_rng.between(0.9, 1.1)));
+            const bool boxes = m.boxFactor && units >= *m.boxFactor && m_rng.chance(0.6);
+            const double quantity = boxes ? std::max(1.0, std::round(units / *m.boxFactor)) : units;
+            const double unitPrice =
+                money(m.cost * m.weight * (boxes ? *m.boxFactor : 1.0) * m_rng.between(0.97, 1.05));
             Line line{
                 &m, quantity, boxes ? "CX" : "UN", unitPrice, money(quantity * unitPrice), 0, 0, 0,
                 0,  0};
@@ -1226,12 +1240,9 @@ private:
             line.despesas = m_rng.chance(0.1) ? money(line.goods * 0.01) : 0.0;
             line.desconto = m_rng.chance(0.1) ? money(line.goods * m_rng.between(0.01, 0.05)) : 0.0;
             total += line.goods + line.ipi + line.st + line.frete + line.despesas - line.desconto;
-            if (resale && !cancelled)
-                replaced += line.goods;
             lines.push_back(line);
         }
         total = money(total);
-        m_toReplace[std::size_t(c.code - 1)] -= replaced;
         m_notaEntrada->row(nota, c.code, fornecedor, kNull, 1, 200000 + nota, "1",
                            cancelled ? "C" : "F", emission, day, total);
         for (const Line& l : lines)
@@ -1439,7 +1450,14 @@ private:
     std::vector<std::size_t> m_sellable;
     double m_unitsPerMaterialMonth = 0; // units of a sellable material sold in a month
     double m_monthlySales = 0;          // a company's sales in a month
-    std::vector<double> m_toReplace; // per company: cost of the goods sold and not yet bought again
+    // Per company: the units of each material sold and not yet bought again,
+    // and the materials that have some, in the order they were first sold.
+    struct Pending
+    {
+        std::deque<std::size_t> materials;
+        std::vector<double> units;
+    };
+    std::vector<Pending> m_pending;
     std::vector<Company> m_companies;
     std::vector<long long> m_returnSettlements;
 
