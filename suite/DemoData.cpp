@@ -1287,7 +1287,7 @@ private:
             if (when <= m_lastDay) {
                 const long long saida = ++m_ids.notaSaida;
                 const double valor = money(total * m_rng.between(0.05, 0.4));
-                const bool issued = m_rng.chance(0.9);
+                const bool issued = !m_rng.chance(0.05 * m_spec.rare);
                 m_notaSaida->row(saida, c.code, 100000 + saida, "2", kNull, kNull,
                                  !m_rng.chance(0.1 * m_spec.rare) ? std::optional<int>(fornecedor)
                                                                   : std::nullopt,
