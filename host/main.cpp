@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -96,21 +95,14 @@ private:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && w->objectName() == "F_RDemonstrativoResultadoExercicio")
                     window = w;
-        // A window is closed on the second tick that finds it: the first may
-        // come while it is still being shown (its show handler lets events
-        // through), and a dialog closed then stays open with nobody to close it.
-        if (!window || window != m_seen) {
-            m_seen = window;
+        if (!window)
             return;
-        }
-        m_seen = nullptr;
         say(QStringLiteral("closing the window \"%1\" (--auto-close)").arg(window->windowTitle()));
         ++m_closed;
         window->close();
     }
 
     QTimer m_timer;
-    QPointer<QWidget> m_seen;
     int m_closed = 0;
 };
 
@@ -176,8 +168,7 @@ int main(int argc, char** argv)
                        "closes (default: modal)."));
     const QCommandLineOption autoCloseOption(
         QStringLiteral("auto-close"),
-        QStringLiteral("Close every window the plug-in opens once it has been open MS to 2*MS "
-                       "milliseconds, and answer "
+        QStringLiteral("Close every window the plug-in opens after MS milliseconds, and answer "
                        "its messages with their default button (for runs without a user). "
                        "Without a display this is on, with 1500 ms, unless given."),
         QStringLiteral("MS"));
