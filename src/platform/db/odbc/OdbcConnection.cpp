@@ -106,6 +106,7 @@ OdbcConnection::OdbcConnection(const std::string& connectionString,
     std::string full = connectionString;
     if (!full.empty() && full.back() != ';')
         full += ';';
+    full += m_dialect->connectionOptions();
     if (!user.empty())
         full += "UID=" + braced(user) + ";";
     if (!password.empty())
@@ -232,6 +233,12 @@ void OdbcConnection::exec(const std::string& sql)
 {
     OdbcStatementHandle h(*this);
     h.execDirect(sql);
+}
+
+void OdbcConnection::execScript(const std::string& script)
+{
+    for (const std::string& statement : splitPostgresScript(script))
+        exec(statement);
 }
 
 void OdbcConnection::raise(short handleType, void* handle) const

@@ -47,6 +47,8 @@ public:
 
     // Runs text without parameters or rows; throws DatabaseError.
     void exec(const std::string& sql);
+    // Runs a script of several statements (splitPostgresScript), in order.
+    void execScript(const std::string& script);
     // The last error of a handle as the one failure type.
     [[noreturn]] void raise(short handleType, void* handle) const;
 

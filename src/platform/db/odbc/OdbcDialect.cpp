@@ -114,6 +114,17 @@ std::string PostgresDialect::errorText(const std::string& sqlState,
     // A refused login reaches the driver as a failed connection.
     if (message.find("password authentication failed") != std::string::npos)
         return "ORA-01017: invalid username/password; logon denied (" + message + ")";
+    // An unknown column is named as Oracle names it: "CODIGO": invalid identifier.
+    if (sqlState == "42703") {
+        const auto open = message.find('"');
+        const auto close = open == std::string::npos ? open : message.find('"', open + 1);
+        if (close != std::string::npos) {
+            std::string name = message.substr(open + 1, close - open - 1);
+            if (name == lowerRole(name))
+                name = upperName(name);
+            return "ORA-00904: \"" + name + "\": invalid identifier (" + message + ")";
+        }
+    }
     for (const Known& k : known)
         if (sqlState == k.state)
             return std::string(k.oracle) + " (" + message + ")";

@@ -39,6 +39,9 @@ public:
     // A query whose one value is 1 when the open transaction has written
     // something, 0 when not; null when the server cannot tell.
     virtual const char* pendingWritesProbe() const { return nullptr; }
+    // Options of the ODBC driver this dialect needs, added to the site's
+    // connection string.
+    virtual std::string connectionOptions() const { return {}; }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
     // it; the server checks the password.
     virtual void setRole(OdbcConnection& connection, const std::string& role,
@@ -62,6 +65,10 @@ public:
     std::string name() const override { return "postgresql"; }
     std::shared_ptr<const Translation> translate(const std::string& oracleSql) override;
     bool emulatesOracleTransactions() const override { return true; }
+    // Values reach the server as typed literals of the driver, so that a
+    // parameter takes its type from its value as Oracle's do (a number in a
+    // select list stays a number) and a null fits any type.
+    std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
     std::string errorText(const std::string& sqlState, const std::string& message) const override;
     void setRole(OdbcConnection& connection, const std::string& role,
                  const std::string& password) override;

@@ -289,10 +289,13 @@ void OdbcStatement::describe()
             m_rows->raise();
         ColumnInfo info;
         const std::size_t index = std::size_t(c - 1);
+        // The translation's names are Oracle's; a server's own are read as
+        // Oracle reports them, in upper case.
         info.name = names.size() == std::size_t(count)
                         ? names[index]
-                        : toUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
-                                                     std::min<std::size_t>(255, nameLength)));
+                        : upperName(toUtf8(std::u16string_view(
+                              reinterpret_cast<const char16_t*>(name),
+                              std::min<std::size_t>(255, std::size_t(nameLength)))));
         info.type = typeOfSql(type);
         if (hinted.size() == std::size_t(count) && hinted[index] == FieldType::DateTime)
             info.type = FieldType::DateTime;

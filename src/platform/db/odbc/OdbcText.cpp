@@ -2,6 +2,9 @@
 
 #include "platform/db/NameMatch.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace lirva::db::odbc {
 
 std::u16string toUtf16(std::string_view utf8)
@@ -137,6 +140,53 @@ PositionalText toPositional(std::string_view sql)
             ++i;
         }
     }
+    return out;
+}
+
+std::vector<std::string> splitPostgresScript(std::string_view script)
+{
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        const auto first = current.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos)
+            out.push_back(current.substr(first));
+        current.clear();
+    };
+    const std::size_t n = script.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = script[i];
+        std::size_t stop = i + 1;
+        if (c == '\'' || c == '"') {
+            while (stop < n && script[stop] != c)
+                ++stop;
+            stop = std::min(n, stop + 1); // a doubled quote reads as two texts: the same
+        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+            stop = script.find('\n', i);
+            stop = stop == std::string_view::npos ? n : stop;
+        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+            stop = script.find("*/", i + 2);
+            stop = stop == std::string_view::npos ? n : stop + 2;
+        } else if (c == '$') {
+            std::size_t end = i + 1;
+            while (end < n &&
+                   (std::isalnum(static_cast<unsigned char>(script[end])) || script[end] == '_'))
+                ++end;
+            if (end < n && script[end] == '$') {
+                const std::string_view tag = script.substr(i, end - i + 1);
+                const std::size_t close = script.find(tag, end + 1);
+                stop = close == std::string_view::npos ? n : close + tag.size();
+            }
+        } else if (c == ';') {
+            flush();
+            ++i;
+            continue;
+        }
+        current.append(script.substr(i, stop - i));
+        i = stop;
+    }
+    flush();
     return out;
 }
 

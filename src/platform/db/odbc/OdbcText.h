@@ -24,4 +24,8 @@ struct PositionalText
 // PostgreSQL cast) and the ":=" of a block are not parameters.
 PositionalText toPositional(std::string_view sql);
 
+// The statements of a PostgreSQL script, split at the semicolons outside
+// quotes, dollar-quoted bodies and comments; blank statements dropped.
+std::vector<std::string> splitPostgresScript(std::string_view script);
+
 } // namespace lirva::db::odbc

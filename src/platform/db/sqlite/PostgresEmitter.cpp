@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/PostgresEmitter.h"
 
+#include "platform/db/sqlite/OracleFormats.h"
 #include "platform/db/sqlite/OracleParser.h"
 
 #include "platform/db/DatabaseError.h"
@@ -133,15 +134,19 @@ std::string quoteIdentifier(std::string_view text)
 // read it as a reserved word or could not read it.
 std::string ident(const Name& n)
 {
-    if (n.quoted)
-        return quoteIdentifier(n.text);
+    // Oracle's own spelling of the name decides: one without lower-case
+    // letters is the same name as PostgreSQL's lower-case one, whether it
+    // was written quoted ("CODIGO") or not (codigo); any other keeps its case.
+    const std::string canonical = n.quoted ? n.text : upper(n.text);
+    if (canonical != upper(canonical))
+        return quoteIdentifier(canonical);
     bool simple = !n.text.empty() && !(n.text[0] >= '0' && n.text[0] <= '9');
     for (char c : n.text) {
         const bool ok =
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         simple = simple && ok;
     }
-    const std::string folded = lower(n.text);
+    const std::string folded = lower(canonical);
     if (simple && !reservedWords.count(folded))
         return folded;
     return quoteIdentifier(folded);
@@ -409,7 +414,10 @@ private:
         }
 
         std::vector<const Expr*> remaining;
+        const int dualsOutside = m_dualNamed;
+        m_dualNamed = 0;
         const std::string from = fromClause(b, remaining);
+        m_dualNamed = dualsOutside;
         if (!from.empty())
             out += " FROM " + from;
         if (!remaining.empty()) {
@@ -443,6 +451,13 @@ private:
         }
         std::string value = expr(*item.expr);
         (void)checkSingleRow; // PostgreSQL refuses a second row itself
+        // A name another level can refer to is PostgreSQL's spelling of it;
+        // the result's names are Oracle's (Translation::columnNames).
+        const Expr& e = *item.expr;
+        if (!item.alias.text.empty())
+            return value + " AS " + ident(item.alias);
+        if (e.kind == Expr::Kind::Column && !e.parenthesized && !e.outerJoin)
+            return value + " AS " + ident(e.names.back());
         return value + " AS " + quoteIdentifier(itemName(item));
     }
 
@@ -547,7 +562,7 @@ private:
         if (!item.alias.text.empty())
             out += " " + ident(item.alias);
         else if (item.kind == FromItem::Kind::Table && isDual(item))
-            out += " dual";
+            out += m_dualNamed++ == 0 ? " dual" : " lirva_dual" + std::to_string(m_dualNamed);
         else if (item.kind == FromItem::Kind::Subquery)
             out += " lirva_q" + std::to_string(++m_unnamed); // PostgreSQL names every sub-query
         return out;
@@ -760,7 +775,10 @@ private:
         case Expr::Kind::Null:
             return "NULL";
         case Expr::Kind::Date: {
-            return "lirva_ora.to_date(" + stringLiteral(e.text) + ", 'YYYY-MM-DD')";
+            if (!parseDateLiteral(e.text))
+                throw DatabaseError("ORA-01861: literal does not match format string (DATE '" +
+                                    e.text + "')");
+            return "TIMESTAMP " + stringLiteral(e.text);
         }
         case Expr::Kind::Parameter:
             return parameter(e.text);
@@ -1142,6 +1160,8 @@ private:
         }
         if (fn == "power" || fn == "mod") {
             needArgs(e, fn, 2, 2);
+            if (fn == "mod")
+                return "lirva_ora.mod(" + argumentList(a) + ")";
             return fn + "(" + argumentList(a) + ")";
         }
         if (fn == "trim" || fn == "ltrim" || fn == "rtrim") {
@@ -1332,6 +1352,7 @@ private:
     std::vector<std::string> m_parameters;
     bool m_checkSingleRow = false; // the next block is a scalar sub-query to check
     int m_unnamed = 0;
+    int m_dualNamed = 0; // duals of the FROM list being written
 };
 
 } // namespace
