@@ -66,3 +66,12 @@ $$ BEGIN
   END IF;
   RETURN 1;
 END $$;
+
+-- The session's selection lists and session rows, as the suite keeps them.
+CREATE FUNCTION lirva.open_session() RETURNS void LANGUAGE plpgsql AS
+$$ BEGIN
+  CREATE TEMPORARY TABLE IF NOT EXISTS clausula_in (
+    chave integer, numero double precision, data timestamp(0), caracter varchar(4000));
+  CREATE TEMPORARY TABLE IF NOT EXISTS lirva_session (
+    name varchar(200), c_value varchar(4000), n_value double precision);
+END $$;

@@ -130,8 +130,17 @@ OdbcConnection::OdbcConnection(const std::string& connectionString,
     }
     // Oracle's sessions commit only when told; a server whose transactions
     // differ runs reads on their own until the first change.
-    setAutocommit(m_emulate);
     m_user = upperName(user);
+    try {
+        setAutocommit(m_emulate);
+        m_dialect->afterConnect(*this);
+    } catch (...) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_dbc = m_env = nullptr;
+        throw;
+    }
 }
 
 OdbcConnection::~OdbcConnection()

@@ -69,9 +69,17 @@ std::shared_ptr<const Translation> OraclePassThrough::translate(const std::strin
     return t;
 }
 
+// The suite's tables that hold one session's rows (suite/postgresql).
 PostgresDialect::PostgresDialect(std::vector<sqlite::ServerObject> catalog)
-    : m_translator(std::move(catalog))
+    : m_translator(std::move(catalog), {"lirva.clausula_in", "lirva.lirva_session"})
 {
+}
+
+void PostgresDialect::afterConnect(OdbcConnection& connection)
+{
+    // The session's private tables, where the database carries the suite.
+    connection.exec("DO $$ BEGIN IF to_regprocedure('lirva.open_session()') IS NOT NULL THEN "
+                    "PERFORM lirva.open_session(); END IF; END $$");
 }
 
 std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql)

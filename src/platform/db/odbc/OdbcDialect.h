@@ -42,6 +42,8 @@ public:
     // Options of the ODBC driver this dialect needs, added to the site's
     // connection string.
     virtual std::string connectionOptions() const { return {}; }
+    // Right after the login, before the first statement.
+    virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
     // it; the server checks the password.
     virtual void setRole(OdbcConnection& connection, const std::string& role,
@@ -69,6 +71,7 @@ public:
     // parameter takes its type from its value as Oracle's do (a number in a
     // select list stays a number) and a null fits any type.
     std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
+    void afterConnect(OdbcConnection& connection) override;
     std::string errorText(const std::string& sqlState, const std::string& message) const override;
     void setRole(OdbcConnection& connection, const std::string& role,
                  const std::string& password) override;

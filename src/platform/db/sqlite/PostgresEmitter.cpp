@@ -266,7 +266,11 @@ bool containsOuterMarkUnderOr(const Expr& e, bool underOr)
 class Emitter
 {
 public:
-    Emitter(std::string_view sql, const CatalogIndex& catalog) : m_sql(sql), m_catalog(catalog) {}
+    Emitter(std::string_view sql, const CatalogIndex& catalog,
+            const std::set<std::string>& sessionTables)
+        : m_sql(sql), m_catalog(catalog), m_sessionTables(sessionTables)
+    {
+    }
 
     Translation run(const Statement& st)
     {
@@ -354,6 +358,15 @@ private:
     {
         return e.kind == Expr::Kind::Column && e.names.size() == 1 && !e.names[0].quoted &&
                upper(e.names[0].text) == word;
+    }
+
+    // A table of the session (the selection lists, the session rows) is
+    // the session's temporary table of that name.
+    std::string tableName(const std::vector<Name>& names) const
+    {
+        if (m_sessionTables.count(dottedLower(names)))
+            return "pg_temp." + ident(names.back());
+        return dottedIdent(names);
     }
 
     // ---- queries -------------------------------------------------------
@@ -542,7 +555,7 @@ private:
             if (isDual(item))
                 out = "(SELECT 'X' AS DUMMY)";
             else
-                out = dottedIdent(item.table);
+                out = tableName(item.table);
             break;
         case FromItem::Kind::Subquery:
             out = "(" + query(*item.query) + ")";
@@ -1287,7 +1300,7 @@ private:
     {
         if (st.insert) {
             const Insert& ins = *st.insert;
-            std::string out = "INSERT INTO " + dottedIdent(ins.table);
+            std::string out = "INSERT INTO " + tableName(ins.table);
             if (!ins.columns.empty()) {
                 out += " (";
                 for (std::size_t i = 0; i < ins.columns.size(); ++i) {
@@ -1306,7 +1319,7 @@ private:
         if (st.update) {
             const Update& up = *st.update;
             m_scopes.push_back({up.alias.text.empty() ? up.table.back() : up.alias});
-            std::string out = "UPDATE " + dottedIdent(up.table);
+            std::string out = "UPDATE " + tableName(up.table);
             if (!up.alias.text.empty())
                 out += " AS " + ident(up.alias);
             out += " SET ";
@@ -1324,7 +1337,7 @@ private:
         }
         const Delete& del = *st.del;
         m_scopes.push_back({del.alias.text.empty() ? del.table.back() : del.alias});
-        std::string out = "DELETE FROM " + dottedIdent(del.table);
+        std::string out = "DELETE FROM " + tableName(del.table);
         if (!del.alias.text.empty())
             out += " AS " + ident(del.alias);
         checkNoOuterMarks(del.where.get());
@@ -1348,6 +1361,7 @@ private:
 
     std::string_view m_sql;
     const CatalogIndex& m_catalog;
+    const std::set<std::string>& m_sessionTables;
     std::vector<std::vector<Name>> m_scopes;
     std::vector<std::string> m_parameters;
     bool m_checkSingleRow = false; // the next block is a scalar sub-query to check
@@ -1358,9 +1372,10 @@ private:
 } // namespace
 
 Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
-                         const std::unordered_map<std::string, ServerObject>& catalog)
+                         const std::unordered_map<std::string, ServerObject>& catalog,
+                         const std::set<std::string>& sessionTables)
 {
-    Emitter emitter(oracleSql, catalog);
+    Emitter emitter(oracleSql, catalog, sessionTables);
     return emitter.run(statement);
 }
 
@@ -1376,7 +1391,9 @@ std::string postgresNameOf(const std::string& oracleName)
     return name.substr(0, dot) + "." + rest;
 }
 
-PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog)
+PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog,
+                                       std::set<std::string> sessionTables)
+    : m_sessionTables(std::move(sessionTables))
 {
     for (ServerObject& object : catalog) {
         const std::string key = lower(object.oracleName);
@@ -1386,7 +1403,7 @@ PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog)
 
 Translation PostgresTranslator::translateUncached(const std::string& oracleSql) const
 {
-    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog);
+    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog, m_sessionTables);
 }
 
 std::shared_ptr<const Translation> PostgresTranslator::translate(const std::string& oracleSql)

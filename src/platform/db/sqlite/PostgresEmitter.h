@@ -11,6 +11,7 @@
 #include "platform/db/sqlite/OracleTranslator.h"
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,19 +23,24 @@ namespace lirva::db::sqlite {
 std::string postgresNameOf(const std::string& oracleName);
 
 // Throws lirva::db::DatabaseError naming what it cannot translate.
+// `sessionTables`: lower-case dotted names of tables private to a session,
+// which are the session's temporary tables of the same name.
 Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
-                         const std::unordered_map<std::string, ServerObject>& catalog);
+                         const std::unordered_map<std::string, ServerObject>& catalog,
+                         const std::set<std::string>& sessionTables);
 
 // Oracle text -> PostgreSQL text, cached by statement text.
 class PostgresTranslator
 {
 public:
-    explicit PostgresTranslator(std::vector<ServerObject> catalog = {});
+    explicit PostgresTranslator(std::vector<ServerObject> catalog = {},
+                                std::set<std::string> sessionTables = {});
     std::shared_ptr<const Translation> translate(const std::string& oracleSql);
     Translation translateUncached(const std::string& oracleSql) const;
 
 private:
     std::unordered_map<std::string, ServerObject> m_catalog;
+    std::set<std::string> m_sessionTables;
     std::mutex m_mutex;
     std::unordered_map<std::string, std::shared_ptr<const Translation>> m_cache;
 };
