@@ -9,6 +9,10 @@
 
 CREATE SCHEMA IF NOT EXISTS lirva_ora;
 GRANT USAGE ON SCHEMA lirva_ora TO PUBLIC;
+DO $$ BEGIN
+  EXECUTE format('ALTER DATABASE %I SET search_path = lirva_ora, pg_catalog, public', current_database());
+END $$;
+SET search_path = lirva_ora, pg_catalog, public;
 
 CREATE OR REPLACE FUNCTION lirva_ora.setting(name text, fallback text) RETURNS text
   LANGUAGE sql STABLE AS

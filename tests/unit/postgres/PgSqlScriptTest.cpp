@@ -128,6 +128,8 @@ protected:
         odbcOf(setup).execScript(
             readFile(sourceDir() / "suite" / "postgresql" / "oracle_functions.sql"));
         odbcOf(setup).execScript(
+            readFile(sourceDir() / "tests" / "unit" / "postgres" / "fixture_support.sql"));
+        odbcOf(setup).execScript(
             readFile(sourceDir() / "tests" / "unit" / "postgres" / "translator_test_server.sql"));
         setup.connection().commit();
         db.setParams(params);

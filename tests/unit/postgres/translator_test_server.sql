@@ -41,17 +41,6 @@ $$ BEGIN
      AND s.codigo_material = $3 AND s.data = $4;
 END $$;
 
--- The scripts' fixtures write dates as the system's day counts.
-CREATE FUNCTION lirva_ora.day_timestamp(days double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$ SELECT timestamp '1899-12-30' + make_interval(secs => days * 86400) $$;
-CREATE FUNCTION lirva_ora.day_timestamp(days numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$ SELECT lirva_ora.day_timestamp(days::double precision) $$;
-CREATE FUNCTION lirva_ora.day_timestamp(days integer) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$ SELECT lirva_ora.day_timestamp(days::double precision) $$;
-CREATE CAST (double precision AS timestamp) WITH FUNCTION lirva_ora.day_timestamp(double precision) AS ASSIGNMENT;
-CREATE CAST (numeric AS timestamp) WITH FUNCTION lirva_ora.day_timestamp(numeric) AS ASSIGNMENT;
-CREATE CAST (integer AS timestamp) WITH FUNCTION lirva_ora.day_timestamp(integer) AS ASSIGNMENT;
-
 -- The role and its password (a fixture value, as on the embedded test server).
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'lirva_user') THEN

@@ -108,7 +108,7 @@ OdbcConnection::OdbcConnection(const std::string& connectionString,
         full += ';';
     full += m_dialect->connectionOptions();
     if (!user.empty())
-        full += "UID=" + braced(user) + ";";
+        full += "UID=" + braced(m_dialect->loginName(user)) + ";";
     if (!password.empty())
         full += "PWD=" + braced(password) + ";";
     std::u16string wide = toUtf16(full);

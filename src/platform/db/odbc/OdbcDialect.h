@@ -42,6 +42,8 @@ public:
     // Options of the ODBC driver this dialect needs, added to the site's
     // connection string.
     virtual std::string connectionOptions() const { return {}; }
+    // The server's name for a user of the system.
+    virtual std::string loginName(const std::string& user) const { return user; }
     // Right after the login, before the first statement.
     virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
@@ -72,6 +74,16 @@ public:
     // select list stays a number) and a null fits any type.
     std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
     void afterConnect(OdbcConnection& connection) override;
+    // Oracle's user names ignore case; the suite's roles are PostgreSQL's
+    // lower-case names.
+    std::string loginName(const std::string& user) const override
+    {
+        std::string out = user;
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return out;
+    }
     std::string errorText(const std::string& sqlState, const std::string& message) const override;
     void setRole(OdbcConnection& connection, const std::string& role,
                  const std::string& password) override;

@@ -684,11 +684,13 @@ private:
         std::vector<bool> placed(n, false);
         std::string out;
         std::size_t placedCount = 0;
+        // PostgreSQL reads "a, b LEFT JOIN c ON ..." as a, (b LEFT JOIN c):
+        // the ON clause could not name a. CROSS JOIN keeps the tree left-deep.
         for (std::size_t i = 0; i < n; ++i) {
             if (outer[i])
                 continue;
             if (!out.empty())
-                out += ", ";
+                out += " CROSS JOIN ";
             out += fromItemText(b.from[i]);
             placed[i] = true;
             ++placedCount;
@@ -1127,8 +1129,10 @@ private:
             return decode(e);
         if (fn == "to_number") {
             needArgs(e, fn, 1, 2);
-            if (a.size() == 1 &&
-                (a[0]->kind == Expr::Kind::Null || a[0]->kind == Expr::Kind::Number))
+            // A typed null: PostgreSQL takes a bare NULL of a sub-query for text.
+            if (a.size() == 1 && a[0]->kind == Expr::Kind::Null)
+                return "CAST(NULL AS DOUBLE PRECISION)";
+            if (a.size() == 1 && a[0]->kind == Expr::Kind::Number)
                 return arg(0);
             return "lirva_ora.to_number(" + argumentList(a) + ")";
         }
