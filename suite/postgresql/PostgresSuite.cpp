@@ -141,6 +141,48 @@ void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
                    literal(upper) + ", " + std::to_string(company) + ")");
 }
 
+db::ParamList serverParams(const std::string& server, const std::string& user,
+                           const std::string& password)
+{
+    static const std::string scheme = "postgresql://";
+    if (server.rfind("odbc:", 0) == 0)
+        return {{"SERVER NAME", server},
+                {"DIALECT", "oracle"},
+                {"USER NAME", user},
+                {"PASSWORD", password}};
+    if (server.rfind(scheme, 0) != 0 && server.rfind("postgres://", 0) != 0)
+        throw db::DatabaseError("Unknown server '" + server +
+                                "': give postgresql://HOST[:PORT]/DATABASE or odbc:...");
+    const std::string rest = server.substr(server.find("://") + 3);
+    if (rest.find('@') != std::string::npos)
+        throw db::DatabaseError("Give the user with --user and the password in LIRVA_PASSWORD, "
+                                "not inside the server's address");
+    static const std::regex address(
+        R"(([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\])(:([0-9]{1,5}))?/([A-Za-z_][A-Za-z0-9_]*))");
+    std::smatch m;
+    if (!std::regex_match(rest, m, address))
+        throw db::DatabaseError("Not a server address: '" + server +
+                                "' (postgresql://HOST[:PORT]/DATABASE)");
+    const std::string port = m[3].matched ? m[3].str() : "5432";
+    return {{"SERVER NAME", "odbc:Driver={PostgreSQL Unicode};Server=" + m[1].str() +
+                                ";Port=" + port + ";Database=" + m[4].str() + ";"},
+            {"DIALECT", "postgresql"},
+            {"USER NAME", user},
+            {"PASSWORD", password}};
+}
+
+void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user)
+{
+    const std::string role = roleName(user);
+    admin.exec("GRANT lirva_user TO \"" + role + "\"");
+    std::string upper = role;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES (" +
+               literal(upper) + ", NULL) ON CONFLICT DO NOTHING");
+}
+
 std::vector<db::sqlite::ServerObject> catalog()
 {
     return SuiteServer().objects();

@@ -4,6 +4,7 @@
 // embedded server, as PostgreSQL objects (oracle_functions.sql,
 // server_objects.sql, the report schema, stock_functions.sql).
 
+#include "platform/db/Driver.h"
 #include "platform/db/sqlite/ServerExtension.h"
 
 #include <string>
@@ -35,8 +36,22 @@ void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePasswor
 void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
                 const std::string& password, const std::vector<double>& companies = {});
 
+// The creator of the suite (an existing role, the database's owner) as a
+// user of it: LIRVA_USER and every company.
+void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user);
+
 // The package functions and table functions the translator must know.
 std::vector<db::sqlite::ServerObject> catalog();
+
+// A connection's parameter list for a server named as
+//   postgresql://HOST[:PORT]/DATABASE        (the suite on PostgreSQL), or
+//   odbc:<connection string or DSN>          (Oracle's dialect, passed through)
+// with `user` and `password` as the login. A password inside the address is
+// refused (it would show in process lists and histories); so is anything in
+// the address that could add keywords to the ODBC connection string.
+// Throws DatabaseError.
+db::ParamList serverParams(const std::string& server, const std::string& user,
+                           const std::string& password);
 
 // Registers the ODBC driver (both dialects) with the suite's catalog in the
 // process's engine session. Calling it again does nothing.
