@@ -25,6 +25,13 @@ HostSession::HostSession(const std::string& folder, const std::string& user,
     m_database.adoptHandle(m_handle);
 }
 
+HostSession::HostSession(const db::ParamList& params, const std::string& password)
+    : m_database(kDatabaseName)
+{
+    scrubbed(password, [&] { m_handle = db::EngineSession::instance().open(params); });
+    m_database.adoptHandle(m_handle);
+}
+
 HostSession::~HostSession()
 {
     m_database.adoptNone();
