@@ -120,18 +120,26 @@ void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePasswor
 }
 
 void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
-                const std::string& password, const std::vector<double>& companies)
+                const std::string& password, const std::vector<double>& companies,
+                bool grantCompanies)
 {
     const std::string role = roleName(user);
     if (password.empty())
         throw db::DatabaseError("ORA-01017: invalid username/password; logon denied (no password)");
-    admin.exec("CREATE ROLE \"" + role + "\" LOGIN NOINHERIT PASSWORD " +
-               literal(scramVerifier(password)));
+    if (grantCompanies)
+        admin.exec("CREATE ROLE \"" + role + "\" LOGIN NOINHERIT PASSWORD " +
+                   literal(scramVerifier(password)));
+    else
+        admin.exec("DO $lirva$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = " +
+                   literal(role) + ") THEN CREATE ROLE \"" + role + "\" LOGIN NOINHERIT PASSWORD " +
+                   literal(scramVerifier(password)) + "; END IF; END $lirva$");
     admin.exec("GRANT lirva_user TO \"" + role + "\"");
     std::string upper = role;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
+    if (!grantCompanies)
+        return;
     if (companies.empty()) {
         admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES (" +
                    literal(upper) + ", NULL)");

@@ -33,8 +33,12 @@ void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePasswor
 // A user of the suite: a role that logs in with its password, holding
 // LIRVA_USER (enabled by SET ROLE) and seeing every company, or `companies`.
 // The password is hashed here and only its SCRAM verifier reaches the server.
+// With `grantCompanies` false the user's companies are left as they are (a
+// role that exists already keeps its password: roles belong to the whole
+// server, which may hold several databases of the suite).
 void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
-                const std::string& password, const std::vector<double>& companies = {});
+                const std::string& password, const std::vector<double>& companies = {},
+                bool grantCompanies = true);
 
 // The creator of the suite (an existing role, the database's owner) as a
 // user of it: LIRVA_USER and every company.

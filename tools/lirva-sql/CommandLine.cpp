@@ -136,9 +136,7 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
     }
     if (o.database.empty() == o.server.empty())
         throw UsageError("give either --db PATH or --server ADDRESS");
-    if (!o.server.empty() && o.demo)
-        throw UsageError("--demo fills an embedded database (--db); load a server from one with "
-                         "its own tools");
+
     if (!o.password && environmentPassword)
         o.password = environmentPassword;
     if (!o.user)

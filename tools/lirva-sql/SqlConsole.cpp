@@ -1,6 +1,7 @@
 #include "SqlConsole.h"
 
 #include "platform/db/odbc/OdbcConnection.h"
+#include "suite/postgresql/PostgresDemo.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include "ResultPrinter.h"
@@ -86,8 +87,20 @@ int SqlConsole::run(const ConsoleOptions& options)
             auto& connection = dynamic_cast<db::odbc::OdbcConnection&>(admin.connection());
             suite::postgres::createSuite(connection, suite::rolePasswordSetting());
             suite::postgres::grantAdministrator(connection, *options.user);
-            admin.close();
             m_err << "lirva-sql: created the suite in " << shownAddress(options.server) << '\n';
+            if (options.demo) {
+                const suite::DemoSummary demo = suite::postgres::loadDemo(
+                    suite::postgres::parseAddress(options.server, *options.user, *options.password),
+                    *options.demo, [this](const std::string& line) {
+                        m_err << "lirva-sql: demo " << line << std::endl;
+                    });
+                // The demo's user sees the demo's companies (copied with the data).
+                suite::postgres::createUser(connection, suite::demoUserName(),
+                                            suite::demoPasswordSetting(), {}, false);
+                m_err << "lirva-sql: demo data " << demo.scale << ": " << demo.rows << " rows, "
+                      << demo.movementRows << " of them movements\n";
+            }
+            admin.close();
         } else if (options.create) {
             suite::createDatabase(options.database, *options.user, *options.password);
             m_err << "lirva-sql: created the database " << options.database << '\n';

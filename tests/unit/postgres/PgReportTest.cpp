@@ -7,10 +7,13 @@
 #include "TestCluster.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DateTimeParts.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
+#include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresDemo.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <QJsonArray>
@@ -48,14 +51,23 @@ db::odbc::OdbcConnection& odbcOf(db::Database& db)
     return dynamic_cast<db::odbc::OdbcConnection&>(db.connection());
 }
 
-// Starts lirva-host in batch mode for March 2024, companies 1 and 2.
-pid_t startHost(const std::vector<std::string>& where, const fs::path& out)
+struct HostRun
+{
+    std::string user = kUser;
+    std::string password = kPassword;
+    std::string from = "01/03/2024";
+    std::string to = "31/03/2024";
+};
+
+// Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
+pid_t startHost(const std::vector<std::string>& where, const fs::path& out, const HostRun& run = {})
 {
     const fs::path host = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host";
     std::vector<std::string> args = {host.string()};
     args.insert(args.end(), where.begin(), where.end());
-    for (const char* a : {"--user", kUser, "--companies", "1,2", "--from", "01/03/2024", "--to",
-                          "31/03/2024", "--cost-objects"})
+    for (const std::string& a : {std::string("--user"), run.user, std::string("--companies"),
+                                 std::string("1,2"), std::string("--from"), run.from,
+                                 std::string("--to"), run.to, std::string("--cost-objects")})
         args.push_back(a);
     args.insert(args.end(),
                 {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()});
@@ -64,7 +76,7 @@ pid_t startHost(const std::vector<std::string>& where, const fs::path& out)
         if (!freopen((out / "stderr.txt").c_str(), "w", stderr) ||
             !freopen((out / "stdout.txt").c_str(), "w", stdout))
             _exit(127);
-        setenv("LIRVA_PASSWORD", kPassword, 1);
+        setenv("LIRVA_PASSWORD", run.password.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::vector<char*> argv;
         for (auto& a : args)
@@ -220,6 +232,51 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
         expectSameJson(rootOf(got), rootOf(readJson(single / "report.json")), "report");
     }
     window.close();
+}
+
+// The small demo data set on both servers: the embedded generator's own
+// database, and the same rows copied to PostgreSQL with COPY.
+TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
+{
+    const fs::path demoFolder = fs::path(dir.path().toStdString()) / "demo";
+    suite::createDatabase(demoFolder.string(), "CRIADOR", kPassword);
+    const suite::DemoSummary demo = suite::fillDemo(demoFolder.string(), "small");
+
+    const TestCluster& cluster = TestCluster::instance();
+    const std::string demoDatabase = database + "_demo";
+    db::Database server("pg_server");
+    server.setParams(cluster.adminParams("postgresql"));
+    odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
+    odbcOf(server).exec("CREATE DATABASE " + demoDatabase);
+    const std::string demoAddress =
+        "postgresql://" + cluster.host + ":" + cluster.port + "/" + demoDatabase;
+    {
+        db::Database admin("pg_admin");
+        admin.setParams(suite::postgres::serverParams(demoAddress, cluster.user, cluster.password));
+        suite::postgres::createSuite(odbcOf(admin), suite::rolePasswordSetting());
+        const suite::DemoSummary copied = suite::postgres::loadDemo(
+            suite::postgres::parseAddress(demoAddress, cluster.user, cluster.password), "small");
+        EXPECT_EQ(copied.rows, demo.rows);
+        suite::postgres::createUser(odbcOf(admin), suite::demoUserName(),
+                                    suite::demoPasswordSetting(), {}, false);
+    }
+
+    HostRun run;
+    run.user = suite::demoUserName();
+    run.password = suite::demoPasswordSetting();
+    run.from = db::formatShortDateTime(demo.firstDay).substr(0, 10);
+    run.to = db::formatShortDateTime(demo.lastDay).substr(0, 10);
+    const fs::path embedded = runFolder("demo-embedded");
+    const fs::path onServer = runFolder("demo-pg");
+    const pid_t a = startHost({"--db", demoFolder.string()}, embedded, run);
+    const pid_t b = startHost({"--server", demoAddress}, onServer, run);
+    ASSERT_EQ(waitFor(a), 0) << readFile(embedded / "stderr.txt");
+    ASSERT_EQ(waitFor(b), 0) << readFile(onServer / "stderr.txt");
+    const QJsonDocument expected = readJson(embedded / "report.json");
+    ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
+    expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");
+    odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
+    odbcOf(server).exec("DROP ROLE IF EXISTS " + suite::demoUserName());
 }
 
 } // namespace
