@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n
-  postgresql odbc-postgresql unixodbc unixodbc-dev
+  postgresql odbc-postgresql unixodbc unixodbc-dev libpq-dev
 )
 
 missing=()
