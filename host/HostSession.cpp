@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresSuite.h"
 
 namespace lirva::host {
 
@@ -42,7 +43,8 @@ HostSession::~HostSession()
 void HostSession::setUp(int company)
 {
     db::Query query(kDatabaseName);
-    const std::string rolePassword = suite::rolePasswordSetting(m_folder);
+    const std::string rolePassword = m_folder.empty() ? suite::postgres::rolePasswordSetting()
+                                                      : suite::rolePasswordSetting(m_folder);
     query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
     scrubbed(rolePassword, [&] { query.execSql(); });
     query.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");

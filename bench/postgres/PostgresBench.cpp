@@ -59,7 +59,7 @@ struct DataSet
 void sessionSetUp(const std::string& name)
 {
     for (const std::string& sql :
-         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(),
+         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
           std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;")}) {
         db::Query q(name);
         q.setSqlText(sql);
@@ -106,7 +106,7 @@ DataSet& postgres()
         db::Database creator("Bench_creator");
         creator.setParams(suite::postgres::serverParams(address, admin, password));
         auto& c = dynamic_cast<db::odbc::OdbcConnection&>(creator.connection());
-        suite::postgres::createSuite(c, suite::rolePasswordSetting());
+        suite::postgres::createSuite(c, suite::postgres::rolePasswordSetting());
         s.summary = suite::postgres::loadDemo(
             suite::postgres::parseAddress(address, admin, password), "medium");
         suite::postgres::createUser(c, kUser, kPassword);
@@ -228,6 +228,8 @@ BENCHMARK_CAPTURE(BM_Chain, postgresql, 1)
 
 int main(int argc, char** argv)
 {
+    // Both data sets take the same role password (a benchmark value).
+    setenv("LIRVA_ROLE_PASSWORD", "PAPELDOBENCHMARK00000000000PW", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

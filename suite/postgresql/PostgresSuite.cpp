@@ -12,6 +12,7 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <regex>
 
@@ -194,6 +195,15 @@ void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user
 std::vector<db::sqlite::ServerObject> catalog()
 {
     return SuiteServer().objects();
+}
+
+std::string rolePasswordSetting()
+{
+    const char* value = std::getenv("LIRVA_ROLE_PASSWORD");
+    if (!value || !*value)
+        throw db::DatabaseError("Set LIRVA_ROLE_PASSWORD: the LIRVA_USER role's password of the "
+                                "server's suite");
+    return value;
 }
 
 void registerServerDriver()

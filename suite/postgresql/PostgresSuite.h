@@ -57,6 +57,11 @@ std::vector<db::sqlite::ServerObject> catalog();
 db::ParamList serverParams(const std::string& server, const std::string& user,
                            const std::string& password);
 
+// The role password of a server's suite: the setting LIRVA_ROLE_PASSWORD,
+// which every desktop of the office carries (a server keeps only its hash).
+// Throws DatabaseError when it is not set.
+std::string rolePasswordSetting();
+
 // Registers the ODBC driver (both dialects) with the suite's catalog in the
 // process's engine session. Calling it again does nothing.
 void registerServerDriver();

@@ -85,7 +85,7 @@ int SqlConsole::run(const ConsoleOptions& options)
             admin.setParams(
                 suite::postgres::serverParams(options.server, *options.user, *options.password));
             auto& connection = dynamic_cast<db::odbc::OdbcConnection&>(admin.connection());
-            suite::postgres::createSuite(connection, suite::rolePasswordSetting());
+            suite::postgres::createSuite(connection, suite::postgres::rolePasswordSetting());
             suite::postgres::grantAdministrator(connection, *options.user);
             m_err << "lirva-sql: created the suite in " << shownAddress(options.server) << '\n';
             if (options.demo) {

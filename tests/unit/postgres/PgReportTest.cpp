@@ -135,6 +135,8 @@ class PgReport : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // One role password for both servers and the hosts (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
         ASSERT_TRUE(dir.isValid());
         const fs::path source(LIRVA_SOURCE_DIR);
         const std::string fixture = readFile(source / "tests/fixtures/demonstrativo_resultado.sql");
@@ -158,7 +160,7 @@ protected:
         server.close();
         db::Database admin("pg_admin");
         admin.setParams(suite::postgres::serverParams(address(), cluster.user, cluster.password));
-        suite::postgres::createSuite(odbcOf(admin), suite::rolePasswordSetting());
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
         suite::postgres::createUser(odbcOf(admin), kUser, kPassword);
         odbcOf(admin).execScript(readFile(source / "tests/unit/postgres/fixture_support.sql"));
         odbcOf(admin).execScript(fixture);
@@ -211,7 +213,7 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
     db::Database window("pg_window");
     window.setParams(suite::postgres::serverParams(address(), kUser, kPassword));
     for (const std::string& sql :
-         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(),
+         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
           std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;"),
           std::string("DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = 1"),
           std::string("INSERT INTO LIRVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 3)")}) {
@@ -253,7 +255,7 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     {
         db::Database admin("pg_admin");
         admin.setParams(suite::postgres::serverParams(demoAddress, cluster.user, cluster.password));
-        suite::postgres::createSuite(odbcOf(admin), suite::rolePasswordSetting());
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
         const suite::DemoSummary copied = suite::postgres::loadDemo(
             suite::postgres::parseAddress(demoAddress, cluster.user, cluster.password), "small");
         EXPECT_EQ(copied.rows, demo.rows);

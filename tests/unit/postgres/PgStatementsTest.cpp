@@ -72,7 +72,12 @@ void expectSameRows(db::Query& embedded, db::Query& postgres, const std::string&
 class PgStatements : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { suite::postgres::registerServerDriver(); }
+    static void SetUpTestSuite()
+    {
+        // One role password for both servers (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
+        suite::postgres::registerServerDriver();
+    }
 
     void SetUp() override
     {
@@ -89,7 +94,7 @@ protected:
 
         db::Database admin("pg_admin");
         admin.setParams(params(cluster.user, cluster.password));
-        suite::postgres::createSuite(odbcOf(admin), suite::rolePasswordSetting());
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
         suite::postgres::createUser(odbcOf(admin), kUser, kPassword);
         const std::filesystem::path source(LIRVA_SOURCE_DIR);
         odbcOf(admin).execScript(readFile(source / "tests/unit/postgres/fixture_support.sql"));
@@ -99,7 +104,7 @@ protected:
         // As the data module sets up its own connection.
         pg.setParams(params(kUser, kPassword));
         for (const std::string& sql :
-             {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(),
+             {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
               std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;")}) {
             db::Query q("pg_dre");
             q.setSqlText(sql);

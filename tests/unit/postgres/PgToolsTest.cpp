@@ -80,6 +80,8 @@ class PgTools : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The suite's role password, as every desktop sets it (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
         EngineSession::instance().registerDriver(std::make_shared<odbc::OdbcDriver>());
     }
     void SetUp() override
