@@ -1,0 +1,44 @@
+#include "framework/ProgressoExportacao.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace lirva::framework {
+
+ProgressoExportacao::ProgressoExportacao(QWidget* parent, int total)
+    : m_parent(parent), m_total(total)
+{
+    m_relogio.start();
+}
+
+ProgressoExportacao::~ProgressoExportacao() = default;
+
+void ProgressoExportacao::atualiza(int feito)
+{
+    // The box is made only when the export has gone on for a while: a
+    // million quick rows must not pay for it.
+    if (!m_caixa) {
+        if (m_relogio.elapsed() < kEspera / 4)
+            return;
+        m_caixa = std::make_unique<QProgressDialog>(
+            QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Exportando..."),
+            QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Cancelar"), 0,
+            m_total, m_parent);
+        m_caixa->setObjectName(QStringLiteral("ProgressoExportacao"));
+        m_caixa->setWindowTitle(
+            QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Exportar"));
+        m_caixa->setWindowModality(Qt::ApplicationModal);
+        m_caixa->setAutoReset(false);
+        m_caixa->setAutoClose(false);
+        // Shown once the whole export has taken about a second.
+        m_caixa->setMinimumDuration(std::max(0, kEspera - int(m_relogio.elapsed())));
+        m_caixa->setValue(0);
+    }
+    m_caixa->setValue(m_total > 0 ? std::min(feito, m_total) : 0);
+    if (m_caixa->isVisible())
+        QCoreApplication::processEvents();
+    if (m_caixa->wasCanceled())
+        throw ExportacaoCancelada();
+}
+
+} // namespace lirva::framework
