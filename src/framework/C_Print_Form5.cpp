@@ -4,11 +4,11 @@
 
 #include "framework/ProximoControle.h"
 #include "framework/U_Preview.h"
-#include "platform/xlsx/Workbook.h"
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QAbstractItemView>
 #include <QAction>

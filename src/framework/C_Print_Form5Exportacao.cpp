@@ -252,15 +252,19 @@ void TF_Print_Form5::exportar_excel(Query& Q_Registro, const QString& caminho,
         Q_Registro.first();
         int j = 1;
         while (!Q_Registro.eof()) {
+            // The title row comes with the first data row (a query without
+            // rows gives a sheet without cells); rows go in order.
+            for (int i = 0; i < NumeroTotalColunas && j == 1; ++i) {
+                const Field& campo = Q_Registro.field(i);
+                double& largura = larguras[std::size_t(i)];
+                const QString titulo = QString::fromStdString(nomeExibicao(campo));
+                if (largura < titulo.size())
+                    largura = titulo.size() + 3;
+                arquivo.writeString(planilha, 0, i, nomeExibicao(campo));
+            }
             for (int i = 0; i < NumeroTotalColunas; ++i) {
                 const Field& campo = Q_Registro.field(i);
                 double& largura = larguras[std::size_t(i)];
-                if (j == 1) {
-                    const QString titulo = QString::fromStdString(nomeExibicao(campo));
-                    if (largura < titulo.size())
-                        largura = titulo.size() + 3;
-                    arquivo.writeString(planilha, 0, i, nomeExibicao(campo));
-                }
                 const std::string valor = campo.asString();
                 const double tamanho = QString::fromStdString(valor).size();
                 if (!campo.isNull() && largura < tamanho)

@@ -30,13 +30,17 @@ void ProgressoExportacao::atualiza(int feito)
         m_caixa->setWindowModality(Qt::ApplicationModal);
         m_caixa->setAutoReset(false);
         m_caixa->setAutoClose(false);
-        // Shown once the whole export has taken about a second.
+        // Shown once the whole export has taken about a second; the box's
+        // own timer cannot run while the export holds the event loop, so
+        // the showing is done here.
         m_caixa->setMinimumDuration(std::max(0, kEspera - int(m_relogio.elapsed())));
-        m_caixa->setValue(0);
     }
+    if (!m_caixa->isVisible() && m_relogio.elapsed() >= kEspera)
+        m_caixa->show();
+    if (!m_caixa->isVisible())
+        return;
     m_caixa->setValue(m_total > 0 ? std::min(feito, m_total) : 0);
-    if (m_caixa->isVisible())
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     if (m_caixa->wasCanceled())
         throw ExportacaoCancelada();
 }
