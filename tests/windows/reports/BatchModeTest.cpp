@@ -7,6 +7,7 @@
 #include "suite/EmbeddedServer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,6 +265,9 @@ TEST_F(BatchModeTest, ErrorsExitWithOne)
         {{"--companies", "1,a", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf"},
          "--companies"},
         {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024"}, "--pdf"},
+        {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf",
+          "--xlsx", " "},
+         "--xlsx"},
     };
     for (const auto& caso : casos) {
         const Resultado r = host(caso.argumentos);
@@ -271,11 +275,15 @@ TEST_F(BatchModeTest, ErrorsExitWithOne)
         EXPECT_TRUE(r.erros.contains(QLatin1String(caso.mensagem))) << r.erros.toStdString();
     }
 
-    // A PDF that cannot be written: the error dialog's message on stderr.
+    // A PDF that cannot be written: the error dialog's message on stderr,
+    // and no workbook either.
+    const QString xlsx = m_saida.filePath(QStringLiteral("dre.xlsx"));
     const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
-                              "/nonexistent/folder/dre.pdf"});
+                              "/nonexistent/folder/dre.pdf", "--xlsx", xlsx});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_FALSE(r.erros.trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(xlsx));
+    EXPECT_TRUE(QDir(m_saida.path()).isEmpty());
 }
 
 } // namespace
