@@ -318,6 +318,20 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
         }
         conteudo += "\r\n";
 
+        // The file takes its name only when complete; the lines go to it in
+        // blocks, so memory stays flat whatever the row count.
+        QSaveFile arquivo(caminho);
+        auto falhaArquivo = [&] {
+            return std::runtime_error("Cannot write " + caminho.toStdString() + ": " +
+                                      arquivo.errorString().toStdString());
+        };
+        if (!arquivo.open(QIODevice::WriteOnly))
+            throw falhaArquivo();
+        auto descarrega = [&] {
+            if (arquivo.write(conteudo) != conteudo.size())
+                throw falhaArquivo();
+            conteudo.clear();
+        };
         ProgressoExportacao progresso(this, DataSet.recordCount());
         int feitos = 0;
         while (!DataSet.eof()) {
@@ -326,15 +340,14 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
                 conteudo += ';';
             }
             conteudo += "\r\n";
+            if (conteudo.size() >= 64 * 1024)
+                descarrega();
             progresso.passo(++feitos);
             DataSet.next();
         }
-
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() ||
-            !arquivo.commit())
-            throw std::runtime_error("Cannot write " + caminho.toStdString() + ": " +
-                                     arquivo.errorString().toStdString());
+        descarrega();
+        if (!arquivo.commit())
+            throw falhaArquivo();
     } catch (const ExportacaoCancelada&) {
         throw;
     } catch (const std::exception& e) {
