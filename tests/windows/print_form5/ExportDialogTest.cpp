@@ -7,6 +7,7 @@
 #include "framework/U_RelatorioExportar.h"
 #include "platform/report/Label.h"
 #include "platform/report/Report.h"
+#include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +232,33 @@ TEST_F(DialogoExportar, SaveDialogOffersTheFileTypeOfTheFormat)
         EXPECT_TRUE(filtros[0].contains(QString::fromUtf8(caso.filtro)))
             << filtros[0].toStdString();
         EXPECT_EQ(dialogo.caminho->text(), dir.filePath(QString::fromUtf8(caso.gravado)));
+    }
+}
+
+TEST(DialogoExportarLingua, TextsFollowTheDispatcher)
+{
+    lirva::ui::LangDispatcher dispatcher;
+    TF_RelatorioExportar dialogo;
+    const struct
+    {
+        int lingua;
+        const char *legenda, *salvar, *formato, *caminho, *exportarVista;
+    } casos[] = {
+        {2, "Exportar", "&Guardar", "Formato", "Ruta", "E&xportar"},
+        {3, "Export", "&Save", "Format", "Path", "E&xport"},
+        {1, "Exportar", "&Salvar", "Formato", "Caminho", "E&xportar"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.lingua);
+        dispatcher.setActiveLanguage(caso.lingua);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogo.windowTitle(), QString::fromUtf8(caso.legenda));
+        EXPECT_EQ(dialogo.B_Localiza->text(), QString::fromUtf8(caso.salvar));
+        EXPECT_EQ(dialogo.Label1->text(), QString::fromUtf8(caso.formato));
+        EXPECT_EQ(dialogo.Label11->text(), QString::fromUtf8(caso.caminho));
+        // A preview takes the language in force when it is made.
+        lirva::framework::TF_Preview vista;
+        EXPECT_EQ(vista.B_Exportar->text(), QString::fromUtf8(caso.exportarVista));
     }
 }
 
