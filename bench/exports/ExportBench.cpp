@@ -144,7 +144,8 @@ void BareXlsx(benchmark::State& state)
     state.counters["cells"] = double(state.range(0)) * kColunas;
 }
 
-const char* kLista = R"([{"campo":"VALOR","descricao":"Valor"},{"campo":"PRECO","descricao":"Preco"},
+const char* kLista =
+    R"([{"campo":"VALOR","descricao":"Valor"},{"campo":"PRECO","descricao":"Preco"},
 {"campo":"PESO","descricao":"Peso"},{"campo":"CUSTO","descricao":"Custo"},
 {"campo":"CODIGO","descricao":"Codigo"},{"campo":"QUANTIDADE","descricao":"Quantidade"},
 {"campo":"EMPRESA","descricao":"Empresa"},{"campo":"NOME","descricao":"Nome"},

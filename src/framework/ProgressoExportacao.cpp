@@ -1,6 +1,6 @@
 #include "framework/ProgressoExportacao.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProgressDialog>
 
 namespace lirva::framework {
@@ -20,10 +20,12 @@ void ProgressoExportacao::atualiza(int feito)
     if (!m_caixa) {
         if (m_relogio.elapsed() < kEspera / 4)
             return;
+        // The hidden window of the export dialog lends its box no place.
+        QWidget* dono = m_parent && m_parent->isVisible() ? m_parent : QApplication::activeWindow();
         m_caixa = std::make_unique<QProgressDialog>(
             QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Exportando..."),
             QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Cancelar"), 0,
-            m_total, m_parent);
+            m_total, dono);
         m_caixa->setObjectName(QStringLiteral("ProgressoExportacao"));
         m_caixa->setWindowTitle(
             QCoreApplication::translate("lirva::framework::ProgressoExportacao", "Exportar"));
