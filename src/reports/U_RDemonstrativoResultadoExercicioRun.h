@@ -9,8 +9,9 @@
 // "lirvaArquivoPdf" (a PDF file), "lirvaImprimeSemDialogo" (the default
 // printer, no print dialog) and "lirvaArquivoJson" (the rows of the six
 // statements as JSON) and "lirvaArquivoXlsx" (the statement workbook) say
-// where; "lirvaRelatorioGravado" turns true once the report has been written.
-// The preview's export writes the same workbook for "Excel".
+// where; "lirvaRelatorioGravado" turns true once the report has been written,
+// "lirvaPeriodoRecusado" when the period stopped the run. The preview's
+// export writes the same workbook for "Excel".
 
 #include "platform/db/Query.h"
 #include "reports/DemonstrativoLayout.h"
@@ -48,9 +49,11 @@ public:
     DemonstrativoLayout layout;
     report::Report& ppReport;
 
-    // The message of a run that finds nothing to print.
+    // The message of a run that finds nothing to print, as written and in
+    // the active language.
     static constexpr const char* SemDados =
         "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.";
+    static QString mensagemSemDados();
 
     // The rows of the six statements as JSON: for each statement its column
     // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD.
@@ -60,6 +63,9 @@ public:
     PlanilhaDemonstrativo planilha();
 
 private:
+    // An empty date, or a start after the end, stops the run with a message
+    // (the window's property "lirvaPeriodoRecusado" turns true).
+    void verificaPeriodo();
     void preencheEmpresas();
     void preencheAlmoxarifados();
     void saida(QObject* Sender);
