@@ -38,12 +38,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         lirva::suite::registerEmbeddedServer();
         lirva::suite::createDatabase(pasta().toStdString(), "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD",
+               lirva::suite::rolePasswordSetting(pasta().toStdString()).c_str(), 0);
         const lirva::suite::DemoSummary resumo =
             lirva::suite::fillDemo(pasta().toStdString(), "small");
         s_inicio = data(resumo.firstDay);

@@ -53,13 +53,13 @@ public:
 
     void SetUp() override
     {
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         suite::registerEmbeddedServer();
         const std::string pasta = folder().toStdString();
         suite::createDatabase(pasta, "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting(pasta).c_str(), 0);
         s_summary = suite::fillDemo(pasta, "small");
     }
 
