@@ -2,6 +2,7 @@
 
 #include "lookup/LookupQuery.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SettleLayout.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -72,6 +73,13 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
 }
 
 PesquisaBase::~PesquisaBase() = default;
+
+void PesquisaBase::setVisible(bool visible)
+{
+    if (visible)
+        ui::settleLayout(this);
+    QDialog::setVisible(visible);
+}
 
 QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
 {
