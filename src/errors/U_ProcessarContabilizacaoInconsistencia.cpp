@@ -81,47 +81,36 @@ public:
 
 } // namespace
 
-// The footer under the grid: the row count under the company column.
-class RodapeGrade : public QWidget
+RodapeGrade::RodapeGrade(QTableView* grade, QWidget* parent) : QWidget(parent), m_grade(grade)
 {
-public:
-    RodapeGrade(QTableView* grade, QWidget* parent) : QWidget(parent), m_grade(grade)
-    {
-        setObjectName(QStringLiteral("cxGrid1Rodape"));
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView* cabecalho = grade->horizontalHeader();
-        connect(cabecalho, &QHeaderView::sectionResized, this, [this] { update(); });
-        connect(cabecalho, &QHeaderView::geometriesChanged, this, [this] { update(); });
-        connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-                [this] { update(); });
-    }
+    setObjectName(QStringLiteral("cxGrid1Rodape"));
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    connect(cabecalho, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(cabecalho, &QHeaderView::geometriesChanged, this, [this] { update(); });
+    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
 
-    void setTexto(const QString& texto)
-    {
-        m_texto = texto;
-        update();
-    }
-    const QString& texto() const { return m_texto; }
+void RodapeGrade::setTexto(const QString& texto)
+{
+    m_texto = texto;
+    update();
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Button));
-        QHeaderView* cabecalho = m_grade->horizontalHeader();
-        const int x = m_grade->viewport()->mapTo(this, QPoint(0, 0)).x() +
-                      cabecalho->sectionViewportPosition(0);
-        const QRect celula(x, 2, cabecalho->sectionSize(0), height() - 4);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(celula.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(celula.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, m_texto);
-    }
-
-private:
-    QTableView* m_grade;
-    QString m_texto;
-};
+void RodapeGrade::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    QHeaderView* cabecalho = m_grade->horizontalHeader();
+    // The footer is the grid's sibling: the column's place goes through the screen.
+    const int x = mapFromGlobal(m_grade->viewport()->mapToGlobal(QPoint(0, 0))).x() +
+                  cabecalho->sectionViewportPosition(0);
+    const QRect celula(x, 2, cabecalho->sectionSize(0), height() - 4);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(celula.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(celula.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, m_texto);
+}
 
 // --- the grid's model --------------------------------------------------------
 

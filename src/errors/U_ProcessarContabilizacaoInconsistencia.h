@@ -12,8 +12,10 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QWidget>
 
 class QEvent;
+class QPaintEvent;
 class QTableView;
 class QToolButton;
 
@@ -53,7 +55,21 @@ private:
     std::vector<int> m_indices; // field index per column, -1 when absent
 };
 
-class RodapeGrade;
+// The footer under the grid: the row count under the company column.
+class RodapeGrade : public QWidget
+{
+public:
+    RodapeGrade(QTableView* grade, QWidget* parent);
+    void setTexto(const QString& texto);
+    const QString& texto() const { return m_texto; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTableView* m_grade;
+    QString m_texto;
+};
 
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 {
