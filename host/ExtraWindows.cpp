@@ -55,10 +55,12 @@ int failedPosting(int company)
                       "       n.data_entrada, f.razao_social",
                       "  from lirva_mat.nota_entrada n, lirva_mat.fornecedor f",
                       " where f.codigo_fornecedor(+) = n.codigo_fornecedor",
-                      "   and n.codigo_empresa = :empresa", "   and rownum <= 5"});
+                      "   and n.codigo_empresa = :empresa",
+                      " order by n.data_entrada, n.sequencial_nota_entrada"});
         notas.setParamFloat("empresa", company);
         notas.open();
-        for (; !notas.eof(); notas.next()) {
+        // The first five invoices of the company.
+        for (; !notas.eof() && itens.size() < 5; notas.next()) {
             const std::size_t i = itens.size();
             itens.push_back({notas.field(3).value(), notas.field(0).value(),
                              i % 2 ? "DEVOLUCAO COMPRA" : "NF ENTRADA",

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lirva::errors {
@@ -309,9 +310,14 @@ void TF_ProcessarContabilizacaoInconsistencia::reabreConsulta()
     DS_Inconsistencia->reset();
     QHeaderView* cabecalho = cxGrid1->horizontalHeader();
     const auto& colunas = InconsistenciaModel::colunas();
+    // The widths of the layout, or what the desktop's font needs to show a
+    // date or a kind whole.
     for (std::size_t i = 0; i < colunas.size(); ++i)
         if (colunas[i].largura > 0)
-            cabecalho->resizeSection(int(i), colunas[i].largura);
+            cabecalho->resizeSection(
+                int(i),
+                std::max(colunas[i].largura,
+                         static_cast<QAbstractItemView*>(cxGrid1)->sizeHintForColumn(int(i))));
     cabecalho->setStretchLastSection(true);
     if (Q_Inconsistencia.recordCount() > 0)
         cxGrid1->setCurrentIndex(DS_Inconsistencia->index(0, 0));
