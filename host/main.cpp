@@ -363,6 +363,10 @@ int main(int argc, char** argv)
         } catch (const HostError& error) {
             failure = error.what();
         }
+        // Windows the plug-in released for later go while its code is still
+        // loaded: between calls the suite's host is back in its message loop,
+        // which runs those releases; this host may not have been.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         call("LibExit", [&] { plugin.LibExit(); });
         if (closer)
             lirva::ui::setMessageInterceptor(nullptr);
