@@ -32,12 +32,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         lirva::suite::registerEmbeddedServer();
         lirva::suite::createDatabase(pasta().toStdString(), "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD",
+               lirva::suite::rolePasswordSetting(pasta().toStdString()).c_str(), 0);
         const lirva::suite::DemoSummary resumo =
             lirva::suite::fillDemo(pasta().toStdString(), "small");
         s_inicio = data(resumo.firstDay);
@@ -121,6 +122,26 @@ TEST_F(BatchModeTest, NoDataExitsWithThree)
     EXPECT_EQ(r.codigo, 3) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains(QStringLiteral("Não há dados para a Impressão do Relatório")));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("periodo.pdf"));
+    const Resultado r =
+        host({"--companies", "1", "--from", "01/02/2024", "--to", "31/01/2024", "--pdf", pdf});
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    // The window's own message, as a person at the window reads it.
+    EXPECT_TRUE(r.erros.contains(QStringLiteral(
+        "A data inicial do período (01/02/2024) é posterior à data final (31/01/2024).")))
+        << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // In the language the host hands over.
+    const Resultado es = host({"--language", "2", "--companies", "1", "--from", "01/02/2024",
+                               "--to", "31/01/2024", "--pdf", pdf});
+    EXPECT_EQ(es.codigo, 2) << es.erros.toStdString();
+    EXPECT_TRUE(es.erros.contains(QStringLiteral("es posterior a la fecha final")))
+        << es.erros.toStdString();
 }
 
 TEST_F(BatchModeTest, ErrorsExitWithOne)
