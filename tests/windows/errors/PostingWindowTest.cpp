@@ -12,6 +12,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
 #include "suite/EmbeddedServer.h"
 
@@ -99,7 +100,7 @@ protected:
     {
         m_db.setParams(suite::connectionParams(databaseFolder(), Usuario, Senha));
         m_db.open();
-        run("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting());
+        run("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(databaseFolder()));
         run("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
         run("BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(1); END;");
         m_handler =
@@ -324,6 +325,31 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Pag\\.: +2"))));
     EXPECT_TRUE(caixas.isEmpty());
+}
+
+TEST_F(PostingWindowTest, TextsFollowTheLanguage)
+{
+    struct Caso
+    {
+        int idioma;
+        const char* titulo;
+        const char* imprime;
+        const char* empresa;
+    };
+    const Caso casos[] = {
+        {2, "Inconsistencias Contables", "&Imprime", "Empresa"},
+        {3, "Accounting Inconsistencies", "&Print", "Company"},
+        {1, "Inconsistências Contábeis", "&Imprime", "Empresa"},
+    };
+    ui::LangDispatcher idiomas;
+    TF_ProcessarContabilizacaoInconsistencia janela;
+    for (const Caso& caso : casos) {
+        idiomas.setActiveLanguage(caso.idioma);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(janela.windowTitle(), caso.titulo);
+        EXPECT_EQ(janela.B_Imprime->text(), caso.imprime);
+        EXPECT_EQ(janela.cxGrid1->model()->headerData(0, Qt::Horizontal).toString(), caso.empresa);
+    }
 }
 
 } // namespace

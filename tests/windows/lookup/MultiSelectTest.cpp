@@ -5,6 +5,7 @@
 #include "../../unit/lookup/MemoryDriver.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -404,6 +405,25 @@ TEST_F(MultiSelectTest, InactiveRowsAreDrawnInRed)
         EXPECT_TRUE(temVermelho(2));
         EXPECT_TRUE(temVermelho(4));
     });
+}
+
+TEST_F(MultiSelectTest, TextsFollowTheLanguageButTheOperatorsStay)
+{
+    ui::LangDispatcher idiomas;
+    const struct
+    {
+        int idioma;
+        const char* titulo;
+        const char* ativos;
+    } casos[] = {{3, "Search ", "Active"}, {2, "Búsqueda ", "Activos"}, {1, "Pesquisa ", "Ativos"}};
+    for (const auto& caso : casos) {
+        idiomas.setActiveLanguage(caso.idioma);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(dialogo.windowTitle(), caso.titulo);
+        EXPECT_EQ(dialogo.chkAtivos->text(), caso.ativos);
+        // The operator's text decides the comparison: it is never translated.
+        EXPECT_EQ(dialogo.ComboBox2->itemText(2), "Contendo");
+    }
 }
 
 } // namespace
