@@ -97,6 +97,13 @@ private:
                     window = w;
         if (!window)
             return;
+        // A window closed while it was still being shown (its show ran the
+        // event loop) stays hidden in a modal run that began afterwards:
+        // shown again, it closes on the next tick.
+        if (!window->isVisible()) {
+            window->show();
+            return;
+        }
         say(QStringLiteral("closing the window \"%1\" (--auto-close)").arg(window->windowTitle()));
         ++m_closed;
         window->close();
