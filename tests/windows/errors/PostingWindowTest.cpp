@@ -276,21 +276,28 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     EXPECT_EQ(janela.cxGrid1Rodape->texto(), "Total:70");
 
-    // The preview: its pages are there, and Esc closes it.
+    // The preview: its pages are there, and Esc closes it. The pages are
+    // generated between events, so the watch looks again on each tick
+    // rather than waiting inside one.
     int paginas = 0;
-    {
-        Observador observador([&](QWidget* w) {
-            auto* preview = qobject_cast<framework::TF_Preview*>(w);
-            ASSERT_TRUE(preview);
+    bool viuPreview = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<framework::TF_Preview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        if (!viuPreview)
             QApplication::setActiveWindow(preview);
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return preview->executed() && !preview->ppViewer1->isGenerating(); }));
-            paginas = preview->ppViewer1->pageCount();
-            QTest::keyClick(preview, Qt::Key_Escape);
-        });
-        QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);
-        EXPECT_EQ(observador.abertas, QStringList({"F_Preview"}));
-    }
+        viuPreview = true;
+        if (!preview->executed() || preview->ppViewer1->isGenerating())
+            return;
+        vigia.stop();
+        paginas = preview->ppViewer1->pageCount();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    vigia.start(20);
+    QTest::mouseClick(janela.B_Visualiza, Qt::LeftButton);
+    EXPECT_TRUE(viuPreview);
     EXPECT_EQ(paginas, 2);
 
     // Printing, with the printer writing into a PDF file instead of a sheet.
