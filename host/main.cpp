@@ -11,6 +11,7 @@
 
 #include "platform/db/EngineSession.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RuntimeDir.h"
 #include "suite/EmbeddedServer.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
                           (!hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-host"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n
+  # The tour on a real X display (tests/tour): server, input, screenshots.
+  python3 xvfb xdotool imagemagick x11-apps
 )
 
 missing=()
