@@ -30,7 +30,9 @@ std::string systemError()
 // else 0666 less the process's umask.
 mode_t permissionsFor(const QByteArray& target)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(target.constData(), &st) == 0)
         return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
@@ -51,7 +53,9 @@ QString OutputSet::add(const QString& option, const QString& path)
         throw OutputError(text(option) + " takes a file name");
     const QFileInfo given(path);
     const QByteArray givenName = QFile::encodeName(given.absoluteFilePath());
-    struct stat st{};
+    struct stat st
+    {
+    };
     const bool exists = ::stat(givenName.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         const char* kind = S_ISDIR(st.st_mode)                          ? "a folder"
@@ -78,7 +82,8 @@ QString OutputSet::add(const QString& option, const QString& path)
             throw OutputError(text(option) + " " + text(path) + " is the file of " +
                               text(e.option) + " too: each output needs a file of its own");
 
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(targetInfo.fileName())));
+    QTemporaryFile temporary(
+        QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(targetInfo.fileName())));
     temporary.setAutoRemove(false);
     if (!temporary.open())
         throw OutputError(text(option) + " " + text(target) + ": cannot create a file in " +
@@ -111,7 +116,9 @@ void OutputSet::commit()
     for (const Entry& e : m_entries) {
         const QByteArray temporary = QFile::encodeName(e.temporary);
         const QByteArray target = QFile::encodeName(e.target);
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(temporary.constData(), &st) != 0) {
             rollBack();
             discard();
@@ -136,8 +143,8 @@ void OutputSet::commit()
                 ::unlink(backup.constData());
             rollBack();
             discard();
-            throw OutputError(text(e.option) + " " + text(e.target) + ": cannot replace it: " +
-                              why);
+            throw OutputError(text(e.option) + " " + text(e.target) +
+                              ": cannot replace it: " + why);
         }
         done.push_back({target, backup});
     }

@@ -24,9 +24,9 @@ std::string shortestNumber(double value)
     const double magnitude = std::fabs(value);
     const bool plain = magnitude >= 1e-6 && magnitude < 1e21;
     char buffer[128];
-    auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value,
-                                           std::chars_format::fixed)
-                           : std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -115,8 +115,7 @@ int SqlConsole::run(const ConsoleOptions& options)
                         database.connection().prepare(statement.text);
                     const std::vector<std::string>& names = rows->parameterNames();
                     for (const ParamSetting& p : options.params)
-                        if (std::find(names.begin(), names.end(), upperText(p.name)) !=
-                            names.end())
+                        if (std::find(names.begin(), names.end(), upperText(p.name)) != names.end())
                             rows->bind(p.name, p.value);
                     rows->execute();
                     printRows(m_out, *rows, options.csv ? OutputFormat::Csv : OutputFormat::Table);

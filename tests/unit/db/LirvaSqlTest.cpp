@@ -201,9 +201,9 @@ TEST_F(LirvaSql, ConsoleCases)
         std::vector<std::string> args; // after --db and --user; {script} is the file below
         const char* script;            // written to a file when not null
         int status;
-        const char* out;       // the whole standard output, when not null
-        const char* errHas;    // in standard error, when not null
-        const char* errLacks;  // never in standard error, when not null
+        const char* out;      // the whole standard output, when not null
+        const char* errHas;   // in standard error, when not null
+        const char* errLacks; // never in standard error, when not null
         bool passwordFromEnvironment = true;
     };
     const std::string dir = folder->string();
@@ -214,12 +214,17 @@ TEST_F(LirvaSql, ConsoleCases)
          {"--csv", "-c",
           "select 100000 a, 1234567.89 b, 0.1 c, -2500000 / 4 d, 1e25 e, 0.0000001 f, 100000 / 3 g"
           " from dual"},
-         nullptr, 0,
+         nullptr,
+         0,
          "A,B,C,D,E,F,G\r\n100000,1234567.89,0.1,-625000,1e+25,1e-07,33333.333333333336\r\n",
-         nullptr, nullptr},
+         nullptr,
+         nullptr},
         {"numbers in the table",
-         {"-c", "select 100000 a, 1234567.89 b from dual"}, nullptr, 0,
-         "     A           B\n------  ----------\n100000  1234567.89\n(1 row)\n", nullptr,
+         {"-c", "select 100000 a, 1234567.89 b from dual"},
+         nullptr,
+         0,
+         "     A           B\n------  ----------\n100000  1234567.89\n(1 row)\n",
+         nullptr,
          nullptr},
         {"a DATE column, its max(), to_char() and a text compared under the national settings",
          {"--csv", "--param", "dia=date:2024-01-31", "-f", "{script}"},
@@ -232,19 +237,39 @@ TEST_F(LirvaSql, ConsoleCases)
          "select min(data) m from lirva.clausula_in where chave = 81 and data < '01/01/2024';\n",
          0,
          "M,T,U,P\r\n2024-01-31,31/01/2024,31/01/2024,2024-01-31\r\nM\r\n2023-12-22\r\n",
-         nullptr, nullptr},
+         nullptr,
+         nullptr},
         {"--password=VALUE logs in",
-         {"--password=Segredo-1", "--csv", "-c", "select 1 x from dual"}, nullptr, 0, "X\r\n1\r\n",
-         nullptr, nullptr, false},
+         {"--password=Segredo-1", "--csv", "-c", "select 1 x from dual"},
+         nullptr,
+         0,
+         "X\r\n1\r\n",
+         nullptr,
+         nullptr,
+         false},
         {"a wrong --password=VALUE is not echoed",
-         {"--password=Errada-Secreta-9", "-c", "select 1 x from dual"}, nullptr, 1, "",
-         "ORA-01017", "Errada-Secreta-9", false},
+         {"--password=Errada-Secreta-9", "-c", "select 1 x from dual"},
+         nullptr,
+         1,
+         "",
+         "ORA-01017",
+         "Errada-Secreta-9",
+         false},
         {"a misspelt option with a password is not echoed",
-         {"--pasword=Errada-Secreta-9", "-c", "select 1 x from dual"}, nullptr, 2, "",
-         "--pasword", "Errada-Secreta-9", false},
+         {"--pasword=Errada-Secreta-9", "-c", "select 1 x from dual"},
+         nullptr,
+         2,
+         "",
+         "--pasword",
+         "Errada-Secreta-9",
+         false},
         {"a byte-order mark before the first statement",
-         {"--csv", "-f", "{script}"}, "\xEF\xBB\xBFselect 2 x from dual;\n", 0, "X\r\n2\r\n",
-         nullptr, nullptr},
+         {"--csv", "-f", "{script}"},
+         "\xEF\xBB\xBFselect 2 x from dual;\n",
+         0,
+         "X\r\n2\r\n",
+         nullptr,
+         nullptr},
         {"-f of a folder", {"-f", dir}, nullptr, 1, "", "folder", nullptr},
     };
     for (const Case& c : cases) {
@@ -280,7 +305,8 @@ TEST_F(LirvaSql, LongResultsPrintEveryRow)
     inserts += "select numero, caracter from lirva.clausula_in where chave = 82 order by numero;\n";
     const ToolRun r = as({"-c", inserts});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\nNUMERO  CARACTER\n------  --------\n     1  x\n"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\nNUMERO  CARACTER\n------  --------\n     1  x\n"), std::string::npos)
+        << r.out.substr(0, 200);
     EXPECT_NE(r.out.find("\n   300  " + std::string(30, 'x') + "\n(300 rows)\n"), std::string::npos)
         << r.out.substr(r.out.size() - 200);
 }

@@ -43,7 +43,9 @@ QStringList entries(const QString& folder)
 
 mode_t typeOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 

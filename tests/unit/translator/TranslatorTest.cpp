@@ -167,8 +167,8 @@ TEST(OracleTranslator, NestingBeyondTheLimitIsRefusedNamingIt)
          [](std::size_t n) { return "select 1 from dual where " + repeated("not ", n) + "1 = 1"; }},
         {"case",
          [](std::size_t n) {
-             return "select " + repeated("case when 1 = 1 then ", n) + "1" +
-                    repeated(" end", n) + " from dual";
+             return "select " + repeated("case when 1 = 1 then ", n) + "1" + repeated(" end", n) +
+                    " from dual";
          }},
         {"sum", [](std::size_t n) { return "select 1" + repeated(" + 1", n) + " from dual"; }},
         {"or chain",

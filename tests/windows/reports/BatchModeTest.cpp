@@ -140,9 +140,11 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
         return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
     };
     auto tipo = [](const QString& caminho) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? (st.st_mode & S_IFMT)
-                                                                          : 0u;
+                                                                         : 0u;
     };
     const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
     const QString json = m_saida.filePath(QStringLiteral("dre.json"));
@@ -165,7 +167,9 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
         {"a device", {"--pdf", "/dev/null", "--json", json}, 1, "a device"},
         {"a folder", {"--pdf", pasta, "--json", json}, 1, "a folder"},
         {"one file twice", {"--pdf", json, "--json", json}, 1, "--pdf too"},
-        {"a missing folder", {"--pdf", m_saida.filePath("nada/dre.pdf"), "--json", json}, 1,
+        {"a missing folder",
+         {"--pdf", m_saida.filePath("nada/dre.pdf"), "--json", json},
+         1,
          "does not exist"},
     };
     for (const auto& f : falhas) {
@@ -175,8 +179,8 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
         EXPECT_TRUE(r.erros.contains(QLatin1String(f.mensagem))) << r.erros.toStdString();
     }
     // A run that finds no data fails after the window ran.
-    const Resultado vazio = host({"--companies", "1", "--from", "01/01/1990", "--to",
-                                  "31/01/1990", "--pdf", pdf, "--json", json});
+    const Resultado vazio = host({"--companies", "1", "--from", "01/01/1990", "--to", "31/01/1990",
+                                  "--pdf", pdf, "--json", json});
     EXPECT_EQ(vazio.codigo, 3) << vazio.erros.toStdString();
 
     // Everything as it was, and nothing left beside it.
@@ -186,8 +190,8 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
     EXPECT_EQ(tipo(pasta), unsigned(S_IFDIR));
     EXPECT_EQ(tipo(QStringLiteral("/dev/null")), unsigned(S_IFCHR));
     const QStringList antes{"dre.json", "dre.pdf", "fila", "pasta"};
-    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(m_saida.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               antes);
 
     // A run that succeeds replaces both.
@@ -195,8 +199,8 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
     ASSERT_EQ(certo.codigo, 0) << certo.erros.toStdString();
     EXPECT_TRUE(conteudo(pdf).startsWith("%PDF"));
     EXPECT_TRUE(conteudo(json).startsWith("{"));
-    EXPECT_EQ(QDir(m_saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(m_saida.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               antes);
 }
 

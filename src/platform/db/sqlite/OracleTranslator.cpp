@@ -28,7 +28,7 @@ OracleTranslator::OracleTranslator(std::vector<ServerObject> catalog)
 }
 
 Translation OracleTranslator::translateUncached(const std::string& oracleSql,
-                                               SchemaTypes* schema) const
+                                                SchemaTypes* schema) const
 {
     CatalogIndex index;
     index.reserve(m_catalog.size());

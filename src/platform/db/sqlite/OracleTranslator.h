@@ -46,15 +46,15 @@ struct ConsultedTable
 struct Translation
 {
     enum class Kind {
-        Query,     // one SELECT returning rows: statements.back()
-        Dml,       // INSERT/UPDATE/DELETE: one statement
-        Block,     // BEGIN ... END: statements run in order
+        Query, // one SELECT returning rows: statements.back()
+        Dml,   // INSERT/UPDATE/DELETE: one statement
+        Block, // BEGIN ... END: statements run in order
         Commit,
         Rollback,
-        SetRole,   // SET ROLE <role> IDENTIFIED BY <password>
+        SetRole, // SET ROLE <role> IDENTIFIED BY <password>
     };
     Kind kind = Kind::Query;
-    std::vector<std::string> statements; // SQLite text; parameters as :NAME (upper case)
+    std::vector<std::string> statements;     // SQLite text; parameters as :NAME (upper case)
     std::vector<std::string> parameterNames; // distinct, upper case, first-appearance order
     // Query only: result column names as Oracle reports them (upper case unless quoted).
     // A star over a sub-query takes the sub-query's names; over a table the list

@@ -137,8 +137,8 @@ public:
             if (!name)
                 continue;
             const std::string type = declared ? upperName(declared) : std::string();
-            columns[lowerName(name)] = type.find("DATE") != std::string::npos ||
-                                       type.find("TIME") != std::string::npos;
+            columns[lowerName(name)] =
+                type.find("DATE") != std::string::npos || type.find("TIME") != std::string::npos;
         }
         sqlite3_finalize(stmt);
         return columns;

@@ -440,7 +440,7 @@ private:
     struct KnownColumns
     {
         std::vector<std::string> names;
-        std::vector<FieldType> types; // DateTime where the text makes a date, else Unknown
+        std::vector<FieldType> types;        // DateTime where the text makes a date, else Unknown
         std::vector<std::string> parameters; // upper-case name of a bare parameter, else empty
     };
 
@@ -1013,8 +1013,8 @@ private:
     {
         std::vector<TypedTable> scope;
         for (const FromItem& item : b.from)
-            scope.push_back({exposedName(item),
-                             item.kind == FromItem::Kind::Table ? &item.table : nullptr});
+            scope.push_back(
+                {exposedName(item), item.kind == FromItem::Kind::Table ? &item.table : nullptr});
         return scope;
     }
 
@@ -1375,7 +1375,8 @@ private:
         if (st.update) {
             const Update& up = *st.update;
             m_scopes.push_back({up.alias.text.empty() ? up.table.back() : up.alias});
-            m_typeScopes.push_back({{up.alias.text.empty() ? up.table.back() : up.alias, &up.table}});
+            m_typeScopes.push_back(
+                {{up.alias.text.empty() ? up.table.back() : up.alias, &up.table}});
             std::string out = "UPDATE " + dottedIdent(up.table);
             if (!up.alias.text.empty())
                 out += " AS " + ident(up.alias);
