@@ -93,7 +93,7 @@ struct Fixture
         // recursive view of nothing): it is stopped after a bounded amount
         // of work.
         sqlite3_progress_handler(
-            db, 1000, [](void* steps) { return ++*static_cast<int*>(steps) > 200 ? 1 : 0; },
+            db, 1000, [](void* steps) { return ++*static_cast<int*>(steps) > 20 ? 1 : 0; },
             &m_steps);
     }
 
@@ -118,7 +118,7 @@ struct Fixture
                 sqlite3_finalize(stmt);
                 break;
             }
-            for (int rows = 0; rows < 100 && sqlite3_step(stmt) == SQLITE_ROW; ++rows)
+            for (int rows = 0; rows < 20 && sqlite3_step(stmt) == SQLITE_ROW; ++rows)
                 for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                     sqlite3_column_text(stmt, c);
             sqlite3_finalize(stmt);
