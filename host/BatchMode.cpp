@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -100,7 +99,7 @@ void addBatchOptions(QCommandLineParser& parser)
         {kCostObjects, QStringLiteral("Batch mode: break the expenses down by cost object.")},
         {kPdf,
          QStringLiteral("Batch mode: run the report headless and write it to this PDF file "
-                        "(exit 0 written, 3 no data, 1 error)."),
+                        "(exit 0 written, 2 period refused, 3 no data, 1 error)."),
          QStringLiteral("FILE")},
         {kPrint, QStringLiteral("Batch mode: run the report headless and print it on the "
                                 "default printer.")},
@@ -222,8 +221,9 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         return kBatchError;
     }
 
-    auto* dataInicial = window->findChild<QDateEdit*>(QStringLiteral("Edt_DataInicial"));
-    auto* dataFinal = window->findChild<QDateEdit*>(QStringLiteral("Edt_DataFinal"));
+    // The date boxes are the plug-in's own widgets: reached through their date property.
+    auto* dataInicial = window->findChild<QWidget*>(QStringLiteral("Edt_DataInicial"));
+    auto* dataFinal = window->findChild<QWidget*>(QStringLiteral("Edt_DataFinal"));
     auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoEmpresa"));
     auto* quebra = window->findChild<QCheckBox*>(QStringLiteral("ChkBxQuebrarObjetoCusto"));
     auto* botao = window->findChild<QToolButton*>(options.print ? QStringLiteral("B_Imprime")
@@ -233,8 +233,12 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         window->close();
         return kBatchError;
     }
-    dataInicial->setDate(options.from);
-    dataFinal->setDate(options.to);
+    if (!dataInicial->setProperty("date", options.from) ||
+        !dataFinal->setProperty("date", options.to)) {
+        err(QStringLiteral("the income statement window's date boxes take no date"));
+        window->close();
+        return kBatchError;
+    }
     memo->setPlainText(options.companies.join(u'\n'));
     quebra->setChecked(options.costObjects);
     // The run sends the report where these say instead of to the preview.
@@ -242,6 +246,7 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     window->setProperty("lirvaImprimeSemDialogo", options.print);
     window->setProperty("lirvaArquivoJson", jsonFile);
     window->setProperty("lirvaRelatorioGravado", false);
+    window->setProperty("lirvaPeriodoRecusado", false);
 
     botao->click();
     QApplication::processEvents();
@@ -261,6 +266,11 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
                     options.print
                         ? "report printed"
                         : qPrintable(QStringLiteral("report written to %1").arg(options.pdfFile)));
+    } else if (window && window->property("lirvaPeriodoRecusado").toBool()) {
+        // The window refused the period: its message, as a user would read it.
+        for (const QString& text : witness.messages)
+            err(text);
+        code = kBatchPeriod;
     } else if (!witness.errors.isEmpty()) {
         for (const QString& text : witness.errors)
             err(text);

@@ -6,8 +6,9 @@
 //   lirva-host --db PATH --companies 1,2 --from DD/MM/YYYY --to DD/MM/YYYY
 //              [--cost-objects] (--pdf FILE | --print) [--json FILE]
 //
-// Exit codes: 0 the report was written, 3 no data (the window's message on
-// stderr), 1 any error (the error dialog's message on stderr).
+// Exit codes: 0 the report was written, 2 the window refused the period (a
+// start after the end; its message on stderr), 3 no data (the window's message
+// on stderr), 1 any error (the error dialog's message on stderr).
 
 #include <QDate>
 #include <QString>
@@ -40,6 +41,7 @@ struct BatchOptions
 
 inline constexpr int kBatchWritten = 0;
 inline constexpr int kBatchError = 1;
+inline constexpr int kBatchPeriod = 2;
 inline constexpr int kBatchNoData = 3;
 
 // True when the arguments ask for batch mode (--pdf or --print); checked

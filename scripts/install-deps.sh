@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libssl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
+  qt6-translations-l10n
 )
 
 missing=()

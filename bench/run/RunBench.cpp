@@ -12,6 +12,7 @@
 //   run_bench [--benchmark_...]      (QT_QPA_PLATFORM=offscreen when headless)
 
 #include "framework/C_Print_Form5.h"
+#include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "platform/db/NameMatch.h"
 #include "platform/report/ReportViewer.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>

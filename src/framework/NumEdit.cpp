@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/ConversionMessages.h"
 #include "platform/ui/Guard.h"
 
 #include <QFocusEvent>
@@ -97,8 +98,7 @@ double TNumEdit::textToValue(const QString& text)
     double result = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (error != std::errc() || end != digits.data() + digits.size())
-        throw db::ConversionError("'" + text.toStdString() +
-                                  "' is not a valid floating point value");
+        throw db::ConversionError(ui::notANumberMessage(text).toStdString());
     if (digits != "0" && text.startsWith(u'-'))
         result = -result;
     return result;

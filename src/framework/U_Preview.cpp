@@ -5,6 +5,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/ConversionMessages.h"
 #include "platform/ui/Guard.h"
 
 #include <QAction>
@@ -358,7 +359,8 @@ void TF_Preview::NumEdit1Exit()
     const std::string text = db::formatFloat(NumEdit1->value(), separator);
     const std::optional<long long> page = db::parseInteger(text);
     if (!page || *page < INT_MIN || *page > INT_MAX)
-        throw db::ConversionError("'" + text + "' is not a valid integer value");
+        throw db::ConversionError(
+            ui::notAnIntegerMessage(QString::fromStdString(text)).toStdString());
     ppViewer1->gotoPage(int(*page));
 }
 

@@ -125,6 +125,7 @@ void TF_PesquisaGlobal::FormShow()
         DBGrid1->setFocus();
     }
     abreConsulta();
+    ajustaTamanho();
 }
 
 void TF_PesquisaGlobal::defineParametro()

@@ -11,10 +11,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace lirva::lookup {
 
@@ -105,6 +110,61 @@ void PesquisaBase::poeCursorNaPrimeiraLinha()
     }
 }
 
+void PesquisaBase::ajustaTamanho()
+{
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int larguraMaxima = tela.width() * 9 / 10;
+    const int alturaMaxima = tela.height() * 8 / 10;
+    // Around the columns: the grid's frame, its vertical scroll bar and the
+    // window's margins.
+    const int moldura =
+        2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width() +
+        m_layout->contentsMargins().left() + m_layout->contentsMargins().right() + 4;
+
+    // Not yet shown, the grid measures every row (up to the header's precision).
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    std::vector<int> larguras;
+    std::vector<int> minimas;
+    int total = 0;
+    for (int c = 0; c < DataSource1->columnCount(); ++c) {
+        if (DBGrid1->isColumnHidden(c)) {
+            larguras.push_back(0);
+            minimas.push_back(0);
+            continue;
+        }
+        const int titulo = titulos->sectionSizeHint(c);
+        DBGrid1->resizeColumnToContents(c); // the wider of title and contents
+        larguras.push_back(DBGrid1->columnWidth(c) + 8);
+        minimas.push_back(titulo + 8);
+        total += larguras.back();
+    }
+    // Too wide for the screen: the long texts give way, never below their title.
+    const int disponivel = larguraMaxima - moldura;
+    while (total > disponivel) {
+        auto maior = std::max_element(larguras.begin(), larguras.end());
+        const std::size_t i = std::size_t(maior - larguras.begin());
+        const int corte = std::min(total - disponivel, *maior - minimas[i]);
+        if (corte <= 0)
+            break;
+        *maior -= std::min(corte, std::max(1, *maior / 4));
+        total = 0;
+        for (int l : larguras)
+            total += l;
+    }
+    for (std::size_t c = 0; c < larguras.size(); ++c)
+        if (larguras[c] > 0)
+            DBGrid1->setColumnWidth(int(c), larguras[c]);
+
+    const int linhas = std::min(DataSource1->rowCount(), 15);
+    const int altura = m_layout->sizeHint().height() - DBGrid1->sizeHint().height() +
+                       titulos->sizeHint().height() +
+                       std::max(linhas, 8) * DBGrid1->verticalHeader()->defaultSectionSize() +
+                       2 * DBGrid1->frameWidth() + 8;
+    const int largura =
+        std::min(std::max(total + moldura, m_layout->sizeHint().width()), larguraMaxima);
+    resize(std::max(width(), largura), std::max(height(), std::min(altura, alturaMaxima)));
+}
+
 int PesquisaBase::linhaAtual() const
 {
     if (!Query.active() || Query.recordCount() == 0)
@@ -136,6 +196,8 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     ComboBox2->addItems(perfil.operadores);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    // Room for a word or two of a name.
+    Word_Search->setMinimumWidth(220);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
@@ -264,6 +326,7 @@ db::Variant PesquisaMarcadores::executa(const std::string& sql, int resultField,
         ComboBox2->setCurrentIndex(defaultOperator - 1);
     }
     Word_SearchChange();
+    ajustaTamanho();
 
     const int resultado = exec();
     db::Variant valor = db::Variant::null();

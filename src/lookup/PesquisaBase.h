@@ -56,6 +56,10 @@ protected:
     // Title click of the grid, with the clicked column's name.
     virtual void DBGrid1TitleClick(const QString& coluna) = 0;
     void poeCursorNaPrimeiraLinha();
+    // Columns as wide as their titles and contents, within the screen, and
+    // the window grown to show them and the search panel whole; a window the
+    // user made larger keeps its size.
+    void ajustaTamanho();
 
     QToolButton* criaBotao(const QString& nome, QWidget* pai);
     QVBoxLayout* m_layout = nullptr;

@@ -1,9 +1,9 @@
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
+#include "framework/DateEdit.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,17 +21,11 @@ namespace lirva::reports {
 
 namespace {
 
-// A date edit that may be empty: its lowest date stands for "no date" and
-// shows as blank, which is how the window starts.
-QDateEdit* makeDateEdit(QWidget* parent, const char* name)
+// A date box, empty until the user types or picks a date.
+framework::TDateEdit* makeDateEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new framework::TDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1899, 12, 30));
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setDate(edit->minimumDate());
     edit->setFixedWidth(122);
     return edit;
 }

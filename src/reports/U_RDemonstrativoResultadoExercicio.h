@@ -11,10 +11,13 @@
 #include <memory>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace lirva::framework {
+class TDateEdit;
+}
 
 namespace lirva::reports {
 
@@ -40,8 +43,8 @@ public:
 
     // Controls of the parameters area (in Panel_Cliente), in tab order.
     QLabel* lblPeriodo;
-    QDateEdit* Edt_DataInicial;
-    QDateEdit* Edt_DataFinal;
+    framework::TDateEdit* Edt_DataInicial;
+    framework::TDateEdit* Edt_DataFinal;
     QLabel* lblEmpresa;
     QPlainTextEdit* MemoEmpresa;
     QToolButton* b_filial;

@@ -1,10 +1,13 @@
 #include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 
+#include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/ConversionMessages.h"
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
@@ -13,7 +16,7 @@
 #include "session/SharedRoutines.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,9 +44,13 @@ std::string apara(const std::string& texto)
     return texto.substr(inicio, fim - inicio);
 }
 
-// A date box's date as the system's date-time; the empty box gives its own
-// empty value, the lowest date (day 0).
-db::DateTime dataDe(const QDateEdit* edit)
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("lirva::reports::DemonstrativoExecucao", texto);
+}
+
+// A date box's date as the system's date-time (checked not to be empty).
+db::DateTime dataDe(const framework::TDateEdit* edit)
 {
     return db::DateTime(QDate(1899, 12, 30).daysTo(edit->date()));
 }
@@ -94,7 +101,8 @@ double numeroDaLinha(const std::string& linha)
 {
     const std::optional<double> numero = db::parseFloat(apara(linha));
     if (!numero)
-        throw db::ConversionError("'" + linha + "' is not a valid floating point value");
+        throw db::ConversionError(
+            ui::notANumberMessage(QString::fromStdString(linha)).toStdString());
     return *numero;
 }
 
@@ -134,8 +142,8 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
     Qr_LucroBrutoAtualizado.setSql(J::statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
     Qr_LucroLiquido.setSql(J::statementLines(QStringLiteral("Qr_LucroLiquido")));
 
-    layout.textoDataInicial = [this] { return m_janela.Edt_DataInicial->text(); };
-    layout.textoDataFinal = [this] { return m_janela.Edt_DataFinal->text(); };
+    layout.textoDataInicial = [this] { return m_janela.Edt_DataInicial->dateText(); };
+    layout.textoDataFinal = [this] { return m_janela.Edt_DataFinal->dateText(); };
 
     // One handler for both report buttons, told apart by the sender.
     janela.setOnClick(janela.B_Imprime,
@@ -144,8 +152,49 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
                        [&janela] { janela.b_filialClick(janela.b_filial); });
 }
 
+QString DemonstrativoExecucao::mensagemSemDados()
+{
+    return tr(SemDados);
+}
+
+void DemonstrativoExecucao::verificaPeriodo()
+{
+    m_janela.setProperty("lirvaPeriodoRecusado", false);
+    framework::TDateEdit* inicio = m_janela.Edt_DataInicial;
+    framework::TDateEdit* fim = m_janela.Edt_DataFinal;
+    // A box with a wrong date refused to be left when the click took the
+    // focus from it, and said why.
+    for (framework::TDateEdit* caixa : {inicio, fim})
+        if (!caixa->aceitaTexto(false)) {
+            m_janela.setProperty("lirvaPeriodoRecusado", true);
+            ui::abortSilently();
+        }
+    QString mensagem;
+    framework::TDateEdit* culpada = nullptr;
+    if (inicio->date().isNull()) {
+        mensagem = tr("Informe a data inicial do período.");
+        culpada = inicio;
+    } else if (fim->date().isNull()) {
+        mensagem = tr("Informe a data final do período.");
+        culpada = fim;
+    } else if (inicio->date() > fim->date()) {
+        mensagem = tr("A data inicial do período (%1) é posterior à data final (%2).")
+                       .arg(inicio->dateText(), fim->dateText());
+        culpada = inicio;
+    }
+    if (!culpada)
+        return;
+    m_janela.setProperty("lirvaPeriodoRecusado", true);
+    ui::messageDlg(mensagem, ui::MsgType::Warning, ui::MsgButton::OK, &m_janela);
+    culpada->setFocus(Qt::OtherFocusReason);
+    ui::abortSilently();
+}
+
 void DemonstrativoExecucao::executa(QObject* Sender)
 {
+    // A period that cannot give a statement stops the run before anything
+    // reaches the server.
+    verificaPeriodo();
     preencheEmpresas();
     preencheAlmoxarifados();
 
@@ -157,8 +206,7 @@ void DemonstrativoExecucao::executa(QObject* Sender)
     Qr_Relatorio.setParamDateTime("DATA_FINAL", fim);
     Qr_Relatorio.open();
     if (Qr_Relatorio.isEmpty()) {
-        ui::messageDlg(QString::fromUtf8(SemDados), ui::MsgType::Information, ui::MsgButton::OK,
-                       &m_janela);
+        ui::messageDlg(mensagemSemDados(), ui::MsgType::Information, ui::MsgButton::OK, &m_janela);
         ui::abortSilently();
     }
 
@@ -230,16 +278,23 @@ void DemonstrativoExecucao::saida(QObject* Sender)
         QSaveFile arquivo(arquivoJson);
         if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(linhasJson()) < 0 ||
             !arquivo.commit())
-            throw std::runtime_error("Não foi possível gravar o arquivo " +
-                                     arquivoJson.toStdString() + ": " +
-                                     arquivo.errorString().toStdString());
+            throw std::runtime_error(tr("Não foi possível gravar o arquivo %1: %2")
+                                         .arg(arquivoJson, arquivo.errorString())
+                                         .toStdString());
     }
 
     if (!arquivoPdf.isEmpty()) {
         ppReport.setDeviceType(QStringLiteral("PDFFile"));
         ppReport.setTextFileName(arquivoPdf);
         ppReport.setShowPrintDialog(false);
-        ppReport.print();
+        try {
+            ppReport.print();
+        } catch (const report::ReportError& erro) {
+            // Said in the user's language; the engine's own words follow for support.
+            throw std::runtime_error(
+                tr("Não foi possível gravar o arquivo %1.").arg(arquivoPdf).toStdString() + "\n" +
+                erro.what());
+        }
         m_janela.setProperty("lirvaRelatorioGravado", true);
         return;
     }

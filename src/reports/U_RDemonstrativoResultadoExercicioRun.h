@@ -9,7 +9,7 @@
 // "lirvaArquivoPdf" (a PDF file), "lirvaImprimeSemDialogo" (the default
 // printer, no print dialog) and "lirvaArquivoJson" (the rows of the six
 // statements as JSON) say where; "lirvaRelatorioGravado" turns true once the
-// report has been written.
+// report has been written, "lirvaPeriodoRecusado" when the period stopped the run.
 
 #include "platform/db/Query.h"
 #include "reports/DemonstrativoLayout.h"
@@ -46,15 +46,20 @@ public:
     DemonstrativoLayout layout;
     report::Report& ppReport;
 
-    // The message of a run that finds nothing to print.
+    // The message of a run that finds nothing to print, as written and in
+    // the active language.
     static constexpr const char* SemDados =
         "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.";
+    static QString mensagemSemDados();
 
     // The rows of the six statements as JSON: for each statement its column
     // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD.
     QByteArray linhasJson() const;
 
 private:
+    // An empty date, or a start after the end, stops the run with a message
+    // (the window's property "lirvaPeriodoRecusado" turns true).
+    void verificaPeriodo();
     void preencheEmpresas();
     void preencheAlmoxarifados();
     void saida(QObject* Sender);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace lirva::ui {
@@ -12,6 +13,9 @@ LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent), m_folders{":/
 LangDispatcher::~LangDispatcher()
 {
     unload();
+    // The process's locale goes back to what it was before the library spoke.
+    if (m_localeChanged)
+        QLocale::setDefault(m_previousLocale);
 }
 
 QString LangDispatcher::languageName(int language)
@@ -43,6 +47,18 @@ QString LangDispatcher::languageCode(int language)
 QStringList LangDispatcher::languageNames()
 {
     return {languageName(Portuguese), languageName(Spanish), languageName(English)};
+}
+
+QLocale LangDispatcher::locale(int language)
+{
+    switch (language) {
+    case Spanish:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
 }
 
 void LangDispatcher::setActiveLanguage(int language)
@@ -77,10 +93,31 @@ void LangDispatcher::unload()
         QCoreApplication::removeTranslator(translator.get());
     m_translators.clear();
     m_loaded.clear();
+    if (m_toolkit)
+        QCoreApplication::removeTranslator(m_toolkit.get());
+    m_toolkit.reset();
+    m_toolkitLoaded.clear();
 }
 
 void LangDispatcher::load()
 {
+    const QLocale idioma = locale(m_active);
+    if (!m_localeChanged) {
+        m_previousLocale = QLocale();
+        m_localeChanged = true;
+    }
+    QLocale::setDefault(idioma);
+    if (idioma.language() != QLocale::English) {
+        auto translator = std::make_unique<QTranslator>();
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        // qtbase_pt_BR; for es_ES the loader falls back to qtbase_es.
+        if (translator->load(QStringLiteral("qtbase_") + idioma.name(), folder)) {
+            QCoreApplication::installTranslator(translator.get());
+            m_toolkitLoaded = translator->filePath();
+            m_toolkit = std::move(translator);
+        }
+    }
+
     const QString code = languageCode(m_active);
     if (code.isEmpty())
         return;

@@ -9,7 +9,14 @@
 // QEvent::LanguageChange to every window, whose changeEvent() calls its
 // retranslateUi(). A number outside 1 to 3 is kept as given and leaves the
 // Portuguese texts.
+//
+// The toolkit's own texts (standard buttons, the calendar, the context menus
+// of edit boxes) follow too: Qt's catalogue of the language (qtbase_pt_BR,
+// qtbase_es; English needs none) from Qt's translations folder, and the
+// default locale, which names the months and days in the calendar and in the
+// reports. A number outside 1 to 3 counts as Portuguese for them.
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,6 +53,11 @@ public:
     void addCatalogueFolder(const QString& folder);
     // Catalogue files installed for the active language.
     QStringList loadedCatalogues() const;
+    // Qt's own catalogue installed for the active language; empty for
+    // English, or when the system lacks it (the toolkit then speaks English).
+    QString toolkitCatalogue() const { return m_toolkitLoaded; }
+    // The locale that goes with a language: pt_BR, es_ES, en_US.
+    static QLocale locale(int language);
 
 signals:
     void languageChanged(int language);
@@ -58,6 +70,10 @@ private:
     QStringList m_folders;
     std::vector<std::unique_ptr<QTranslator>> m_translators;
     QStringList m_loaded;
+    std::unique_ptr<QTranslator> m_toolkit;
+    QString m_toolkitLoaded;
+    QLocale m_previousLocale;
+    bool m_localeChanged = false;
 };
 
 } // namespace lirva::ui

@@ -20,4 +20,31 @@
         <translation>Break down by Cost Object</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoExecucao</name>
+    <message>
+        <source>Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.</source>
+        <translation>Attention! There is no data to print the report for the given parameters.</translation>
+    </message>
+    <message>
+        <source>Informe a data inicial do período.</source>
+        <translation>Enter the start date of the period.</translation>
+    </message>
+    <message>
+        <source>Informe a data final do período.</source>
+        <translation>Enter the end date of the period.</translation>
+    </message>
+    <message>
+        <source>A data inicial do período (%1) é posterior à data final (%2).</source>
+        <translation>The start date of the period (%1) is after the end date (%2).</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>Could not write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+</context>
 </TS>

@@ -20,4 +20,31 @@
         <translation>Desglosar por Objeto de Costo</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoExecucao</name>
+    <message>
+        <source>Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.</source>
+        <translation>¡Atención! No hay datos para la impresión del informe con los parámetros informados.</translation>
+    </message>
+    <message>
+        <source>Informe a data inicial do período.</source>
+        <translation>Informe la fecha inicial del período.</translation>
+    </message>
+    <message>
+        <source>Informe a data final do período.</source>
+        <translation>Informe la fecha final del período.</translation>
+    </message>
+    <message>
+        <source>A data inicial do período (%1) é posterior à data final (%2).</source>
+        <translation>La fecha inicial del período (%1) es posterior a la fecha final (%2).</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1: %2</source>
+        <translation>No fue posible grabar el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>No fue posible grabar el archivo %1.</translation>
+    </message>
+</context>
 </TS>

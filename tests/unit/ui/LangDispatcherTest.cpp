@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -84,4 +85,35 @@ TEST(LangDispatcher, LoadsEveryCatalogueOfTheLanguageFromItsFolders)
         << dispatcher.loadedCatalogues().join(' ').toStdString();
     dispatcher.setActiveLanguage(LangDispatcher::Portuguese);
     EXPECT_TRUE(dispatcher.loadedCatalogues().isEmpty());
+}
+
+TEST(LangDispatcher, TheToolkitAndTheLocaleFollowTheLanguage)
+{
+    const QLocale before;
+    {
+        LangDispatcher dispatcher;
+        const struct
+        {
+            int language;
+            const char* cancel; // a standard button of Qt's own
+            const char* january;
+        } cases[] = {
+            {LangDispatcher::Spanish, "Cancelar", "enero"},
+            {LangDispatcher::English, "Cancel", "January"},
+            {LangDispatcher::Portuguese, "Cancelar", "janeiro"},
+            {9, "Cancelar", "janeiro"}, // an unknown number leaves the Portuguese
+        };
+        for (const auto& c : cases) {
+            dispatcher.setActiveLanguage(c.language);
+            EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), c.cancel)
+                << c.language << " " << dispatcher.toolkitCatalogue().toStdString();
+            EXPECT_EQ(QLocale().monthName(1), c.january) << c.language;
+            EXPECT_EQ(dispatcher.toolkitCatalogue().isEmpty(),
+                      c.language == LangDispatcher::English)
+                << c.language;
+        }
+    }
+    // Gone with the dispatcher.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(QLocale(), before);
 }

@@ -201,7 +201,7 @@ TEST(TF_Preview, GoesToTheTypedPageOnEnterAndOnLeavingTheBox)
     QTest::keyClick(p.NumEdit1, Qt::Key_Return);
     lirva::ui::setExceptionHandler(previous);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors[0], "'2,5' is not a valid integer value");
+    EXPECT_EQ(errors[0], "'2,5' não é um número inteiro válido");
     EXPECT_EQ(s.viewer()->absolutePageNo(), 5);
 }
 

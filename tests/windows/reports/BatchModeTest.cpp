@@ -204,6 +204,26 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
               antes);
 }
 
+TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("periodo.pdf"));
+    const Resultado r =
+        host({"--companies", "1", "--from", "01/02/2024", "--to", "31/01/2024", "--pdf", pdf});
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    // The window's own message, as a person at the window reads it.
+    EXPECT_TRUE(r.erros.contains(QStringLiteral(
+        "A data inicial do período (01/02/2024) é posterior à data final (31/01/2024).")))
+        << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // In the language the host hands over.
+    const Resultado es = host({"--language", "2", "--companies", "1", "--from", "01/02/2024",
+                               "--to", "31/01/2024", "--pdf", pdf});
+    EXPECT_EQ(es.codigo, 2) << es.erros.toStdString();
+    EXPECT_TRUE(es.erros.contains(QStringLiteral("es posterior a la fecha final")))
+        << es.erros.toStdString();
+}
+
 TEST_F(BatchModeTest, ErrorsExitWithOne)
 {
     const struct

@@ -1,15 +1,19 @@
-// The income statement window's run on the demo database: the selection
-// lists from the memo, the chain of statements, the no-data message, the
-// cost-object switches, the click guard, and the report's PDF against the
+// The income statement window's run on the demo database, driven as a person
+// drives it (typed dates and codes, clicks on the box and the buttons): the
+// period checks, the selection lists from the memo, the chain of statements,
+// the no-data message, the cost-object switches, the click guard, the
+// messages in the user's language, and the report's PDF against the
 // statements' rows.
 
 #include "RotulosDemonstrativo.h"
+#include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "platform/db/Database.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/ui/ExceptionHandler.h"
+#include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/U_Datamodule_Library.h"
@@ -18,7 +22,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -68,6 +71,17 @@ private:
 
 const auto* const demoEnv = ::testing::AddGlobalTestEnvironment(new DemoDatabase);
 
+// Types a text key by key, letters outside ASCII ("São João") included.
+void digitaTexto(QWidget* alvo, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(alvo, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 QDate dataDoSistema(double dias)
 {
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dias)));
@@ -102,8 +116,56 @@ protected:
         QApplication::setActiveWindow(janela.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         ASSERT_TRUE(janela->Q_Empresa.active()) << erros.join(u'\n').toStdString();
-        janela->Edt_DataInicial->setDate(dataDoSistema(DemoDatabase::summary().firstDay));
-        janela->Edt_DataFinal->setDate(dataDoSistema(DemoDatabase::summary().lastDay));
+        digitaPeriodo(dataDoSistema(DemoDatabase::summary().firstDay),
+                      dataDoSistema(DemoDatabase::summary().lastDay));
+    }
+
+    // Clicks into a date box, empties it and types the date ("" leaves it
+    // empty), then leaves it with Tab.
+    static void digitaData(framework::TDateEdit* caixa, const QString& texto)
+    {
+        QTest::mouseClick(caixa, Qt::LeftButton, Qt::NoModifier, QPoint(10, caixa->height() / 2));
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+    }
+    void digitaPeriodo(const QDate& inicio, const QDate& fim)
+    {
+        digitaData(janela->Edt_DataInicial, inicio.toString(QStringLiteral("ddMMyyyy")));
+        digitaData(janela->Edt_DataFinal, fim.toString(QStringLiteral("ddMMyyyy")));
+    }
+
+    // Replaces the memo's lines with the given ones, typed.
+    void digitaEmpresas(const QStringList& linhas)
+    {
+        QPlainTextEdit* memo = janela->MemoEmpresa;
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Delete);
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, linhas[i]);
+        }
+        ASSERT_EQ(memo->toPlainText(), linhas.join(u'\n'));
+    }
+    void digitaEmpresa(double codigo) { digitaEmpresas({QString::number(codigo)}); }
+
+    // Ticks or unticks the cost-object box with the mouse.
+    void marcaQuebra(bool marcada)
+    {
+        if (janela->ChkBxQuebrarObjetoCusto->isChecked() != marcada)
+            QTest::mouseClick(janela->ChkBxQuebrarObjetoCusto, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, janela->ChkBxQuebrarObjetoCusto->height() / 2));
+        ASSERT_EQ(janela->ChkBxQuebrarObjetoCusto->isChecked(), marcada);
+    }
+
+    // Presses the preview button with the mouse.
+    void clicaVisualiza()
+    {
+        QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton, Qt::NoModifier,
+                          janela->B_Visualiza->rect().center());
     }
     void TearDown() override
     {
@@ -119,7 +181,7 @@ protected:
         arquivo = m_dir.filePath(nome);
         janela->setProperty("lirvaArquivoPdf", arquivo);
         janela->setProperty("lirvaRelatorioGravado", false);
-        janela->B_Visualiza->click();
+        clicaVisualiza();
         return janela->property("lirvaRelatorioGravado").toBool();
     }
 
@@ -191,8 +253,8 @@ TEST_F(RunTest, TypedCodesBlankLinesSpacesHiddenCodesAndDuplicates)
     // The demo keeps its highest company from the demo user.
     const double escondida = vistas.back() + 1;
 
-    janela->MemoEmpresa->setPlainText(
-        QStringLiteral("  %1 \n\n   \n%2\n%1\n").arg(primeira).arg(escondida));
+    digitaEmpresas({QStringLiteral("  %1 ").arg(primeira), QString(), QStringLiteral("   "),
+                    QString::number(escondida), QString::number(primeira), QString()});
     ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty());
     EXPECT_EQ(lista(1), (std::vector<double>{primeira, primeira}));
@@ -201,7 +263,7 @@ TEST_F(RunTest, TypedCodesBlankLinesSpacesHiddenCodesAndDuplicates)
         janela->Execucao->Qr_LucroLiquido.fieldByName("LUCRO_LIQUIDO").asFloat();
 
     // The same code once gives the same result as twice.
-    janela->MemoEmpresa->setPlainText(QString::number(primeira));
+    digitaEmpresa(primeira);
     ASSERT_TRUE(executaPdf());
     EXPECT_EQ(lista(1), (std::vector<double>{primeira}));
     EXPECT_DOUBLE_EQ(janela->Execucao->Qr_LucroLiquido.fieldByName("LUCRO_LIQUIDO").asFloat(),
@@ -211,9 +273,11 @@ TEST_F(RunTest, TypedCodesBlankLinesSpacesHiddenCodesAndDuplicates)
 TEST_F(RunTest, NoDataMessageAndSilentEnd)
 {
     const double escondida = visiveis().back() + 1;
-    for (const QString& memo : {QString(), QStringLiteral("\n  \n"), QString::number(escondida)}) {
+    for (const QStringList& memo :
+         {QStringList(), QStringList{QString(), QStringLiteral("  "), QString()},
+          QStringList{QString::number(escondida)}}) {
         mensagens.clear();
-        janela->MemoEmpresa->setPlainText(memo);
+        digitaEmpresas(memo);
         EXPECT_FALSE(executaPdf());
         EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(DemonstrativoExecucao::SemDados)});
         EXPECT_TRUE(erros.isEmpty()); // no error dialog
@@ -224,22 +288,118 @@ TEST_F(RunTest, NoDataMessageAndSilentEnd)
 
 TEST_F(RunTest, ALineThatIsNoNumberStopsTheRun)
 {
-    janela->MemoEmpresa->setPlainText(QStringLiteral("%1\nabc\n").arg(visiveis().front()));
+    digitaEmpresas({QString::number(visiveis().front()), QStringLiteral("abc"), QString()});
     EXPECT_FALSE(executaPdf());
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QStringLiteral("abc")));
+    EXPECT_EQ(erros[0], QStringLiteral("'abc' não é um número válido"));
     EXPECT_EQ(lista(1), (std::vector<double>{visiveis().front()}));
     // The guard is free again after the failure.
-    janela->MemoEmpresa->setPlainText(QString::number(visiveis().front()));
+    digitaEmpresa(visiveis().front());
     EXPECT_TRUE(executaPdf());
+}
+
+TEST_F(RunTest, APeriodThatCannotGiveAStatementStopsTheRunBeforeTheServer)
+{
+    // A run that goes through first, so that what a refused run would change shows.
+    const double primeira = visiveis().front();
+    digitaEmpresa(primeira);
+    ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(lista(1), (std::vector<double>{primeira}));
+    digitaEmpresa(visiveis().back());
+
+    const struct
+    {
+        const char* inicio; // typed
+        const char* fim;
+        const char* mensagem;
+        framework::TDateEdit* TF_RDemonstrativoResultadoExercicio::*culpada;
+    } casos[] = {
+        {"", "31122024", "Informe a data inicial do período.",
+         &TF_RDemonstrativoResultadoExercicio::Edt_DataInicial},
+        {"01012024", "", "Informe a data final do período.",
+         &TF_RDemonstrativoResultadoExercicio::Edt_DataFinal},
+        {"02012024", "01012024",
+         "A data inicial do período (02/01/2024) é posterior à data final (01/01/2024).",
+         &TF_RDemonstrativoResultadoExercicio::Edt_DataInicial},
+    };
+    for (const auto& caso : casos) {
+        digitaData(janela->Edt_DataInicial, QString::fromLatin1(caso.inicio));
+        digitaData(janela->Edt_DataFinal, QString::fromLatin1(caso.fim));
+        mensagens.clear();
+        EXPECT_FALSE(executaPdf(QStringLiteral("periodo.pdf"))) << caso.mensagem;
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.mensagem)});
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_TRUE(janela->property("lirvaPeriodoRecusado").toBool());
+        EXPECT_FALSE(QFile::exists(arquivo));
+        // Nothing reached the server: the selection is the earlier run's.
+        EXPECT_EQ(lista(1), (std::vector<double>{primeira})) << caso.mensagem;
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela.get()->*caso.culpada))
+            << caso.mensagem;
+    }
+
+    // A day the calendar does not have, typed and the button pressed at once:
+    // the box says so when the click leaves it, and the run does not start.
+    QTest::mouseClick(janela->Edt_DataInicial, Qt::LeftButton);
+    QTest::keyClick(janela->Edt_DataInicial, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(janela->Edt_DataInicial, "30022024");
+    mensagens.clear();
+    EXPECT_FALSE(executaPdf(QStringLiteral("periodo.pdf")));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("'30/02/2024' não é uma data válida.")});
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->Edt_DataInicial));
+    EXPECT_EQ(lista(1), (std::vector<double>{primeira}));
+    EXPECT_FALSE(janela->botaoClicado());
+}
+
+TEST_F(RunTest, MessagesInTheUsersLanguage)
+{
+    struct Idioma
+    {
+        explicit Idioma(ui::LangDispatcher* d, int l) : dispatcher(d) { d->setActiveLanguage(l); }
+        ~Idioma() { dispatcher->setActiveLanguage(ui::LangDispatcher::Portuguese); }
+        ui::LangDispatcher* dispatcher;
+    };
+    const struct
+    {
+        int idioma;
+        const char* numero;
+        const char* periodo;
+        const char* semDados;
+    } casos[] = {
+        {ui::LangDispatcher::Spanish, "'abc' no es un número válido",
+         "Informe la fecha final del período.",
+         "¡Atención! No hay datos para la impresión del informe con los parámetros informados."},
+        {ui::LangDispatcher::English, "'abc' is not a valid number",
+         "Enter the end date of the period.",
+         "Attention! There is no data to print the report for the given parameters."},
+    };
+    const double escondida = visiveis().back() + 1;
+    for (const auto& caso : casos) {
+        Idioma idioma(modulo->siLangDispatcher_Main, caso.idioma);
+        erros.clear();
+        mensagens.clear();
+        digitaEmpresas({QStringLiteral("abc")});
+        EXPECT_FALSE(executaPdf());
+        EXPECT_EQ(erros, QStringList{QString::fromUtf8(caso.numero)});
+
+        digitaEmpresa(escondida);
+        EXPECT_FALSE(executaPdf());
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.semDados)});
+
+        const QDate fim = janela->Edt_DataFinal->date();
+        digitaData(janela->Edt_DataFinal, QString());
+        mensagens.clear();
+        EXPECT_FALSE(executaPdf());
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.periodo)});
+        digitaData(janela->Edt_DataFinal, fim.toString(QStringLiteral("ddMMyyyy")));
+    }
 }
 
 TEST_F(RunTest, TickedThenUnticked)
 {
-    janela->MemoEmpresa->setPlainText(QString::number(visiveis().front()));
+    digitaEmpresa(visiveis().front());
     DemonstrativoLayout& layout = janela->Execucao->layout;
 
-    janela->ChkBxQuebrarObjetoCusto->setChecked(true);
+    marcaQuebra(true);
     ASSERT_TRUE(executaPdf());
     EXPECT_NEAR(layout.ppLblCodigoConta->left(), 3.5158, 1e-6);
     EXPECT_NEAR(layout.ppDBTextDescricaoConta->left(), 3.9446, 1e-6);
@@ -250,7 +410,7 @@ TEST_F(RunTest, TickedThenUnticked)
     const QString comQuebra = textoPdf(arquivo);
     EXPECT_TRUE(comQuebra.contains(QStringLiteral("Objeto de Custo")));
 
-    janela->ChkBxQuebrarObjetoCusto->setChecked(false);
+    marcaQuebra(false);
     ASSERT_TRUE(executaPdf(QStringLiteral("sem.pdf")));
     EXPECT_NEAR(layout.ppLblCodigoConta->left(), 0.0937, 1e-6);
     EXPECT_NEAR(layout.ppLblDescricaoConta->left(), 0.5226, 1e-6);
@@ -270,21 +430,23 @@ TEST_F(RunTest, TickedThenUnticked)
 
 TEST_F(RunTest, SecondClickDuringARunIsDropped)
 {
-    janela->MemoEmpresa->setPlainText(QString::number(visiveis().front()));
+    digitaEmpresa(visiveis().front());
     int previews = 0;
     QTimer::singleShot(200, [&] {
         ASSERT_NE(F_Preview, nullptr);
         previews = 1;
-        // The run still holds the guard while its preview is open.
+        // The run still holds the guard while its preview is open. The modal
+        // preview keeps a person's clicks from the window; a click that the
+        // message loop delivers all the same is what the guard is for.
         janela->B_Visualiza->click();
         janela->B_Imprime->click();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == QLatin1String("F_Preview") && w != F_Preview)
                 ++previews;
         QWidget* aberto = F_Preview;
-        aberto->close();
+        QTest::keyClick(aberto, Qt::Key_Escape);
     });
-    janela->B_Visualiza->click();
+    clicaVisualiza();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(F_Preview, nullptr);
     EXPECT_TRUE(erros.isEmpty());
@@ -293,9 +455,9 @@ TEST_F(RunTest, SecondClickDuringARunIsDropped)
 
 TEST_F(RunTest, EnterMovesBetweenFieldsAndAddsALineInTheMemo)
 {
-    janela->Edt_DataInicial->setFocus();
+    QTest::mouseClick(janela->Edt_DataInicial, Qt::LeftButton);
     QTest::keyClick(janela->Edt_DataInicial, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), janela->Edt_DataFinal)
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->Edt_DataFinal))
         << QApplication::focusWidget()->metaObject()->className() << " "
         << QApplication::focusWidget()->objectName().toStdString() << " "
         << QApplication::focusWidget()->parent()->objectName().toStdString();
@@ -305,11 +467,19 @@ TEST_F(RunTest, EnterMovesBetweenFieldsAndAddsALineInTheMemo)
     QTest::keyClick(janela->MemoEmpresa, Qt::Key_Return);
     QTest::keyClicks(janela->MemoEmpresa, "2");
     EXPECT_EQ(janela->MemoEmpresa->toPlainText(), "1\n2");
+
+    // A typed date that is no date: Enter is refused like Tab, the box keeps the focus.
+    QTest::mouseClick(janela->Edt_DataFinal, Qt::LeftButton);
+    QTest::keyClick(janela->Edt_DataFinal, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(janela->Edt_DataFinal, "31022024");
+    QTest::keyClick(janela->Edt_DataFinal, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(janela->Edt_DataFinal));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("'31/02/2024' não é uma data válida.")});
 }
 
 TEST_F(RunTest, CompanyButtonAppendsThePickedCompany)
 {
-    janela->MemoEmpresa->setPlainText(QStringLiteral("9"));
+    digitaEmpresas({QStringLiteral("9")});
     const QString nome = QString::fromStdString(janela->Q_Empresa.valueAt(0, 1).text());
     QTimer::singleShot(100, [&] {
         QWidget* dialogo = nullptr;
@@ -323,17 +493,19 @@ TEST_F(RunTest, CompanyButtonAppendsThePickedCompany)
         auto* busca = dialogo->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
         // The name as stored: accented letters would not match upper-cased.
         if (auto* identico = dialogo->findChild<QRadioButton*>(QStringLiteral("RadioIdentico")))
-            identico->setChecked(true);
+            QTest::mouseClick(identico, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
         if (busca) {
-            busca->setText(nome);
+            QTest::mouseClick(busca, Qt::LeftButton);
+            QTest::keyClick(busca, Qt::Key_A, Qt::ControlModifier);
+            digitaTexto(busca, nome);
             QTest::keyClick(busca, Qt::Key_Return); // one row: confirmed at once
         }
         // Several companies of that name: the first, under the cursor.
         if (dialogo->isVisible())
             if (auto* ok = dialogo->findChild<QToolButton*>(QStringLiteral("B_OK")))
-                ok->click();
+                QTest::mouseClick(ok, Qt::LeftButton);
     });
-    janela->b_filial->click();
+    QTest::mouseClick(janela->b_filial, Qt::LeftButton);
     EXPECT_EQ(janela->MemoEmpresa->toPlainText(),
               QStringLiteral("9\n%1").arg(janela->Q_Empresa.valueAt(0, 0).toDouble()));
     EXPECT_TRUE(erros.isEmpty());
@@ -344,8 +516,8 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     QStringList codigos;
     for (double c : visiveis())
         codigos << QString::number(c);
-    janela->MemoEmpresa->setPlainText(codigos.join(u'\n'));
-    janela->ChkBxQuebrarObjetoCusto->setChecked(true);
+    digitaEmpresas(codigos);
+    marcaQuebra(true);
     ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
     const QString texto = textoPdf(arquivo);
     DemonstrativoExecucao& e = *janela->Execucao;
@@ -361,8 +533,10 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     // The header's company line and period.
     EXPECT_TRUE(texto.contains(
         QString::fromStdString(janela->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString())));
-    EXPECT_TRUE(texto.contains(janela->Edt_DataInicial->text() + QStringLiteral(" a ") +
-                               janela->Edt_DataFinal->text()));
+    EXPECT_TRUE(texto.contains(
+        dataDoSistema(DemoDatabase::summary().firstDay).toString(QStringLiteral("dd/MM/yyyy")) +
+        QStringLiteral(" a ") +
+        dataDoSistema(DemoDatabase::summary().lastDay).toString(QStringLiteral("dd/MM/yyyy"))));
 
     // Every figure of the statement, as the statements computed it.
     const report::FormatLocale locale = report::FormatLocale::current();

@@ -68,4 +68,15 @@
         <translation>Unknown error</translation>
     </message>
 </context>
+<context>
+    <name>lirva::ui::Conversion</name>
+    <message>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; is not a valid number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número inteiro válido</source>
+        <translation>&apos;%1&apos; is not a valid integer</translation>
+    </message>
+</context>
 </TS>

@@ -68,4 +68,15 @@
         <translation>Error desconocido</translation>
     </message>
 </context>
+<context>
+    <name>lirva::ui::Conversion</name>
+    <message>
+        <source>&apos;%1&apos; não é um número válido</source>
+        <translation>&apos;%1&apos; no es un número válido</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um número inteiro válido</source>
+        <translation>&apos;%1&apos; no es un número entero válido</translation>
+    </message>
+</context>
 </TS>
