@@ -75,12 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         int key;
         const char* text;
     } keys[] = {
-        {Qt::Key_0, "0"},         {Qt::Key_1, "1"},        {Qt::Key_5, "5"},
-        {Qt::Key_9, "9"},         {Qt::Key_Comma, ","},    {Qt::Key_Period, "."},
-        {Qt::Key_Minus, "-"},     {Qt::Key_Backspace, ""}, {Qt::Key_Delete, ""},
-        {Qt::Key_Left, ""},       {Qt::Key_Right, ""},     {Qt::Key_Home, ""},
-        {Qt::Key_End, ""},        {Qt::Key_A, "a"},        {Qt::Key_Space, " "},
-        {Qt::Key_Plus, "+"},
+        {Qt::Key_0, "0"},     {Qt::Key_1, "1"},      {Qt::Key_5, "5"},     {Qt::Key_9, "9"},
+        {Qt::Key_Comma, ","}, {Qt::Key_Period, "."}, {Qt::Key_Minus, "-"}, {Qt::Key_Backspace, ""},
+        {Qt::Key_Delete, ""}, {Qt::Key_Left, ""},    {Qt::Key_Right, ""},  {Qt::Key_Home, ""},
+        {Qt::Key_End, ""},    {Qt::Key_A, "a"},      {Qt::Key_Space, " "}, {Qt::Key_Plus, "+"},
     };
     for (std::size_t i = 1; i < size; ++i) {
         const auto& k = keys[data[i] % (sizeof keys / sizeof keys[0])];
