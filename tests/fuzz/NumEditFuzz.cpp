@@ -64,12 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     application();
     if (size < 1)
         return 0;
-    lirva::framework::TNumEdit edit;
+    // One box for every input (a new window each time would cost far more
+    // than the keys); each input starts from an empty text.
+    static lirva::framework::TNumEdit& edit = []() -> lirva::framework::TNumEdit& {
+        static lirva::framework::TNumEdit box;
+        box.show();
+        box.setFocus();
+        return box;
+    }();
     const int decimals = data[0] % 5;
     edit.setDecimals(decimals);
+    edit.setText(QString());
     edit.resize(40 + (data[0] >> 3) * 8, 24);
-    edit.show();
-    edit.setFocus();
     static const struct
     {
         int key;
