@@ -23,8 +23,9 @@ QApplication& application()
     static char name[] = "numedit-fuzz";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void press(QWidget& w, int key, const QString& text, Qt::KeyboardModifiers mods)
@@ -65,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size < 1)
         return 0;
     // One box for every input (a new window each time would cost far more
-    // than the keys); each input starts from an empty text.
+    // than the keys); each input starts from an empty text. It lives until
+    // the process ends: destroyed among the exit-time statics it would
+    // outlive parts of Qt it needs.
     static lirva::framework::TNumEdit& edit = []() -> lirva::framework::TNumEdit& {
-        static lirva::framework::TNumEdit box;
-        box.show();
-        box.setFocus();
-        return box;
+        auto* box = new lirva::framework::TNumEdit;
+        box->show();
+        box->setFocus();
+        return *box;
     }();
     const int decimals = data[0] % 5;
     edit.setDecimals(decimals);
