@@ -16,7 +16,7 @@ void scrubbed(const std::string& secret, const std::function<void()>& f)
 
 HostSession::HostSession(const std::string& folder, const std::string& user,
                          const std::string& password)
-    : m_database(kDatabaseName)
+    : m_folder(folder), m_database(kDatabaseName)
 {
     scrubbed(password, [&] {
         m_handle =
@@ -35,7 +35,7 @@ HostSession::~HostSession()
 void HostSession::setUp(int company)
 {
     db::Query query(kDatabaseName);
-    const std::string rolePassword = suite::rolePasswordSetting();
+    const std::string rolePassword = suite::rolePasswordSetting(m_folder);
     query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
     scrubbed(rolePassword, [&] { query.execSql(); });
     query.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");

@@ -49,6 +49,7 @@ public:
     static constexpr const char* kDatabaseName = "LIRVA_HOST";
 
 private:
+    std::string m_folder;
     db::Handle m_handle = 0;
     db::Database m_database;
 };

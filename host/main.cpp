@@ -141,7 +141,7 @@ int main(int argc, char** argv)
         "demo's documented \"demo\" when none is set).\n\n"
         "Environment: LIRVA_PASSWORD (the user's password; preferred to --password, which other\n"
         "users can see in the process list), LIRVA_ROLE_PASSWORD (the LIRVA_USER role's password\n"
-        "of the database)."));
+        "of the database; when unset, the one the database keeps for its owner)."));
     parser.addHelpOption();
     const QCommandLineOption dbOption(QStringLiteral("db"),
                                       QStringLiteral("Folder of the suite database to open."),
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
             if (!QDir(QString::fromStdString(folder)).exists()) {
                 say(QStringLiteral("creating the demo database in %1")
                         .arg(QString::fromStdString(folder)));
-                QDir().mkpath(QString::fromStdString(folder));
+                // createDatabase makes the folder, its owner's alone.
                 // A demo half made is no demo: a failure takes the folder away
                 // again, so that the next run starts afresh.
                 struct RemoveUnlessDone

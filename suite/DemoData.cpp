@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -107,6 +108,47 @@ constexpr std::array<ScaleSpec, 3> kScales = {{
 
 // The company kept from the demo user does a fraction of the others' business.
 constexpr double kHiddenActivity = 0.15;
+
+// A whole number drawn evenly between two bounds, both included.
+struct WholeSpread
+{
+    int low, high;
+    int draw(Rng& rng) const { return rng.range(low, high); }
+    constexpr double mean() const { return (low + high) / 2.0; }
+};
+
+// A factor drawn evenly between two bounds.
+struct Spread
+{
+    double low, high;
+    double draw(Rng& rng) const { return rng.between(low, high); }
+    constexpr double mean() const { return (low + high) / 2.0; }
+};
+
+// The shape of the business, from which its size follows (sizeTheBusiness):
+// lines of a sale and units of a line, the sale price over the cost (a gross
+// margin near a fifth of the sales once taxes on purchases and returns are
+// counted), the most lines a purchase takes, and the stock kept.
+constexpr WholeSpread kSaleItems{1, 6};
+constexpr WholeSpread kSaleVolumes{1, 40};
+constexpr Spread kMarkup{1.25, 1.5};
+constexpr int kLinesPerPurchase = 60;
+constexpr int kFirstMaterial = 10001;
+constexpr double kBusinessDaysPerMonth = 21.7;
+constexpr double kMonthsOfStock = 1.5;
+
+// The month's expenses as shares of its sales: payroll of each of three
+// departments, rent, energy, expense titles, supplier advances and sundry
+// bank movements; about 18% in all, below the gross margin.
+constexpr Spread kPayrollShare{0.03, 0.045};
+constexpr double kRentShare = 0.012;
+constexpr Spread kEnergyShare{0.004, 0.008};
+constexpr double kExpenseTitlesShare = 0.035;
+constexpr double kAdvancesShare = 0.004;
+constexpr double kSundryShare = 0.02;
+// What an average sundry bank movement below takes from the result, before
+// sizing (tariffs, bills and payroll less income; transfers do not count).
+constexpr double kSundryMean = 3500;
 
 // --- names ------------------------------------------------------------------
 
@@ -689,29 +731,33 @@ private:
         for (int i = 0; i < m_spec.materials; ++i) {
             const FamilyDef& f = m_rng.pick(families());
             Material m;
-            m.code = 10001 + i;
+            m.code = kFirstMaterial + i;
             m.family = f.code;
             m.group = f.code * 100 + m_rng.range(1, int(f.groups.size()));
             const bool consumption = m_rng.chance(0.04);
             const bool direct = !consumption && m_rng.chance(0.03);
             m.product = !consumption && !direct;
-            m.weight = std::round(m_rng.between(0.2, 20.0) * 1000.0) / 1000.0;
-            m.cost = std::round(m_rng.between(1.5, 60.0) * 10000.0) / 10000.0;
+            // A unit as the shops buy it: a bottle, a pack, a bag, a few kilograms at most.
+            m.weight = std::round(m_rng.between(0.1, 6.0) * 1000.0) / 1000.0;
+            m.cost = std::round(m_rng.between(2.0, 40.0) * 10000.0) / 10000.0;
             if (m_rng.chance(0.4))
                 m.boxFactor = double(m_rng.pick(std::vector<int>{6, 12, 24}));
             const std::string name =
                 std::string(f.products[std::size_t(m_rng.range(0, int(f.products.size()) - 1))]) +
                 " " + m_rng.pick(kBrands) + " " + m_rng.pick(kSizes);
+            // Stock is kept in kilograms: a unit and a box convert to their weight.
             material->row(m.code, name, m.family, m.group, consumption ? "C" : "P", direct ? 1 : 0,
-                          "UN", m.weight);
+                          "KG", m.weight);
             if (m_rng.chance(0.92))
                 produto->row(m.code, "P" + std::to_string(m.code), name, m.code);
+            conversao->row(m.code, "UN", m.weight);
             if (m.boxFactor)
-                conversao->row(m.code, "CX", *m.boxFactor);
+                conversao->row(m.code, "CX", *m.boxFactor * m.weight);
             m_materials.push_back(m);
             if (m.product)
                 m_sellable.push_back(std::size_t(i));
         }
+        sizeTheBusiness();
 
         auto fornecedor = master("lirva_mat.FORNECEDOR",
                                  {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "CNPJ", "CIDADE", "UF"});
@@ -738,6 +784,22 @@ private:
                    " Verifique os saldos de estoque.'),"
                    " ('ORA-01476', 'Divisão por zero: verifique os valores informados.'),"
                    " ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.')");
+    }
+
+    // What a company of full activity sells in a month, from the averages of
+    // the sales it makes: the stock, the purchases and the expenses follow
+    // from it, so that the year reads as a distributor's year on every scale.
+    void sizeTheBusiness()
+    {
+        const double sellable = double(std::max<std::size_t>(m_sellable.size(), 1));
+        double unitCost = 0;
+        for (std::size_t i : m_sellable)
+            unitCost += m_materials[i].cost * m_materials[i].weight;
+        unitCost /= sellable;
+        const double unitsPerMonth =
+            m_spec.salesPerDay * kBusinessDaysPerMonth * kSaleItems.mean() * kSaleVolumes.mean();
+        m_unitsPerMaterialMonth = unitsPerMonth / sellable;
+        m_monthlySales = unitsPerMonth * unitCost * kMarkup.mean();
     }
 
     static std::string cnpj(int n, int kind)
@@ -786,6 +848,7 @@ private:
                            "Lucros e Perdas do Período");
             }
             m_companies.push_back(c);
+            m_pending.push_back({{}, std::vector<double>(m_materials.size(), 0.0)});
         }
     }
 
@@ -805,26 +868,39 @@ private:
         for (const Company& c : m_companies) {
             for (const Material& m : m_materials) {
                 if (m_rng.chance(0.97)) {
-                    double cost = m.cost * m_rng.between(0.95, 1.05);
+                    // Costs creep up with inflation, a little each month.
+                    double cost = m.cost * m_rng.between(0.97, 1.03);
                     for (DateTime day : monthStarts) {
                         m_custo->row(m.code, c.code, day, std::round(cost * 10000.0) / 10000.0);
-                        cost *= m_rng.between(0.985, 1.03);
+                        cost *= m_rng.between(0.99, 1.015);
                     }
                 }
-                const std::array<std::pair<int, double>, 3> places = {
-                    {{c.warehouses[0], 0.75}, {c.warehouses[1], 0.4}, {c.damagedWarehouse, 0.1}}};
-                for (const auto& [warehouse, share] : places) {
-                    if (!m_rng.chance(share * (c.activity < 1 ? 0.5 : 1.0)))
+                // About six weeks of sales on hand, most of it in the main
+                // warehouse; what is counted at each month's end wanders
+                // around that level, as replenishment follows sales.
+                struct Place
+                {
+                    int warehouse;
+                    double chance, share;
+                };
+                const std::array<Place, 3> places = {{{c.warehouses[0], 0.75, 0.7},
+                                                      {c.warehouses[1], 0.4, 0.25},
+                                                      {c.damagedWarehouse, 0.1, 0.05}}};
+                for (const Place& place : places) {
+                    const double chance = place.chance * (c.activity < 1 ? 0.5 : 1.0);
+                    if (!m_rng.chance(chance))
                         continue;
-                    estoque->row(warehouse, m.code);
+                    estoque->row(place.warehouse, m.code);
                     if (m_rng.chance(0.07))
                         continue; // kept there, never counted yet
-                    double quantity = std::round(m_rng.between(0, 400));
+                    const double level = m_unitsPerMaterialMonth * c.activity * kMonthsOfStock *
+                                         place.share / chance;
+                    double quantity = std::round(level * m_rng.between(0.5, 1.5));
                     for (DateTime day : monthEnds) {
-                        m_saldo->row(c.code, warehouse, m.code, day, quantity,
+                        m_saldo->row(c.code, place.warehouse, m.code, day, quantity,
                                      std::round(quantity * m.weight * 1000.0) / 1000.0);
-                        quantity = std::max(0.0, std::round(quantity * m_rng.between(0.6, 1.45) +
-                                                            m_rng.between(-20, 20)));
+                        quantity =
+                            std::round(0.5 * quantity + 0.5 * level * m_rng.between(0.6, 1.4));
                     }
                 }
             }
@@ -988,7 +1064,7 @@ private:
         const bool withoutItems =
             m_rng.chance(0.002 * m_spec.rare); // the electronic invoice lost its items
         double total = 0;
-        const int items = m_rng.range(1, 6);
+        const int items = kSaleItems.draw(m_rng);
         struct Line
         {
             const Material* material;
@@ -997,15 +1073,24 @@ private:
         std::vector<Line> lines;
         for (int i = 0; i < items; ++i) {
             const Material& m = m_materials[m_rng.pick(m_sellable)];
-            const double volumes = double(m_rng.range(1, 40));
+            const double volumes = double(kSaleVolumes.draw(m_rng));
             const double weight = std::round(volumes * m.weight * 1000.0) / 1000.0;
-            const double price = money(m.cost * m.weight * m_rng.between(1.25, 1.6));
+            const double price = money(m.cost * m.weight * kMarkup.draw(m_rng));
             const double lineTotal = money(volumes * price);
             lines.push_back({&m, volumes, weight, price, lineTotal});
             total += lineTotal;
         }
         total = money(total);
         const bool cancelled = m_rng.chance(0.04);
+        // What left is bought again by the next purchases.
+        if (!cancelled)
+            for (const Line& line : lines) {
+                Pending& pending = m_pending[std::size_t(c.code - 1)];
+                const std::size_t index = std::size_t(line.material->code - kFirstMaterial);
+                if (pending.units[index] == 0)
+                    pending.materials.push_back(index);
+                pending.units[index] += line.volumes;
+            }
         m_notaFiscal->row(nfe, accessKey(c.code, nfe), nota, "1", day, total);
         if (!withoutItems)
             for (std::size_t i = 0; i < lines.size(); ++i)
@@ -1110,7 +1195,6 @@ private:
         const bool cancelled = m_rng.chance(0.03);
         const DateTime emission = day - m_rng.range(0, 4);
         double total = 0;
-        const int items = m_rng.range(2, 10);
         struct Line
         {
             const Material* material;
@@ -1118,12 +1202,33 @@ private:
             const char* unit;
             double unitPrice, goods, ipi, st, frete, despesas, desconto;
         };
+        // The goods sold since the last purchase come back in, material by
+        // material and in about the units that left (boxes where a box or
+        // more is wanted); now and then material for the company's own use
+        // comes along. A cancelled invoice leaves them to the next one.
+        Pending& pending = m_pending[std::size_t(c.code - 1)];
+        std::vector<std::pair<const Material*, double>> wanted;
+        const std::size_t count =
+            std::min<std::size_t>(pending.materials.size(), kLinesPerPurchase);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t index = pending.materials[i];
+            wanted.emplace_back(&m_materials[index], pending.units[index]);
+        }
+        if (wanted.empty() || m_rng.chance(0.1))
+            wanted.emplace_back(
+                &m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))],
+                double(m_rng.range(1, 5)));
+        if (!cancelled)
+            for (std::size_t i = 0; i < count; ++i) {
+                pending.units[pending.materials.front()] = 0;
+                pending.materials.pop_front();
+            }
         std::vector<Line> lines;
-        for (int i = 0; i < items; ++i) {
-            const Material& m =
-                m_materials[std::size_t(m_rng.range(0, int(m_materials.size()) - 1))];
-            const bool boxes = m.boxFactor && m_rng.chance(0.6);
-            const double quantity = double(m_rng.range(1, boxes ? 30 : 200));
+        for (const auto& [material, want] : wanted) {
+            const Material& m = *material;
+            const double units = std::max(1.0, std::round(want * m_rng.between(0.9, 1.1)));
+            const bool boxes = m.boxFactor && units >= *m.boxFactor && m_rng.chance(0.6);
+            const double quantity = boxes ? std::max(1.0, std::round(units / *m.boxFactor)) : units;
             const double unitPrice =
                 money(m.cost * m.weight * (boxes ? *m.boxFactor : 1.0) * m_rng.between(0.97, 1.05));
             Line line{
@@ -1182,7 +1287,7 @@ private:
             if (when <= m_lastDay) {
                 const long long saida = ++m_ids.notaSaida;
                 const double valor = money(total * m_rng.between(0.05, 0.4));
-                const bool issued = m_rng.chance(0.9);
+                const bool issued = !m_rng.chance(0.05 * m_spec.rare);
                 m_notaSaida->row(saida, c.code, 100000 + saida, "2", kNull, kNull,
                                  !m_rng.chance(0.1 * m_spec.rare) ? std::optional<int>(fornecedor)
                                                                   : std::nullopt,
@@ -1217,6 +1322,10 @@ private:
 
     void monthly(const Company& c, DateTime start, DateTime end)
     {
+        const double sales = m_monthlySales * c.activity;
+        // The sundry movements, sized so that the month's come to their share.
+        const double sundry = sales * kSundryShare / (m_spec.bankMovementsPerMonth * kSundryMean);
+
         // Titles without invoice, other origins, sundry revenue and titles of origin T.
         const std::array<std::pair<const char*, double>, 4> others = {
             {{"F", m_spec.salesPerDay * 0.4}, {"O", 5}, {"D", 4}, {"T", 3}}};
@@ -1233,7 +1342,8 @@ private:
         // Expense titles, paid through the bank; loans among them.
         for (int i = count(m_spec.expenseTitlesPerMonth * c.activity); i > 0; --i) {
             const DateTime day = dayIn(start, end);
-            const double valor = money(m_rng.between(80, 15000));
+            const double valor = money(sales * kExpenseTitlesShare / m_spec.expenseTitlesPerMonth *
+                                       m_rng.between(0.2, 1.8));
             const bool advance = m_rng.chance(0.05 * m_spec.rare);
             const long long titulo =
                 payable(c, m_rng.range(1, m_spec.suppliers), std::nullopt, advance ? "A" : "N", day,
@@ -1254,7 +1364,7 @@ private:
         // Supplier advances, compensated by a later inbound invoice.
         for (int i = count(2 * c.activity); i > 0; --i) {
             const DateTime day = dayIn(start, end);
-            const double valor = money(m_rng.between(1000, 8000));
+            const double valor = money(sales * kAdvancesShare / 2 * m_rng.between(0.3, 1.7));
             const int fornecedor = m_rng.range(1, m_spec.suppliers);
             const long long titulo = payable(c, fornecedor, std::nullopt, "A", day, day, valor);
             const double first = m_rng.chance(0.3) ? money(valor * 0.6) : valor;
@@ -1280,11 +1390,11 @@ private:
         const DateTime payday = dayIn(start + 3, start + 8);
         for (int objeto = 1; objeto <= 3; ++objeto)
             bankMovement(c, 2, 9, std::nullopt, objeto, payday, "M",
-                         money(m_rng.between(20000, 60000) * c.activity));
+                         money(sales * kPayrollShare.draw(m_rng)));
         bankMovement(c, 2, 8, std::nullopt, 3, dayIn(start + 5, start + 10), "M",
-                     money(18000 * c.activity));
+                     money(sales * kRentShare));
         bankMovement(c, 2, 7, std::nullopt, 3, dayIn(start + 12, start + 20), "M",
-                     money(m_rng.between(6000, 14000) * c.activity));
+                     money(sales * kEnergyShare.draw(m_rng)));
 
         // Bank movements of the month: tariffs, income, bills, transfers,
         // reversals, the profit-and-loss account and the account 1074.
@@ -1293,38 +1403,38 @@ private:
             const double r = m_rng.uniform();
             if (r < 0.2)
                 bankMovement(c, 2, 3, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(5, 90)));
+                             money(sundry * m_rng.between(5, 90)));
             else if (r < 0.32)
                 bankMovement(c, 1, 4, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(50, 2500)));
+                             money(sundry * m_rng.between(50, 2500)));
             else if (r < 0.42)
                 bankMovement(c, 2, 7, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(800, 9000)));
+                             money(sundry * m_rng.between(800, 9000)));
             else if (r < 0.48)
                 bankMovement(c, 2, 8, std::nullopt, m_rng.range(1, 3), day, "M",
-                             money(m_rng.between(3000, 12000)));
+                             money(sundry * m_rng.between(3000, 12000)));
             else if (r < 0.55)
                 bankMovement(c, 2, 9, std::nullopt, costObject(), day, "M",
-                             money(m_rng.between(10000, 60000)));
+                             money(sundry * m_rng.between(10000, 60000)));
             else if (r < 0.6)
                 bankMovement(c, 1, 10, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(1000, 4000)));
+                             money(sundry * m_rng.between(1000, 4000)));
             else if (r < 0.7) {
-                const double valor = money(m_rng.between(1000, 50000));
+                const double valor = money(sundry * m_rng.between(1000, 50000));
                 bankMovement(c, 2, 5, 400, std::nullopt, day, "M", valor, c.accounts[0]);
                 bankMovement(c, 1, 5, 400, std::nullopt, day, "M", valor, c.accounts[1]);
             } else if (r < 0.75)
                 bankMovement(c, 2, 11, std::nullopt, std::nullopt, day, "M",
-                             money(m_rng.between(100, 5000)));
+                             money(sundry * m_rng.between(100, 5000)));
             else if (r < 0.8)
                 bankMovement(c, 3, 6, m_rng.pick(kExpenseAccounts), costObject(), day, "M",
-                             money(m_rng.between(10, 500)));
+                             money(sundry * m_rng.between(10, 500)));
             else if (r < 0.85 && c.resultAccount)
                 bankMovement(c, 2, 6, m_rng.pick(kExpenseAccounts), costObject(), day, "M",
-                             money(m_rng.between(100, 3000)), *c.resultAccount);
+                             money(sundry * m_rng.between(100, 3000)), *c.resultAccount);
             else
                 bankMovement(c, m_rng.chance(0.85) ? 2 : 1, 6, m_rng.pick(kExpenseAccounts),
-                             costObject(), day, "M", money(m_rng.between(30, 6000)));
+                             costObject(), day, "M", money(sundry * m_rng.between(30, 6000)));
         }
     }
 
@@ -1338,6 +1448,16 @@ private:
     long long m_movementRows = 0;
     std::vector<Material> m_materials;
     std::vector<std::size_t> m_sellable;
+    double m_unitsPerMaterialMonth = 0; // units of a sellable material sold in a month
+    double m_monthlySales = 0;          // a company's sales in a month
+    // Per company: the units of each material sold and not yet bought again,
+    // and the materials that have some, in the order they were first sold.
+    struct Pending
+    {
+        std::deque<std::size_t> materials;
+        std::vector<double> units;
+    };
+    std::vector<Pending> m_pending;
     std::vector<Company> m_companies;
     std::vector<long long> m_returnSettlements;
 

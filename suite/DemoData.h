@@ -11,6 +11,12 @@
 // undefined credits, bank movements, supplier advances, cost objects and the
 // chart of accounts. One company (the highest code) is kept from the demo user.
 //
+// The figures read as a distributor's on every scale: goods sold at a gross
+// margin of about a fifth of net sales, purchases that bring in what is sold,
+// about six weeks of sales in stock, expenses of about 18% of sales and so a
+// small net profit; units weigh from 0.1 to 6 kg, and purchases, sales and
+// stock all carry their weight in kilograms.
+//
 // Scales:
 //   small   two companies, January to March 2024 (tests; loads in a blink)
 //   medium  one mid-size distributor, the year 2024

@@ -4,15 +4,22 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/sqlite/SqliteDriver.h"
+#include "suite/Accounts.h"
 #include "suite/PasswordHash.h"
 #include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
-#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <openssl/rand.h>
 #include <sqlite3.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace lirva::suite {
 
@@ -21,12 +28,53 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The role every user of the suite enables before working.
-constexpr const char* kRole = "LIRVA_USER";
+// The file of a database folder that keeps the role password the database
+// was given when no setting named one; only its owner may read it.
+constexpr const char* kRolePasswordFile = "role_password";
 
-// The demo databases' role password (documented in suite/README.md); a real
-// installation sets LIRVA_ROLE_PASSWORD.
-constexpr const char* kDemoRolePassword = "LIRVADEMO2024ROLE0000000000PW";
+// Characters and length of a role password (upper-case letters and digits).
+constexpr std::string_view kRoleAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRolePasswordLength = 29;
+
+std::string randomRolePassword()
+{
+    std::string out;
+    while (out.size() < kRolePasswordLength) {
+        unsigned char bytes[64];
+        if (RAND_bytes(bytes, sizeof bytes) != 1)
+            throw DatabaseError("Cannot create the database: no random numbers for its role "
+                                "password");
+        // 252 = 7 * 36: larger bytes are dropped so that every character is
+        // equally likely.
+        for (unsigned char b : bytes)
+            if (b < 252 && out.size() < kRolePasswordLength)
+                out += kRoleAlphabet[b % kRoleAlphabet.size()];
+    }
+    return out;
+}
+
+// Creates an empty file readable and writable by its owner only; SQLite
+// gives its journals the same mode.
+void createPrivateFile(const fs::path& file, const std::string& content = {})
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DatabaseError("Cannot create " + file.string() + ": " + std::strerror(errno));
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(fd);
+            throw DatabaseError("Cannot write " + file.string() + ": " + reason);
+        }
+        written += std::size_t(n);
+    }
+    if (::close(fd) != 0)
+        throw DatabaseError("Cannot write " + file.string() + ": " + std::strerror(errno));
+}
 
 struct Connection
 {
@@ -53,26 +101,6 @@ struct Statement
             throw DatabaseError(sqlite3_errmsg(db));
     }
 };
-
-// Oracle's rule for an unquoted user name: a letter, then letters, digits,
-// "_", "$" or "#", at most 128 characters.
-void checkUserName(const std::string& user)
-{
-    bool valid =
-        !user.empty() && user.size() <= 128 && std::isalpha(static_cast<unsigned char>(user[0]));
-    for (char c : user)
-        valid = valid &&
-                (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
-    if (!valid)
-        throw DatabaseError("ORA-00987: missing or invalid username(s): '" + user + "'");
-}
-
-void checkPassword(const std::string& password, const char* what)
-{
-    if (password.empty())
-        throw DatabaseError(std::string("ORA-00988: missing or invalid password(s): the ") + what +
-                            " password may not be empty");
-}
 
 std::string quoteIdentifier(const std::string& name)
 {
@@ -104,26 +132,12 @@ void openFolder(Connection& c, const fs::path& base, int flags)
     }
 }
 
-void storeUser(sqlite3* db, const std::string& user, const std::string& password)
+// A user with the role every user of the suite holds.
+void storeUser(sqlite3* db, const std::string& user, const std::string& password,
+               bool administrator)
 {
-    const PasswordHash hash = hashPassword(password);
-    Statement insert(
-        db,
-        "INSERT INTO main.SUITE_USUARIO (USUARIO, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
-    sqlite3_bind_text(insert.stmt, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(insert.stmt, 2, hash.iterations);
-    sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert.stmt, 4, hash.hash.data(), int(hash.hash.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(insert.stmt) != SQLITE_DONE) {
-        if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_PRIMARYKEY)
-            throw DatabaseError("ORA-01920: user name '" + user +
-                                "' conflicts with another user or role name");
-        throw DatabaseError(sqlite3_errmsg(db));
-    }
-    Statement grant(db, "INSERT INTO main.SUITE_PAPEL_USUARIO (PAPEL, USUARIO) VALUES (?1, ?2)");
-    sqlite3_bind_text(grant.stmt, 1, kRole, -1, SQLITE_STATIC);
-    sqlite3_bind_text(grant.stmt, 2, user.c_str(), -1, SQLITE_TRANSIENT);
-    grant.run(db);
+    insertUser(db, user, password, administrator);
+    grantRole(db, kUserRole, user);
 }
 
 void storeRole(sqlite3* db, const std::string& password)
@@ -131,7 +145,7 @@ void storeRole(sqlite3* db, const std::string& password)
     const PasswordHash hash = hashPassword(password);
     Statement insert(
         db, "INSERT INTO main.SUITE_PAPEL (PAPEL, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
-    sqlite3_bind_text(insert.stmt, 1, kRole, -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert.stmt, 1, kUserRole, -1, SQLITE_STATIC);
     sqlite3_bind_int(insert.stmt, 2, hash.iterations);
     sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert.stmt, 4, hash.hash.data(), int(hash.hash.size()), SQLITE_TRANSIENT);
@@ -141,7 +155,8 @@ void storeRole(sqlite3* db, const std::string& password)
 // The files createDatabase() makes, removed again when it fails.
 std::vector<fs::path> databaseFiles(const fs::path& base)
 {
-    std::vector<fs::path> files{base / "main.db", base / "main.db-journal"};
+    std::vector<fs::path> files{base / "main.db", base / "main.db-journal",
+                                base / kRolePasswordFile};
     for (const std::string& schema : SuiteServer::schemaNames()) {
         files.push_back(base / (schema + ".db"));
         files.push_back(base / (schema + ".db-journal"));
@@ -160,10 +175,18 @@ void registerEmbeddedServer()
     });
 }
 
-std::string rolePasswordSetting()
+std::string rolePasswordSetting(const std::string& folder)
 {
     const char* value = std::getenv("LIRVA_ROLE_PASSWORD");
-    return value && *value ? std::string(value) : std::string(kDemoRolePassword);
+    if (value && *value)
+        return value;
+    const fs::path file = fs::absolute(folder) / kRolePasswordFile;
+    std::ifstream in(file, std::ios::binary);
+    std::string password;
+    if (in && std::getline(in, password) && !password.empty())
+        return password;
+    throw DatabaseError("The role password setting is missing: set LIRVA_ROLE_PASSWORD (" +
+                        file.string() + " cannot be read)");
 }
 
 void createDatabase(const std::string& folder, const std::string& user, const std::string& password)
@@ -173,8 +196,9 @@ void createDatabase(const std::string& folder, const std::string& user, const st
     const std::string userName = db::upperName(user);
     checkUserName(userName);
     checkPassword(password, "user's");
-    const std::string rolePassword = rolePasswordSetting();
-    checkPassword(rolePassword, "role's");
+    const char* setting = std::getenv("LIRVA_ROLE_PASSWORD");
+    const bool rolePasswordGiven = setting && *setting;
+    const std::string rolePassword = rolePasswordGiven ? setting : randomRolePassword();
 
     const fs::path base = fs::absolute(folder);
     std::error_code ec;
@@ -190,16 +214,25 @@ void createDatabase(const std::string& folder, const std::string& user, const st
         if (!fs::create_directories(base, ec))
             throw DatabaseError("Cannot create the folder " + base.string() + ": " + ec.message());
         createdFolder = true;
+        // A new folder is its owner's alone (suite/README.md: sharing one).
+        fs::permissions(base, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec)
+            throw DatabaseError("Cannot protect the folder " + base.string() + ": " + ec.message());
     }
 
     try {
+        createPrivateFile(base / "main.db");
+        for (const std::string& schema : SuiteServer::schemaNames())
+            createPrivateFile(base / (schema + ".db"));
+        if (!rolePasswordGiven)
+            createPrivateFile(base / kRolePasswordFile, rolePassword + "\n");
         Connection c;
         openFolder(c, base, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         applySchemaScript(c.db, "BEGIN");
         applySchemaScript(c.db, embeddedScript("server_catalog"));
         applySchemaScript(c.db, embeddedScript("server_schema"));
         storeRole(c.db, rolePassword);
-        storeUser(c.db, userName, password);
+        storeUser(c.db, userName, password, true);
         {
             // The creating user sees every company.
             Statement grant(
@@ -240,7 +273,7 @@ void createUser(const std::string& folder, const std::string& user, const std::s
     sqlite3_busy_timeout(c.db, 10000);
     applySchemaScript(c.db, "BEGIN IMMEDIATE");
     try {
-        storeUser(c.db, userName, password);
+        storeUser(c.db, userName, password, false);
         applySchemaScript(c.db, "COMMIT");
     } catch (...) {
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -15,15 +15,18 @@ void registerEmbeddedServer();
 
 // Builds a new database in `folder`: main.db, one file per schema, the
 // schemas' tables and the server objects, and `user` with `password`, who may
-// run every statement and see every company. The role password is taken from
-// the environment variable LIRVA_ROLE_PASSWORD (the documented demo value when
-// unset). Refuses a folder that already holds files; on failure removes what
-// it created. Throws lirva::db::DatabaseError.
+// administers the database and sees every company. The folder, when made
+// here, and the files are readable and writable by their owner only. The role
+// password is taken from the environment variable LIRVA_ROLE_PASSWORD; when it
+// is unset the database gets a random one, kept in the folder's file
+// "role_password" (mode 0600). Refuses a folder that already holds files; on
+// failure removes what it created. Throws lirva::db::DatabaseError.
 void createDatabase(const std::string& folder, const std::string& user,
                     const std::string& password);
 
-// Adds a user to an existing database, with the role LIRVA_USER granted and
-// no company permitted yet (rows of lirva.usuario_empresa grant them).
+// Adds an ordinary user to an existing database, with the role LIRVA_USER
+// granted and no company permitted yet (rows of lirva.usuario_empresa grant
+// them).
 // Refuses a user that already exists.
 void createUser(const std::string& folder, const std::string& user, const std::string& password);
 
@@ -40,8 +43,9 @@ std::string serverNameFor(const std::string& folder);
 lirva::db::ParamList connectionParams(const std::string& folder, const std::string& user,
                                       const std::string& password);
 
-// The role password setting: the environment variable LIRVA_ROLE_PASSWORD,
-// or the demo databases' documented value (suite/README.md) when it is unset.
-std::string rolePasswordSetting();
+// The role password setting for the database in `folder`: the environment
+// variable LIRVA_ROLE_PASSWORD, else the password the database keeps for its
+// owner (createDatabase). Throws DatabaseError when there is neither.
+std::string rolePasswordSetting(const std::string& folder);
 
 } // namespace lirva::suite

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "suite/Accounts.h"
 #include "suite/ErrorMessages.h"
 #include "suite/NlsConversion.h"
 #include "suite/PasswordHash.h"
@@ -18,6 +19,7 @@
 namespace lirva::suite {
 
 using db::DatabaseError;
+using db::sqlite::AccountChange;
 using db::sqlite::ConnectionState;
 using db::sqlite::ObjectKind;
 using db::sqlite::ServerObject;
@@ -100,6 +102,14 @@ struct Session
     bool tableConnected = false;
     // Set while the server itself reads its catalog (logins, SET ROLE).
     bool catalogAccess = false;
+    // Set while a server object runs its own statement for the session (the
+    // permission look-up, the messages, the posting package's insert): the
+    // object decides what it does, whatever the user's rights.
+    int serverAccess = 0;
+    // The user's rights, read at login: the administrator changes anything
+    // but the catalog; a holder of LIRVA_USER reads the suite's data.
+    bool administrator = false;
+    bool userRole = false;
     sqlite3_stmt* permissao = nullptr;
 
     void releaseStatements()
@@ -139,6 +149,16 @@ Session& sessionFrom(sqlite3_context* ctx)
 {
     return *static_cast<Session*>(sqlite3_user_data(ctx));
 }
+
+// Runs a server object's own statements with the server's rights.
+struct ServerAccess
+{
+    Session& session;
+    explicit ServerAccess(Session& s) : session(s) { ++session.serverAccess; }
+    ~ServerAccess() { --session.serverAccess; }
+    ServerAccess(const ServerAccess&) = delete;
+    ServerAccess& operator=(const ServerAccess&) = delete;
+};
 
 struct Statement
 {
@@ -285,6 +305,7 @@ bool permitted(Session& session, long long codigo)
         "UNION ALL "
         "SELECT 1 FROM lirva.USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA IS NULL "
         "LIMIT 1";
+    ServerAccess access(session);
     sqlite3_stmt* stmt = session.permissao;
     if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
                                     nullptr) != SQLITE_OK)
@@ -335,7 +356,9 @@ void mensagemErroFn(sqlite3_context* ctx, int, sqlite3_value** argv)
         std::optional<std::string> raw;
         if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
             raw = valueText(argv[0]);
-        const std::string message = mensagemErro(sessionFrom(ctx).db, raw);
+        Session& session = sessionFrom(ctx);
+        ServerAccess access(session);
+        const std::string message = mensagemErro(session.db, raw);
         sqlite3_result_text(ctx, message.c_str(), static_cast<int>(message.size()),
                             SQLITE_TRANSIENT);
     });
@@ -381,6 +404,8 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
 {
     guarded(ctx, [&] {
         Session& session = sessionFrom(ctx);
+        // The package writes the table for any user of the suite.
+        ServerAccess access(session);
         Statement insert(session.db,
                          "INSERT INTO lirva_fis.INCONSISTENCIA_CONTABILIZACAO "
                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
@@ -543,6 +568,15 @@ bool isCatalogTable(const char* database, const char* table)
     return sqlite3_strnicmp(table, "SUITE_", 6) == 0;
 }
 
+bool isTemp(const char* database)
+{
+    return database && std::strcmp(database, "temp") == 0;
+}
+
+// Rights on every statement, checked as SQLite prepares it. The catalog is
+// the server's alone. The session's own tables (temp) are its user's. The
+// administrator changes everything else; a holder of LIRVA_USER reads it,
+// and writes the posting inconsistencies through their package only.
 int authorize(void* p, int action, const char* a1, const char* a2, const char* database,
               const char*)
 {
@@ -551,16 +585,43 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
         return SQLITE_OK;
     switch (action) {
     case SQLITE_READ:
+        if (isCatalogTable(database, a1))
+            return SQLITE_DENY;
+        return isTemp(database) || session->serverAccess > 0 || session->administrator ||
+                       session->userRole
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
+        if (isCatalogTable(database, a1))
+            return SQLITE_DENY;
+        return isTemp(database) || session->serverAccess > 0 || session->administrator
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
     case SQLITE_DROP_TABLE:
-        return isCatalogTable(database, a1) ? SQLITE_DENY : SQLITE_OK;
+        if (isCatalogTable(database, a1))
+            return SQLITE_DENY;
+        return session->administrator ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TRIGGER:
-        return isCatalogTable(database, a2) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+        if (isCatalogTable(database, a2))
+            return SQLITE_DENY;
+        return session->administrator ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ALTER_TABLE:
-        return isCatalogTable(a1, a2) ? SQLITE_DENY : SQLITE_OK;
+        if (isCatalogTable(a1, a2))
+            return SQLITE_DENY;
+        return session->administrator ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        return session->administrator ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
         // The file set is the server's: a session attaches nothing, also not
@@ -663,6 +724,9 @@ std::vector<std::string> SuiteServer::schemas() const
 std::vector<ServerObject> SuiteServer::objects() const
 {
     std::vector<ServerObject> result;
+    // session_tables.sql
+    result.push_back({"lirva.clausula_in", ObjectKind::SessionTable, {}});
+    result.push_back({"lirva.lirva_session", ObjectKind::SessionTable, {}});
     for (const Function& f : kFunctions)
         if (f.oracleName)
             result.push_back({f.oracleName, f.kind, {}});
@@ -700,6 +764,8 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
     if (sqlite3_exec(db, connect.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(db));
 
+    applySchemaScript(db, embeddedScript("session_tables"));
+
     for (const ConnectionInstaller& installer : connectionInstallers())
         if (installer.install)
             installer.install(db, state);
@@ -730,6 +796,8 @@ void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::
     if (Session* session = sessionOf(db)) {
         session->state->user = name;
         session->state->roleEnabled = false;
+        session->administrator = isAdministrator(db, name);
+        session->userRole = roleGranted(db, kUserRole, name);
     }
 }
 
@@ -758,6 +826,78 @@ void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string
     if (!verifyPassword(password, stored))
         throw DatabaseError(roleErrorText(name));
     state->roleEnabled = true;
+}
+
+void SuiteServer::changeAccount(sqlite3* db, ConnectionState* state, const AccountChange& change)
+{
+    using Kind = AccountChange::Kind;
+    Session* session = sessionOf(db);
+    const bool administrator = session && session->administrator;
+    // A user may change his own password; everything else is the
+    // administrator's.
+    const bool ownPassword = change.kind == Kind::AlterUser && change.users.size() == 1 &&
+                             change.users.front() == state->user;
+    if (!administrator && !ownPassword)
+        throw DatabaseError("ORA-01031: insufficient privileges");
+
+    for (const std::string& user : change.users)
+        checkUserName(user);
+    if (change.kind == Kind::CreateUser || change.kind == Kind::AlterUser)
+        checkPassword(change.password, "user's");
+
+    CatalogAccess access(db);
+    // Like Oracle's DDL, an account statement ends the session's transaction
+    // with a commit and is committed by itself.
+    if (!sqlite3_get_autocommit(db) &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+    try {
+        for (const std::string& role : change.roles)
+            if (!roleExists(db, role))
+                throw DatabaseError("ORA-01919: role '" + role + "' does not exist");
+        for (const std::string& user : change.users) {
+            if (change.kind != Kind::CreateUser && !userExists(db, user))
+                throw DatabaseError("ORA-01918: user '" + user + "' does not exist");
+            switch (change.kind) {
+            case Kind::CreateUser:
+                insertUser(db, user, change.password, false);
+                break;
+            case Kind::AlterUser:
+                updatePassword(db, user, change.password);
+                break;
+            case Kind::DropUser:
+                if (user == state->user)
+                    throw DatabaseError(
+                        "ORA-01940: cannot drop a user that is currently connected");
+                if (isAdministrator(db, user))
+                    throw DatabaseError("ORA-28014: cannot drop administrative user " + user);
+                deleteUser(db, user);
+                break;
+            case Kind::Grant:
+                for (const std::string& role : change.roles)
+                    grantRole(db, role, user);
+                break;
+            case Kind::Revoke:
+                for (const std::string& role : change.roles) {
+                    if (!roleGranted(db, role, user))
+                        throw DatabaseError("ORA-01951: ROLE '" + role + "' not granted to '" +
+                                            user + "'");
+                    revokeRole(db, role, user);
+                }
+                break;
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string text = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DatabaseError(text);
+    }
 }
 
 } // namespace lirva::suite

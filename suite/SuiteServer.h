@@ -17,6 +17,8 @@ public:
     void authenticate(sqlite3* db, const std::string& user, const std::string& password) override;
     void setRole(sqlite3* db, db::sqlite::ConnectionState* state, const std::string& role,
                  const std::string& password) override;
+    void changeAccount(sqlite3* db, db::sqlite::ConnectionState* state,
+                       const db::sqlite::AccountChange& change) override;
 
     // The schemas, lower case, in the order they are attached.
     static const std::vector<std::string>& schemaNames();

@@ -60,15 +60,15 @@ Demo& demo()
 {
     static Demo d = [] {
         Demo novo;
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         suite::registerEmbeddedServer();
         novo.pasta = novo.dir.filePath(QStringLiteral("demo")).toStdString();
         QElapsedTimer t;
         t.start();
         suite::createDatabase(novo.pasta, "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting(novo.pasta).c_str(), 0);
         novo.resumo = suite::fillDemo(novo.pasta, "medium");
         novo.segundosCarga = double(t.nsecsElapsed()) / 1e9;
         return novo;

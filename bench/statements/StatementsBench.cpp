@@ -98,7 +98,7 @@ DataSet& dataSet(const std::string& scale)
     set.database->setParams(suite::connectionParams(set.folder, kUser, kPassword));
     set.database->open();
     db::Query role(name);
-    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting());
+    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(set.folder));
     role.execSql();
     db::Query nls(name);
     nls.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");

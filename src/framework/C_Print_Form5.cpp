@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,12 +176,56 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
     });
 }
 
+namespace {
+
+// Holds back the close events of a window for its lifetime and asks for the
+// close again, once, when it ends.
+class AdiaFechamento : public QObject
+{
+public:
+    explicit AdiaFechamento(QWidget* janela) : m_janela(janela)
+    {
+        janela->installEventFilter(this);
+    }
+    ~AdiaFechamento() override
+    {
+        if (!m_janela)
+            return;
+        m_janela->removeEventFilter(this);
+        if (m_pedido)
+            QTimer::singleShot(0, m_janela, [janela = m_janela] { janela->close(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_janela || event->type() != QEvent::Close)
+            return false;
+        m_pedido = true;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_janela;
+    bool m_pedido = false;
+};
+
+} // namespace
+
 void TF_Print_Form5::FormCreate(QObject*)
 {
     if (m_formCreateRan)
         return;
     m_formCreateRan = true;
-    QApplication::processEvents();
+    {
+        // The window is still being shown: a close asked for by a message
+        // processed here waits until it is. Hidden before exec() starts its
+        // modal loop, the window would leave that loop running with nothing
+        // left to end it.
+        AdiaFechamento adia(this);
+        QApplication::processEvents();
+    }
     EventoVisualizaFilho = onClick(B_Visualiza);
     EventoImprimeFilho = onClick(B_Imprime);
     setOnClick(B_Visualiza, [this](QObject* sender) { ExecutaVisualizaFilho(sender); });

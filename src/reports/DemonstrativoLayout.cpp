@@ -3,8 +3,10 @@
 #include "platform/db/Query.h"
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
+#include "platform/report/TextFit.h"
 #include "session/SharedRoutines.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -166,6 +168,11 @@ void DemonstrativoLayout::montaDemonstrativo()
     const double coluna = Largura / 4;
     const double passo = 3.6;
     const double linhaFinal = 43.0;
+    // Within a column: the label (the longest, "Descontos Obtidos de
+    // Fornecedores", takes 40.3 mm), the amount (a hundred million with
+    // its separators takes 18 mm) and the sign, before the dotted rule.
+    const double rotuloX = 0.3, rotuloW = 41.0, valorX = 41.3, valorW = 19.7, sinalX = 61.0,
+                 sinalW = 4.6;
     struct Linha
     {
         const char* rotulo;
@@ -202,40 +209,40 @@ void DemonstrativoLayout::montaDemonstrativo()
             const Linha& l = colunas[c][r];
             const double y = 1 + double(r) * passo;
             const QString sufixo = QString::fromLatin1(l.campo);
-            rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + 1, y, 38,
-                   7, l.negrito);
-            campo(d, QStringLiteral("ppDBText") + sufixo, l.campo, bruto, x + 39, y, 20, 7, Moeda,
-                  l.negrito);
-            rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + 60, y,
-                   5.5, 7, false, false, Qt::AlignHCenter);
+            rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + rotuloX, y,
+                   rotuloW, 7, l.negrito);
+            campo(d, QStringLiteral("ppDBText") + sufixo, l.campo, bruto, x + valorX, y, valorW, 7,
+                  Moeda, l.negrito);
+            rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + sinalX,
+                   y, sinalW, 7, false, false, Qt::AlignHCenter);
         }
         const Linha& f = finais[c];
         const QString sufixo = QString::fromLatin1(f.campo);
-        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + 1,
-               linhaFinal, 38, 7, true);
-        campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + 39, linhaFinal, 20, 7,
-              Moeda, true);
+        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + rotuloX,
+               linhaFinal, rotuloW, 7, true);
+        campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + valorX, linhaFinal,
+              valorW, 7, Moeda, true);
         // The dotted rules between the columns stop above the bottom line.
         vertical(d, QStringLiteral("ppLinhaColuna%1").arg(c + 1), x + coluna - 0.6, 1,
                  linhaFinal - 2, Rule::Style::Dotted);
     }
 
     const double x4 = 3 * coluna;
-    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + 1, 1, 38,
-           7, true);
+    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + rotuloX,
+           1, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextTotalDespesas"), "VALOR_TOTAL", &ppBDEPipeline_DespesaContabil,
-          x4 + 39, 1, 20, 7, Moeda, true);
+          x4 + valorX, 1, valorW, 7, Moeda, true);
     rotulo(d, QStringLiteral("ppLblConformeDespesas"),
-           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + 1, 1 + passo, 60, 7, false,
-           true);
-    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + 1,
-           linhaFinal, 38, 7, true);
+           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + rotuloX, 1 + passo, 60, 7,
+           false, true);
+    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + rotuloX,
+           linhaFinal, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextLucroLiquido"), "LUCRO_LIQUIDO", &ppBDEPipeline_LucroLiquido,
-          x4 + 39, linhaFinal, 20, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"), x4 + 1,
-           linhaFinal + passo, 38, 7, true);
+          x4 + valorX, linhaFinal, valorW, 7, Moeda, true);
+    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"),
+           x4 + rotuloX, linhaFinal + passo, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextPercFaturamento"), "PERC_SOBRE_FATURAMENTO",
-          &ppBDEPipeline_LucroLiquido, x4 + 39, linhaFinal + passo, 20, 7, Moeda, true);
+          &ppBDEPipeline_LucroLiquido, x4 + valorX, linhaFinal + passo, valorW, 7, Moeda, true);
 
     ppGroupFooterBand2 = &ppGroup2->footer();
     ppGroupFooterBand2->setName(QStringLiteral("ppGroupFooterBand2"));
@@ -501,13 +508,38 @@ void DemonstrativoLayout::ppReportBeforePrint()
         }
     }
 
-    db::Query& empresa = consultas.Q_Empresa;
-    ppEmpresa->setText(empresa.active() && !empresa.isEmpty()
-                           ? QString::fromStdString(empresa.fieldByName("razao_social").asString())
-                           : QString());
+    // The companies of the run, not merely the first one the user may see:
+    // a report of company 2 under the name of company 1 would be mislabelled.
+    ppEmpresa->setText(
+        textoEmpresas(empresasDaExecucao, ppEmpresa->font(), ppEmpresa->geometryMm().width()));
     ppDataBase->setText((textoDataInicial ? textoDataInicial() : QString()) +
                         QStringLiteral(" a ") + (textoDataFinal ? textoDataFinal() : QString()));
     ppNomeUsuario->setText(usuario ? usuario() : QString());
+}
+
+QString DemonstrativoLayout::textoEmpresas(const QStringList& nomes, const QFont& fonte,
+                                           double larguraMm)
+{
+    const QString separador = QStringLiteral("; ");
+    const QString todas = nomes.join(separador);
+    if (nomes.size() < 2 || textWidthMm(fonte, todas) <= larguraMm)
+        return todas;
+    // As many names as fit before the count of the others; at least one.
+    QString texto;
+    for (qsizetype mostradas = nomes.size() - 1; mostradas >= 1; --mostradas) {
+        const qsizetype outras = nomes.size() - mostradas;
+        const QString inicio = nomes.first(mostradas).join(separador);
+        texto = outras == 1 ? QCoreApplication::translate("lirva::reports::DemonstrativoLayout",
+                                                          "%1 e mais 1 empresa")
+                                  .arg(inicio)
+                            : QCoreApplication::translate("lirva::reports::DemonstrativoLayout",
+                                                          "%1 e mais %2 empresas")
+                                  .arg(inicio)
+                                  .arg(outras);
+        if (textWidthMm(fonte, texto) <= larguraMm)
+            break;
+    }
+    return texto;
 }
 
 void DemonstrativoLayout::ppGroupFooterBand1BeforePrint()

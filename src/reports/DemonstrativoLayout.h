@@ -18,6 +18,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,6 +44,13 @@ public:
     explicit DemonstrativoLayout(Consultas consultas);
     DemonstrativoLayout(const DemonstrativoLayout&) = delete;
     DemonstrativoLayout& operator=(const DemonstrativoLayout&) = delete;
+
+    // Supplied by the run: the display names of the companies it reports
+    // on, in code order. The header names them.
+    QStringList empresasDaExecucao;
+    // The header's company line: the names joined; when they do not fit the
+    // width in that font, the first ones that fit and how many more there are.
+    static QString textoEmpresas(const QStringList& nomes, const QFont& fonte, double larguraMm);
 
     // Supplied by the window: the period as its date boxes show it.
     std::function<QString()> textoDataInicial;

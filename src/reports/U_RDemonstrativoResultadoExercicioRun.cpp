@@ -28,6 +28,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace lirva::reports {
 
@@ -243,6 +244,7 @@ void DemonstrativoExecucao::preencheEmpresas()
         empresas.open();
     const int coluna = empresas.fieldByName("CODIGO_EMPRESA").index();
 
+    std::set<double> escolhidas;
     const QStringList linhas = m_janela.MemoEmpresa->toPlainText().split(u'\n');
     for (const QString& linha : linhas) {
         const std::string texto = linha.toStdString();
@@ -253,9 +255,19 @@ void DemonstrativoExecucao::preencheEmpresas()
         bool permitida = false;
         for (int r = 0; r < empresas.recordCount() && !permitida; ++r)
             permitida = empresas.valueAt(r, coluna).toDouble() == codigo;
-        if (permitida)
+        if (permitida) {
             session::InsereClausulaIn(1, db::Variant::fromDouble(codigo));
+            escolhidas.insert(codigo);
+        }
     }
+
+    // The header names the companies of the run, in the statement's order.
+    const int nome = empresas.fieldByName("razao_social").index();
+    layout.empresasDaExecucao.clear();
+    for (int r = 0; r < empresas.recordCount(); ++r)
+        if (escolhidas.count(empresas.valueAt(r, coluna).toDouble()))
+            layout.empresasDaExecucao
+                << QString::fromStdString(db::variantText(empresas.valueAt(r, nome)));
 }
 
 void DemonstrativoExecucao::preencheAlmoxarifados()

@@ -32,7 +32,7 @@ CREATE TABLE IF NOT EXISTS lirva_ger.PARAM_BALANCO_EMPRESA (
 
 CREATE TABLE IF NOT EXISTS lirva_mat.FAMILIA (
     CODIGO_FAMILIA     INTEGER PRIMARY KEY,
-    NOME               VARCHAR2(60) NOT NULL
+    NOME               VARCHAR2(60)
 );
 
 CREATE TABLE IF NOT EXISTS lirva_mat.GRUPO (
@@ -146,16 +146,18 @@ CREATE TABLE IF NOT EXISTS lirva_mat.ITEM_ENTRADA (
 -- Covers the item's measures, so the purchases never read the table itself.
 CREATE INDEX IF NOT EXISTS lirva_mat.IX_ITEM_ENTRADA_NOTA ON ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, UNIDADE_ENTRADA, VALOR_MERCADORIA, VALOR_IPI, VALOR_ICMS_ST, VALOR_FRETE, DESPESAS_ACESSORIAS, DESCONTO_NOTA);
 
--- Instalments of an inbound invoice and the payable title of each.
+-- Instalments of an inbound invoice and the payable title of each. The
+-- statements join an instalment by its invoice and its title only, so the
+-- instalment's number may be missing from loaded data.
 CREATE TABLE IF NOT EXISTS lirva_mat.VENCIMENTOS_NOTA (
     SEQUENCIAL_NOTA_ENTRADA NUMBER NOT NULL,
-    PARCELA                 NUMBER NOT NULL,
+    PARCELA                 NUMBER,
     SEQUENCIAL_TITULO_PAGAR NUMBER,
     DATA_VENCIMENTO         DATE,
     VALOR                   NUMBER,
-    VALOR_PAGO              NUMBER,
-    PRIMARY KEY (SEQUENCIAL_NOTA_ENTRADA, PARCELA)
-) WITHOUT ROWID;
+    VALOR_PAGO              NUMBER
+);
+CREATE INDEX IF NOT EXISTS lirva_mat.IX_VENCIMENTOS_NOTA_NOTA ON VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, PARCELA);
 CREATE INDEX IF NOT EXISTS lirva_mat.IX_VENCIMENTOS_NOTA_TITULO ON VENCIMENTOS_NOTA (SEQUENCIAL_TITULO_PAGAR);
 
 CREATE TABLE IF NOT EXISTS lirva_mat.NOTA_SAIDA (

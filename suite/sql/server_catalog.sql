@@ -7,6 +7,9 @@ CREATE TABLE main.SUITE_USUARIO (
   ITERACOES   INTEGER NOT NULL,
   SALT        BLOB NOT NULL,
   HASH        BLOB NOT NULL,
+  -- 1 for the user who created the database: he administers users, roles,
+  -- company permissions and master data.
+  ADMINISTRADOR INTEGER NOT NULL DEFAULT 0,
   CRIADO_EM   TEXT NOT NULL DEFAULT (datetime('now'))
 );
 
@@ -24,4 +27,4 @@ CREATE TABLE main.SUITE_PAPEL_USUARIO (
   PRIMARY KEY (PAPEL, USUARIO)
 );
 
-PRAGMA main.user_version = 1;
+PRAGMA main.user_version = 2;

@@ -6,43 +6,8 @@
 CREATE TABLE lirva.DUAL (DUMMY VARCHAR2(1));
 INSERT INTO lirva.DUAL (DUMMY) VALUES ('X');
 
--- Selection lists: a window writes the values of a list under a key, then runs
--- statements that read them back by that key. A value sent as text is turned
--- into the column's type by the session's national settings, as the server's
--- implicit conversion does; a text that does not convert fails the insert.
-CREATE TABLE lirva.CLAUSULA_IN (
-  CHAVE     INTEGER,
-  NUMERO    NUMBER,
-  DATA      DATE,
-  CARACTER  VARCHAR2(4000)
-);
-CREATE INDEX lirva.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE);
-
-CREATE TRIGGER lirva.CLAUSULA_IN_CONVERTE_INS AFTER INSERT ON CLAUSULA_IN
-  WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
-BEGIN
-  UPDATE CLAUSULA_IN
-     SET NUMERO = lirva_nls_to_number(NEW.NUMERO),
-         DATA = lirva_nls_to_date(NEW.DATA)
-   WHERE rowid = NEW.rowid;
-END;
-
-CREATE TRIGGER lirva.CLAUSULA_IN_CONVERTE_UPD AFTER UPDATE OF NUMERO, DATA ON CLAUSULA_IN
-  WHEN typeof(NEW.NUMERO) = 'text' OR typeof(NEW.DATA) = 'text'
-BEGIN
-  UPDATE CLAUSULA_IN
-     SET NUMERO = lirva_nls_to_number(NEW.NUMERO),
-         DATA = lirva_nls_to_date(NEW.DATA)
-   WHERE rowid = NEW.rowid;
-END;
-
--- Session parameters the host hands over to the plug-in.
-CREATE TABLE lirva.LIRVA_SESSION (
-  NAME      VARCHAR2(200),
-  C_VALUE   VARCHAR2(4000),
-  N_VALUE   NUMBER
-);
-CREATE INDEX lirva.LIRVA_SESSION_NAME ON LIRVA_SESSION (NAME);
+-- The selection lists (CLAUSULA_IN) and the session rows (LIRVA_SESSION)
+-- belong to each connection: session_tables.sql, created by every connection.
 
 -- Companies each user may see. A row without a company grants all of them.
 CREATE TABLE lirva.USUARIO_EMPRESA (

@@ -6,6 +6,17 @@
 
 namespace lirva::report {
 
+QRectF DisplayItem::drawnRect() const
+{
+    const double width = std::min(double(textWidth), rect.width());
+    double left = rect.left();
+    if (alignment & Qt::AlignRight)
+        left = rect.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = rect.left() + (rect.width() - width) / 2.0;
+    return QRectF(left, rect.top(), width, rect.height());
+}
+
 QStringList Page::texts() const
 {
     std::vector<const DisplayItem*> found;
@@ -63,9 +74,10 @@ QString Page::describe() const
             const char* align = (item.alignment & Qt::AlignRight)     ? "right"
                                 : (item.alignment & Qt::AlignHCenter) ? "centre"
                                                                       : "left";
-            out += QStringLiteral("text %1 [%2 %3 %4] %5\n")
+            out += QStringLiteral("text %1 [%2 %3 %4%5] %6\n")
                        .arg(where, fontText(fonts[item.font]), QString::fromLatin1(align),
-                            colourText(item.color), item.text);
+                            colourText(item.color),
+                            item.clipped ? QStringLiteral(" clipped") : QString(), item.text);
             break;
         }
         case DisplayItem::Kind::Line:

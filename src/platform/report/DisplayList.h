@@ -20,7 +20,8 @@ class ReportItem;
 struct DisplayItem
 {
     enum class Kind : std::uint8_t {
-        Text,     // one line of text, from the top of rect, aligned inside it
+        Text,     // one line of text, from the top of rect, aligned inside it and
+                  // never drawn outside its left and right edges
         Line,     // from rect.topLeft() to rect.bottomRight() (one of width or height is 0)
         Rect,     // filled with fill, outlined with color when color is valid
         Image,    // images[image] stretched into rect
@@ -30,18 +31,24 @@ struct DisplayItem
     Kind kind = Kind::Text;
     bool dotted = false;    // Line: dotted pen
     bool checked = false;   // CheckBox
+    bool clipped = false;   // Text: wider than rect even in its smallest size, cut at its edges
     std::uint16_t font = 0; // Text: index in Page::fonts
     Qt::Alignment alignment = Qt::AlignLeft;
     QRgb color = 0xff000000;
     QRgb fill = 0;          // Rect: fill colour (alpha 0: none)
     bool outline = false;   // Rect: draw the outline in color
     float lineWidth = 0.0f; // Line and outlines, in millimetres
+    float textWidth = 0.0f; // Text: width of the text in its font, in millimetres
     std::int32_t image = -1;
     QRectF rect;
     QString text;
     // The layout item that produced this entry; for identification only
     // (it is not kept alive by the page).
     const ReportItem* source = nullptr;
+
+    // Text: the part of rect that the text covers once aligned and cut at
+    // the edges (the whole height of rect).
+    QRectF drawnRect() const;
 };
 
 struct Page

@@ -14,9 +14,7 @@
 #include "platform/report/SubReport.h"
 #include "platform/report/SumField.h"
 #include "platform/report/SystemVariable.h"
-
-#include <QFontMetricsF>
-#include <QTextLayout>
+#include "platform/report/TextFit.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,59 +25,6 @@ namespace lirva::report {
 namespace {
 
 constexpr double Epsilon = 0.001; // millimetres
-
-// Text is measured at the PDF writer's resolution, where hinting and pixel
-// rounding no longer matter, so that a page wraps the same on every device.
-constexpr double MeasureDpi = 1200.0;
-
-const QImage& measureDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_Mono);
-        const int dotsPerMetre = int(MeasureDpi / 0.0254 + 0.5);
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        return image;
-    }();
-    return device;
-}
-
-double dotsToMm(double dots)
-{
-    return dots * MillimetresPerInch / MeasureDpi;
-}
-
-double lineSpacingMm(const QFont& font)
-{
-    return dotsToMm(QFontMetricsF(font, &measureDevice()).lineSpacing());
-}
-
-// Splits text into the lines it takes in a width, at word boundaries (a
-// word longer than the width is cut where it must be).
-QStringList wrapText(QString text, const QFont& font, double widthMm)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\n', QChar::LineSeparator);
-    QStringList lines;
-    QTextLayout layout(text, font, const_cast<QImage*>(&measureDevice()));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const double width = millimetresToDots(widthMm, MeasureDpi);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        QString piece = text.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
-            piece.chop(1);
-        lines << piece;
-    }
-    layout.endLayout();
-    return lines;
-}
 
 bool isNumber(const db::Variant& value)
 {
@@ -678,11 +623,14 @@ void PageGenerator::addText(const ReportItem& item, const QFont& font, Qt::Align
 {
     if (text.isEmpty())
         return;
+    const FittedText fitted = fitText(font, text, rect.width());
     DisplayItem d;
     d.kind = DisplayItem::Kind::Text;
     d.rect = rect;
     d.text = text;
-    d.font = fontIndex(font);
+    d.font = fontIndex(fitted.font);
+    d.textWidth = float(fitted.widthMm);
+    d.clipped = fitted.clipped;
     d.alignment = alignment & Qt::AlignHorizontal_Mask;
     d.color = item.color().rgba();
     d.source = &item;

@@ -2,6 +2,7 @@
 
 #include "platform/report/Units.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -15,6 +16,7 @@ void renderPage(QPainter& painter, const Page& page, double dpiX, double dpiY, Q
 
     painter.save();
     int currentFont = -1;
+    double lineHeight = 0.0;
     QRgb currentColor = 0;
     bool penSet = false;
 
@@ -24,18 +26,24 @@ void renderPage(QPainter& painter, const Page& page, double dpiX, double dpiY, Q
             if (item.font != currentFont) {
                 currentFont = item.font;
                 painter.setFont(page.fonts[item.font]);
+                lineHeight = QFontMetricsF(painter.font(), painter.device()).height();
             }
             if (!penSet || currentColor != item.color) {
                 painter.setPen(QColor::fromRgba(item.color));
                 currentColor = item.color;
                 penSet = true;
             }
-            // One call places and draws: the text is shaped once.
-            const QRectF box(QPointF(x(item.rect.left()), y(item.rect.top())),
-                             QPointF(x(item.rect.right()), y(item.rect.bottom())));
-            painter.drawText(
-                box, int(item.alignment | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine),
-                item.text);
+            // One call places, cuts and draws: the text is shaped once. The
+            // painter cuts only a text that leaves the box, at its left and
+            // right edges: a device whose pixel grid widens the glyphs a
+            // little cannot push the text over its neighbour either. The box
+            // reaches below the item so that no descender is cut.
+            const double top = y(item.rect.top());
+            const QRectF box(QPointF(x(item.rect.left()), top),
+                             QPointF(x(item.rect.right()),
+                                     std::max(y(item.rect.bottom()), top + 2.0 * lineHeight)));
+            painter.drawText(box, int(item.alignment | Qt::AlignTop | Qt::TextSingleLine),
+                             item.text);
             break;
         }
         case DisplayItem::Kind::Line: {

@@ -47,4 +47,15 @@
         <translation>Could not write the file %1.</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoLayout</name>
+    <message>
+        <source>%1 e mais 1 empresa</source>
+        <translation>%1 and 1 more company</translation>
+    </message>
+    <message>
+        <source>%1 e mais %2 empresas</source>
+        <translation>%1 and %2 more companies</translation>
+    </message>
+</context>
 </TS>

@@ -47,4 +47,15 @@
         <translation>No fue posible grabar el archivo %1.</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoLayout</name>
+    <message>
+        <source>%1 e mais 1 empresa</source>
+        <translation>%1 y 1 empresa más</translation>
+    </message>
+    <message>
+        <source>%1 e mais %2 empresas</source>
+        <translation>%1 y %2 empresas más</translation>
+    </message>
+</context>
 </TS>

@@ -128,20 +128,26 @@ TEST_F(LirvaSql, ScriptWithStatementsAndBlocksIsCommittedAtTheEnd)
            "begin\n"
            "  insert into lirva.clausula_in (chave, numero) values (:chave, 2);\n"
            "  insert into lirva.clausula_in (chave, caracter) values (:chave, 'a,\"b\"');\n"
+           "  insert into lirva_fis.empresa (codigo_empresa, razao_social) values (:chave, 'E');\n"
            "end;\n"
            "/\n";
-    ToolRun r = as({"--param", "chave=int:77", "-f", script.string()});
+    const std::string list = "select numero, caracter from lirva.clausula_in where chave = :chave"
+                             " order by numero";
+    ToolRun r = as({"--csv", "--param", "chave=int:77", "-f", script.string(), "-c", list});
     ASSERT_EQ(r.status, 0) << r.err;
     fs::remove(script);
-
-    r = as({"--csv", "--param", "chave=int:77", "-c",
-            "select numero, caracter from lirva.clausula_in where chave = :chave"
-            " order by numero"});
-    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "NUMERO,CARACTER\r\n"
                      "1.5,\r\n"
                      "2,\r\n"
                      ",\"a,\"\"b\"\"\"\r\n");
+
+    // The company was committed; the selection list was the run's own.
+    r = as({"--csv", "--param", "chave=int:77", "-c",
+            "select razao_social from lirva_fis.empresa where codigo_empresa = :chave", "-c",
+            list});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "RAZAO_SOCIAL\r\nE\r\nNUMERO,CARACTER\r\n");
+    ASSERT_EQ(as({"-c", "delete from lirva_fis.empresa where codigo_empresa = 77"}).status, 0);
 }
 
 TEST_F(LirvaSql, CsvWritesDatesNumbersAndNulls)
@@ -160,11 +166,11 @@ TEST_F(LirvaSql, CsvWritesDatesNumbersAndNulls)
 
 TEST_F(LirvaSql, ErrorsGoToStderrAndNothingIsCommitted)
 {
-    ToolRun r = as({"-c", "insert into lirva.clausula_in (chave, numero) values (78, 1);\n"
+    ToolRun r = as({"-c", "insert into lirva_fis.empresa (codigo_empresa) values (78);\n"
                           "select 1 / 0 x from dual;"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01476: divisor is equal to zero"), std::string::npos) << r.err;
-    r = as({"--csv", "-c", "select count(*) n from lirva.clausula_in where chave = 78"});
+    r = as({"--csv", "-c", "select count(*) n from lirva_fis.empresa where codigo_empresa = 78"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "N\r\n0\r\n");
 
@@ -309,6 +315,107 @@ TEST_F(LirvaSql, LongResultsPrintEveryRow)
         << r.out.substr(0, 200);
     EXPECT_NE(r.out.find("\n   300  " + std::string(30, 'x') + "\n(300 rows)\n"), std::string::npos)
         << r.out.substr(r.out.size() - 200);
+}
+
+// Who may do what, as each user meets it: one statement per run of the
+// console, in this order, allowed ("") or refused with the server's error.
+TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
+{
+    struct Case
+    {
+        const char* user; // "ana" administers the database
+        std::string statement;
+        const char* refusal;
+    };
+    const std::string ora1031 = "ORA-01031: insufficient privileges";
+    const Case cases[] = {
+        {"ana", "insert into lirva_fis.empresa (codigo_empresa, razao_social) values (501, 'A')",
+         ""},
+        {"ana", "create user caio identified by \"Caio-senha-1\"", ""},
+        // Without the role a user reads nothing of the suite's.
+        {"caio", "select count(*) from lirva_fis.empresa", "ORA-01031"},
+        {"ana", "grant lirva_user to caio", ""},
+        {"ana", "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', 501)",
+         ""},
+        {"caio", "select razao_social from lirva_fis.empresa where codigo_empresa = 501", ""},
+        {"caio", "insert into lirva.clausula_in (chave, numero) values (1, 501)", ""},
+        {"caio", "delete lirva.clausula_in where chave = 1", ""},
+        {"caio", "insert into lirva.lirva_session (name, c_value) values ('*BDE*X', 'y')", ""},
+        {"caio",
+         "begin lirva_fis.pkg_inconsistencia_contabil.registra_inconsistencia(501, "
+         "'2024-01-31', 1, 'NF', '12', 'sem conta'); "
+         "lirva_fis.pkg_inconsistencia_contabil.grava_inconsistencia; end;",
+         ""},
+        {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)",
+         "ORA-01031"},
+        {"caio", "delete from lirva.usuario_empresa where usuario = 'ANA'", "ORA-01031"},
+        {"caio",
+         "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', null)",
+         "ORA-01031"},
+        {"caio", "update lirva_fis.empresa set razao_social = 'B' where codigo_empresa = 501",
+         "ORA-01031"},
+        {"caio", "delete from lirva_fis.empresa", "ORA-01031"},
+        {"caio", "create user eva identified by \"Eva-senha-1\"", "ORA-01031"},
+        {"caio", "alter user ana identified by \"Tomada-1\"", "ORA-01031"},
+        {"caio", "drop user ana", "ORA-01031"},
+        {"caio", "grant lirva_user to caio", "ORA-01031"},
+        {"caio", "revoke lirva_user from caio", "ORA-01031"},
+        {"ana", "update lirva_fis.empresa set razao_social = 'B' where codigo_empresa = 501", ""},
+        {"ana", "delete from lirva_fis.inconsistencia_contabilizacao where codigo_empresa = 501",
+         ""},
+        {"ana", "drop user ana", "ORA-01940"},
+        {"ana", "grant papel_nenhum to caio", "ORA-01919"},
+        {"ana", "create user caio identified by \"Outra-senha-1\"", "ORA-01920"},
+        {"ana", "alter user caio identified by \"Caio-senha-2\"", ""},
+        {"ana", "revoke lirva_user from caio", ""},
+        {"ana", "revoke lirva_user from caio", "ORA-01951"},
+        {"ana", "delete from lirva.usuario_empresa where usuario = 'CAIO'", ""},
+        {"ana", "drop user caio", ""},
+        {"ana", "drop user caio", "ORA-01918"},
+        {"ana", "delete from lirva_fis.empresa where codigo_empresa = 501", ""},
+    };
+    const char* passwords[] = {"Caio-senha-1", "Caio-senha-2", "Eva-senha-1", "Tomada-1",
+                               "Outra-senha-1"};
+    std::string caioPassword = "Caio-senha-1";
+    for (const Case& k : cases) {
+        const bool admin = std::string(k.user) == "ana";
+        ToolRun r = lirvaSql({"--db", folder->string(), "--user", k.user, "-c", k.statement},
+                             admin ? "Segredo-1" : caioPassword.c_str());
+        if (*k.refusal) {
+            EXPECT_EQ(r.status, 1) << k.user << ": " << k.statement;
+            EXPECT_NE(r.err.find(k.refusal), std::string::npos)
+                << k.user << ": " << k.statement << "\n"
+                << r.err;
+            if (std::string(k.refusal) == "ORA-01031") {
+                EXPECT_NE(r.err.find(ora1031), std::string::npos) << r.err;
+            }
+        } else {
+            EXPECT_EQ(r.status, 0) << k.user << ": " << k.statement << "\n" << r.err;
+        }
+        for (const char* secret : passwords)
+            EXPECT_EQ((r.out + r.err).find(secret), std::string::npos) << k.statement;
+        if (k.statement.find("alter user caio") != std::string::npos && r.status == 0)
+            caioPassword = "Caio-senha-2";
+    }
+    // The posting package wrote for the ordinary user; the administrator's
+    // clean-up removed it again.
+    ToolRun gone = lirvaSql(
+        {"--db", folder->string(), "--user", "caio", "-c", "select 1 x from dual"}, "Caio-senha-2");
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_NE(gone.err.find("ORA-01017"), std::string::npos) << gone.err;
+}
+
+TEST_F(LirvaSql, MalformedAccountStatementsNeverShowTheirPassword)
+{
+    for (const char* statement :
+         {"create user zeca identified \"Vazou-1\"", "alter user ana identified by \"Vazou-1",
+          "grant to zeca", "create user zeca identified by Vazou-1 extra",
+          "-- conta nova\ncreate user zeca identified by Vazou2 x"}) {
+        const ToolRun r = as({"-c", statement});
+        EXPECT_EQ(r.status, 1) << statement;
+        EXPECT_NE(r.err.find("ORA-"), std::string::npos) << r.err;
+        EXPECT_EQ((r.out + r.err).find("Vazou"), std::string::npos) << r.err;
+    }
 }
 
 } // namespace

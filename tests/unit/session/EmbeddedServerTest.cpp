@@ -53,7 +53,7 @@ protected:
         m_db.setParams(suite::connectionParams(databaseFolder(), "ANA", "senha-da-ana"));
         m_db.open();
         // The host's set-up of its connection.
-        run("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting());
+        run("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(databaseFolder()));
         run("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
     }
     void TearDown() override { m_db.connection().rollback(); }
@@ -145,7 +145,7 @@ TEST(EmbeddedDataModuleTest, OpensByItselfWithTheSettingsAndDefaultCompany)
     setenv("LIRVA_SERVER_NAME", suite::serverNameFor(folder).c_str(), 1);
     setenv("LIRVA_USER_NAME", "ANA", 1);
     setenv("LIRVA_PASSWORD", "senha-da-ana", 1);
-    setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting().c_str(), 1);
+    setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting(databaseFolder()).c_str(), 1);
     {
         session::TDataModule_Library module;
         db::ParamList params = module.Database1.params();

@@ -30,10 +30,10 @@ std::string readFile(const std::string& path)
 }
 
 // The data module's session set-up after a connection opens.
-void setUpSession(const std::string& database)
+void setUpSession(const std::string& database, const std::string& folder)
 {
     db::Query role(database);
-    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting());
+    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(folder));
     role.execSql();
     db::Query nls(database);
     nls.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
@@ -105,7 +105,7 @@ std::unique_ptr<db::Database> StatementDatabase::connect(const std::string& name
     auto database = std::make_unique<db::Database>(name);
     database->setParams(suite::connectionParams(m_folder, user, password));
     database->open();
-    setUpSession(name);
+    setUpSession(name, m_folder);
     return database;
 }
 

@@ -36,7 +36,7 @@ protected:
         database->setParams(connectionParams(s_db->folder, user, password));
         database->open();
         if (setUp) {
-            run(name, "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting());
+            run(name, "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting(s_db->folder));
             run(name, "BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
         }
         return database;
@@ -84,7 +84,8 @@ TEST_F(EmbeddedServerTest, LoginAndRoleAreChecked)
     EXPECT_NE(errorOf("Role_Base", "SET ROLE LIRVA_USER IDENTIFIED BY ERRADA0000000000000000000000")
                   .find("ORA-01979: missing or invalid password for role 'LIRVA_USER'"),
               std::string::npos);
-    EXPECT_EQ(errorOf("Role_Base", "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting()),
+    EXPECT_EQ(errorOf("Role_Base",
+                      "SET ROLE LIRVA_USER IDENTIFIED BY " + rolePasswordSetting(s_db->folder)),
               "");
 
     db::Query user("Role_Base");

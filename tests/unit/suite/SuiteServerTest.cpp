@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sys/stat.h>
 
 namespace lirva::suite::test {
 namespace {
@@ -123,8 +125,12 @@ TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNee
 
     c.exec("BEGIN");
     c.exec("INSERT INTO lirva_fis.inconsistencia_contabilizacao (codigo_empresa) VALUES (1)");
-    c.exec("INSERT INTO lirva.lirva_session (name, c_value) VALUES ('*BDE*X', 'y')");
-    c.exec("INSERT INTO lirva.clausula_in (chave, caracter) VALUES (9, 'abc')");
+    c.exec("INSERT INTO temp.lirva_session (name, c_value) VALUES ('*BDE*X', 'y')");
+    c.exec("INSERT INTO temp.clausula_in (chave, caracter) VALUES (9, 'abc')");
+    // The report's tables whose other columns no statement names.
+    c.exec("INSERT INTO lirva_mat.familia (codigo_familia) VALUES (1)");
+    c.exec("INSERT INTO lirva_mat.vencimentos_nota (sequencial_nota_entrada, valor_pago) "
+           "VALUES (1, 10), (1, 20)");
     c.exec("ROLLBACK");
     EXPECT_EQ(c.rows("SELECT * FROM lirva.dual"), (std::vector<std::vector<std::string>>{{"X"}}));
 }
@@ -133,7 +139,7 @@ TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
 {
     executeNativeScript(
         folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'A');"
-                  "INSERT INTO lirva.lirva_session (name, c_value) VALUES ('X', 'y')");
+                  "INSERT INTO lirva_fis.inconsistencia_contabilizacao (chave) VALUES (901)");
     const std::string error = expectThrows([&] {
         executeNativeScript(folder(),
                             "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (902);"
@@ -145,7 +151,7 @@ TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
                       "codigo_empresa > 900"),
               "901");
     c.exec("DELETE FROM lirva_fis.empresa WHERE codigo_empresa > 900; DELETE FROM "
-           "lirva.lirva_session");
+           "lirva_fis.inconsistencia_contabilizacao WHERE chave = 901");
     EXPECT_NE(expectThrows([&] {
                   executeNativeScript(folder() + "/nao-existe", "SELECT 1");
               }).find("ORA-12154"),
@@ -191,7 +197,7 @@ TEST_F(SuiteServerTest, SetRoleChecksTheRolePassword)
         expectThrows([&] { c.server().setRole(c.db(), &c.state(), "DBA", "x"); });
     EXPECT_EQ(unknown, "ORA-01919: role 'DBA' does not exist");
 
-    c.server().setRole(c.db(), &c.state(), "lirva_user", rolePasswordSetting());
+    c.server().setRole(c.db(), &c.state(), "lirva_user", rolePasswordSetting(folder()));
     EXPECT_TRUE(c.state().roleEnabled);
 }
 
@@ -217,28 +223,57 @@ TEST_F(SuiteServerTest, SessionsCannotReachTheServersCatalog)
         errorOf(c, "ATTACH DATABASE '" + folder() + "/main.db' AS copia").find("not authorized"),
         std::string::npos);
     // The server itself still reads it: logins and SET ROLE go on working.
-    c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting());
+    c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting(folder()));
     RawConnection other(folder(), kUser, kPassword);
     EXPECT_EQ(other.value("SELECT count(*) FROM lirva.mensagem_erro") != "0", true);
 }
 
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* previous = std::getenv(name);
+        if (previous)
+            m_saved = previous;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_saved)
+            setenv(m_name, m_saved->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_saved;
+};
+
 TEST(RolePassword, ComesFromTheSettingAtCreation)
 {
-    const char* previous = std::getenv("LIRVA_ROLE_PASSWORD");
-    const std::string saved = previous ? previous : "";
-    setenv("LIRVA_ROLE_PASSWORD", "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8", 1);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/db";
-    createDatabase(folder, "ADMIN", "senha");
-    createUser(folder, "OPERADOR", "outra");
-    if (previous)
-        setenv("LIRVA_ROLE_PASSWORD", saved.c_str(), 1);
-    else
-        unsetenv("LIRVA_ROLE_PASSWORD");
+    {
+        ScopedEnv role("LIRVA_ROLE_PASSWORD", "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
+        createDatabase(folder, "ADMIN", "senha");
+        createUser(folder, "OPERADOR", "outra");
+        EXPECT_EQ(rolePasswordSetting(folder), "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
+    }
+    // The setting was given: the database keeps no copy of it.
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "role_password"));
+    EXPECT_NE(expectThrows([&] { rolePasswordSetting(folder); }).find("LIRVA_ROLE_PASSWORD"),
+              std::string::npos);
 
     RawConnection c(folder, "OPERADOR", "outra");
     EXPECT_NE(expectThrows([&] {
-                  c.server().setRole(c.db(), &c.state(), "LIRVA_USER", rolePasswordSetting());
+                  c.server().setRole(c.db(), &c.state(), "LIRVA_USER",
+                                     "LIRVADEMO2024ROLE0000000000PW");
               }).find("ORA-01979"),
               std::string::npos);
     c.server().setRole(c.db(), &c.state(), "LIRVA_USER", "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
@@ -254,6 +289,51 @@ TEST(RolePassword, ComesFromTheSettingAtCreation)
                                      "K7Q2M9X4ZP3L8W6R1T5Y0N2B4V6C8");
               }),
               "ORA-01924: role 'LIRVA_USER' not granted or does not exist");
+}
+
+TEST(RolePassword, WithoutTheSettingEachDatabaseGetsARandomOneForItsOwner)
+{
+    ScopedEnv role("LIRVA_ROLE_PASSWORD", nullptr);
+    QTemporaryDir dir;
+    std::vector<std::string> passwords;
+    for (const char* name : {"/a", "/b"}) {
+        const std::string folder = dir.path().toStdString() + name;
+        createDatabase(folder, "ADMIN", "senha");
+        const fs::path file = fs::path(folder) / "role_password";
+        ASSERT_TRUE(fs::is_regular_file(file));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        const std::string password = rolePasswordSetting(folder);
+        EXPECT_EQ(password.size(), 29u);
+        EXPECT_EQ(password.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+                  std::string::npos)
+            << password;
+        RawConnection c(folder, "ADMIN", "senha");
+        EXPECT_NE(expectThrows([&] {
+                      c.server().setRole(c.db(), &c.state(), "LIRVA_USER", password + "X");
+                  }).find("ORA-01979"),
+                  std::string::npos);
+        c.server().setRole(c.db(), &c.state(), "LIRVA_USER", password);
+        EXPECT_TRUE(c.state().roleEnabled);
+        passwords.push_back(password);
+    }
+    EXPECT_NE(passwords[0], passwords[1]);
+}
+
+TEST(CreateDatabase, FolderAndFilesBelongToTheirOwnerAlone)
+{
+    const mode_t previous = ::umask(022); // the usual umask, which leaves files readable by all
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/novo";
+    createDatabase(folder, "ADMIN", "senha");
+    ::umask(previous);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 9); // main.db, seven schemas, role_password
 }
 
 TEST(Passwords, AreNeverStoredInTheClear)
@@ -302,10 +382,10 @@ TEST_F(SuiteServerTest, NationalSettingsDriveTheSelectionTablesImplicitConversio
     RawConnection c(folder(), kUser, kPassword);
     c.exec("BEGIN");
     // Before the call the server's defaults apply: a decimal comma is no number.
-    EXPECT_EQ(errorOf(c, "INSERT INTO lirva.clausula_in (chave, numero) VALUES (101, '1,5')"),
+    EXPECT_EQ(errorOf(c, "INSERT INTO temp.clausula_in (chave, numero) VALUES (101, '1,5')"),
               "ORA-01722: invalid number");
-    EXPECT_EQ(c.value("SELECT count(*) FROM lirva.clausula_in WHERE chave = 101"), "0");
-    c.exec("INSERT INTO lirva.clausula_in (chave, data) VALUES (101, '2024-03-03')");
+    EXPECT_EQ(c.value("SELECT count(*) FROM temp.clausula_in WHERE chave = 101"), "0");
+    c.exec("INSERT INTO temp.clausula_in (chave, data) VALUES (101, '2024-03-03')");
 
     c.exec("SELECT lirva__set_nls_parameters()");
     EXPECT_EQ(c.state().dateFormat, "DD/MM/YYYY");
@@ -338,28 +418,28 @@ TEST_F(SuiteServerTest, NationalSettingsDriveTheSelectionTablesImplicitConversio
          "ORA-01830: date format picture ends before converting entire input string"},
     };
     for (const Case& k : cases) {
-        c.exec("DELETE FROM lirva.clausula_in WHERE chave = 102");
-        const std::string error = errorOf(c, std::string("INSERT INTO lirva.clausula_in (chave, ") +
+        c.exec("DELETE FROM temp.clausula_in WHERE chave = 102");
+        const std::string error = errorOf(c, std::string("INSERT INTO temp.clausula_in (chave, ") +
                                                  k.column + ") VALUES (102, '" + k.text + "')");
         if (std::string(k.stored).rfind("ORA-", 0) == 0) {
             EXPECT_EQ(error, k.stored) << k.text;
-            EXPECT_EQ(c.value("SELECT count(*) FROM lirva.clausula_in WHERE chave = 102"), "0")
+            EXPECT_EQ(c.value("SELECT count(*) FROM temp.clausula_in WHERE chave = 102"), "0")
                 << k.text;
         } else {
             ASSERT_EQ(error, "") << k.text;
             EXPECT_EQ(c.value(std::string("SELECT ") + k.column +
-                              " FROM lirva.clausula_in WHERE chave = 102"),
+                              " FROM temp.clausula_in WHERE chave = 102"),
                       k.stored)
                 << k.text;
         }
     }
     // Numbers and text bound as such are kept, and an update converts as an insert does.
-    c.exec("INSERT INTO lirva.clausula_in (chave, numero, caracter) VALUES (103, 5, '1,5')");
-    c.exec("UPDATE lirva.clausula_in SET numero = '2,25' WHERE chave = 103");
-    EXPECT_EQ(c.rows("SELECT numero, caracter FROM lirva.clausula_in WHERE chave = 103"),
+    c.exec("INSERT INTO temp.clausula_in (chave, numero, caracter) VALUES (103, 5, '1,5')");
+    c.exec("UPDATE temp.clausula_in SET numero = '2,25' WHERE chave = 103");
+    EXPECT_EQ(c.rows("SELECT numero, caracter FROM temp.clausula_in WHERE chave = 103"),
               (std::vector<std::vector<std::string>>{{"2.25", "1,5"}}));
     // The row written before the call kept the date of the default format.
-    EXPECT_EQ(c.value("SELECT data FROM lirva.clausula_in WHERE chave = 101"), "45354");
+    EXPECT_EQ(c.value("SELECT data FROM temp.clausula_in WHERE chave = 101"), "45354");
     c.exec("ROLLBACK");
 }
 
@@ -369,10 +449,10 @@ TEST_F(SuiteServerTest, NationalSettingsBelongToTheirConnection)
     RawConnection b(folder(), kUser, kPassword);
     a.exec("SELECT lirva__set_nls_parameters()");
     a.exec("BEGIN");
-    a.exec("INSERT INTO lirva.clausula_in (chave, numero) VALUES (201, '2,5')");
+    a.exec("INSERT INTO temp.clausula_in (chave, numero) VALUES (201, '2,5')");
     a.exec("ROLLBACK");
     EXPECT_EQ(b.state().decimalSeparator, '.');
-    EXPECT_EQ(errorOf(b, "INSERT INTO lirva.clausula_in (chave, numero) VALUES (201, '2,5')"),
+    EXPECT_EQ(errorOf(b, "INSERT INTO temp.clausula_in (chave, numero) VALUES (201, '2,5')"),
               "ORA-01722: invalid number");
 }
 
@@ -416,13 +496,12 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
         EXPECT_EQ(contador.value(permission, {k.codigo}), k.contador) << k.codigo.value_or("null");
     }
 
-    // Grants and revocations count at once: this connection's own, even before
-    // commit, and another connection's once committed.
-    contador.exec("BEGIN");
-    contador.exec(
-        "INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 2)");
-    EXPECT_EQ(contador.value(permission, {"2"}), "1");
-    contador.exec("ROLLBACK");
+    // Only the administrator grants companies; his grants and revocations
+    // count at once once committed.
+    EXPECT_NE(errorOf(contador, "INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) "
+                                "VALUES ('CONTADOR', 2)")
+                  .find("not authorized"),
+              std::string::npos);
     EXPECT_EQ(contador.value(permission, {"2"}), "0");
     admin.exec(
         "DELETE FROM lirva.usuario_empresa WHERE usuario = 'CONTADOR' AND codigo_empresa = 3");
@@ -445,8 +524,7 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
 
     // The cached look-up outlives a change of schema and is released when
     // the connection closes.
-    contador.exec(
-        "CREATE TABLE lirva.TEMPORARIA_TESTE (X NUMBER); DROP TABLE lirva.TEMPORARIA_TESTE");
+    admin.exec("CREATE TABLE lirva.TEMPORARIA_TESTE (X NUMBER); DROP TABLE lirva.TEMPORARIA_TESTE");
     EXPECT_EQ(contador.value(permission, {"3"}), "1");
     EXPECT_EQ(contador.value(permission, {"2"}), "0");
     EXPECT_EQ(contador.closeStrictly(), SQLITE_OK);
@@ -560,10 +638,10 @@ TEST_F(SuiteServerTest, ProceduresCannotRunFromTriggers)
 {
     RawConnection c(folder(), kUser, kPassword);
     c.exec("BEGIN");
-    c.exec("CREATE TRIGGER lirva.t AFTER INSERT ON clausula_in BEGIN "
-           "SELECT lirva__pkg_lirva__set_empresa(NEW.numero); END");
+    c.exec("CREATE TRIGGER lirva_fis.t AFTER INSERT ON empresa BEGIN "
+           "SELECT lirva__pkg_lirva__set_empresa(NEW.codigo_empresa); END");
     const std::string error =
-        errorOf(c, "INSERT INTO lirva.clausula_in (chave, numero) VALUES (301, 5)");
+        errorOf(c, "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (301)");
     EXPECT_NE(error.find("unsafe use of"), std::string::npos) << error;
     c.exec("ROLLBACK");
     EXPECT_EQ(c.value("SELECT lirva__pkg_lirva__get_empresa()"), "NULL");
@@ -574,7 +652,8 @@ TEST_F(SuiteServerTest, CatalogNamesEveryServerObjectBySqliteName)
     RawConnection c(folder(), kUser, kPassword);
     for (const db::sqlite::ServerObject& object : c.server().objects()) {
         const std::string name = db::sqlite::sqliteNameOf(object.oracleName);
-        if (object.kind == db::sqlite::ObjectKind::TableFunction)
+        if (object.kind == db::sqlite::ObjectKind::TableFunction ||
+            object.kind == db::sqlite::ObjectKind::SessionTable)
             continue;
         EXPECT_EQ(c.value("SELECT count(*) FROM pragma_function_list WHERE name = ?1", {name}), "1")
             << name;

@@ -7,8 +7,10 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ExceptionHandler.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -82,9 +84,12 @@ TEST(TF_Preview, GeneratesOncePerShowingWhenThePageBoxTakesTheFocus)
     EXPECT_EQ(s.viewer()->absolutePageNo(), 1);
     EXPECT_EQ(s.preview.NumEdit1->value(), 1);
 
-    // Coming back into the box does not generate again.
-    s.preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
-    s.preview.NumEdit1->setFocus(Qt::TabFocusReason);
+    // Coming back into the box (Ctrl+Z to the zoom list, Ctrl+G back) does
+    // not generate again.
+    QTest::keyClick(s.preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(s.preview.AdrockComboBox1->hasFocus());
+    QTest::keyClick(s.preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(s.preview.NumEdit1->hasFocus());
     QTest::qWait(20);
     EXPECT_EQ(s.fixture.generations, 1);
 
@@ -120,8 +125,8 @@ TEST(TF_Preview, AFailingGenerationGoesToTheHandlerAndTheWindowStaysOpen)
 
     // The user's next entry into the page box tries again.
     fixture.report.beforePrint = [&](lirva::report::Report&) { ++fixture.generations; };
-    preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
-    preview.NumEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(preview.executed());
     EXPECT_EQ(fixture.generations, 1);
     EXPECT_EQ(preview.ppViewer1->pageCount(), 5);
@@ -180,13 +185,16 @@ TEST(TF_Preview, GoesToTheTypedPageOnEnterAndOnLeavingTheBox)
     QTest::keyClick(p.NumEdit1, Qt::Key_Return);
     EXPECT_EQ(s.viewer()->absolutePageNo(), 3);
 
-    p.NumEdit1->selectAll();
+    // Leaving the box by a click on the page goes there too.
+    QTest::keyClick(p.NumEdit1, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(p.NumEdit1, "4");
-    p.AdrockComboBox1->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(s.viewer()->viewport(), Qt::LeftButton);
+    ASSERT_FALSE(p.NumEdit1->hasFocus());
     EXPECT_EQ(s.viewer()->absolutePageNo(), 4);
 
     // A page beyond the last is the viewer's business: it stops at the last.
-    p.NumEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.viewer(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(p.NumEdit1->hasFocus());
     QTest::keyClicks(p.NumEdit1, "99");
     QTest::keyClick(p.NumEdit1, Qt::Key_Enter);
     EXPECT_EQ(s.viewer()->absolutePageNo(), 5);
@@ -197,7 +205,10 @@ TEST(TF_Preview, GoesToTheTypedPageOnEnterAndOnLeavingTheBox)
     QStringList errors;
     auto previous = lirva::ui::setExceptionHandler(
         [&](std::exception_ptr e) { errors << lirva::ui::exceptionText(e); });
-    p.NumEdit1->setText("2,5");
+    QApplication::clipboard()->setText(QStringLiteral("2,5"));
+    QTest::keyClick(p.NumEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(p.NumEdit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(p.NumEdit1->text(), "2,5");
     QTest::keyClick(p.NumEdit1, Qt::Key_Return);
     lirva::ui::setExceptionHandler(previous);
     ASSERT_EQ(errors.size(), 1);
@@ -290,9 +301,16 @@ TEST(TF_Preview, ZoomEntries)
     for (const Case& c : cases) {
         const int index = s.preview.AdrockComboBox1->findText(QString::fromUtf8(c.entry));
         ASSERT_GE(index, 0) << c.entry;
-        s.preview.AdrockComboBox1->setFocus();
-        s.preview.AdrockComboBox1->setCurrentIndex(index);
-        emit s.preview.AdrockComboBox1->activated(index);
+        // Ctrl+Z to the list, F4 opens it, the entry is clicked.
+        QTest::keyClick(s.preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QComboBox* lista = s.preview.AdrockComboBox1;
+        ASSERT_TRUE(lista->hasFocus()) << c.entry;
+        QTest::keyClick(lista, Qt::Key_F4);
+        QAbstractItemView* entradas = lista->view();
+        ASSERT_TRUE(entradas->isVisible()) << c.entry;
+        const QRect item = entradas->visualRect(lista->model()->index(index, 0));
+        QTest::mouseClick(entradas->viewport(), Qt::LeftButton, {}, item.center());
+        EXPECT_FALSE(entradas->isVisible()) << c.entry;
         EXPECT_EQ(v->zoomSetting(), c.setting) << c.entry;
         if (c.setting == Zoom::Percentage) {
             EXPECT_EQ(v->zoomPercentage(), c.percent) << c.entry;

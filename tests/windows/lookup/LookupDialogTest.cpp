@@ -59,6 +59,20 @@ protected:
         });
     }
 
+    // Clicks a column title of the grid, as a person sorts.
+    static void clicaTitulo(QTableView* grade, int coluna)
+    {
+        QHeaderView* titulos = grade->horizontalHeader();
+        QTest::mouseClick(
+            titulos->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
+                   titulos->height() / 2));
+    }
+    static void clica(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2));
+    }
+
     static QStringList itens(QComboBox* combo)
     {
         QStringList out;
@@ -126,7 +140,7 @@ TEST_F(LookupDialogTest, CancelReturnsNullEvenWithARowUnderTheCursor)
         QTest::keyClicks(dialogo.Word_Search, "nada disso");
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
         EXPECT_EQ(dialogo.Query.recordCount(), 0);
-        dialogo.B_OK->click();
+        clica(dialogo.B_OK);
     });
     EXPECT_TRUE(dialogo.Open(Empresas, 1, 2, 3, pgWordSearch).isNull());
 }
@@ -136,7 +150,7 @@ TEST_F(LookupDialogTest, QuoteInTheSearchWord)
     TF_PesquisaGlobal5 dialogo;
     quandoAberto(dialogo, [&] {
         QTest::keyClicks(dialogo.Word_Search, "d'avila");
-        dialogo.B_Localiza->click();
+        clica(dialogo.B_Localiza);
     });
     EXPECT_EQ(dialogo.Open(Empresas, 1, 2, 3, pgWordSearch), db::Variant::fromInt64(3));
     EXPECT_TRUE(erros.isEmpty());
@@ -154,11 +168,16 @@ TEST_F(LookupDialogTest, RowidColumnIsHiddenNotOfferedAndCounted)
         EXPECT_TRUE(dialogo.DBGrid1->isColumnHidden(0));
         EXPECT_FALSE(dialogo.DBGrid1->isColumnHidden(1));
         // The column stays hidden after a title sort re-runs the query.
-        dialogo.DBGrid1->horizontalHeader()->sectionClicked(2);
+        clicaTitulo(dialogo.DBGrid1, 2);
+        EXPECT_EQ(dialogo.Query.sql().back(), "ORDER BY \"DESCRICAO\"");
         EXPECT_TRUE(dialogo.DBGrid1->isColumnHidden(0));
         QTest::keyClicks(dialogo.Word_Search, "3");
-        dialogo.ComboBox2->setCurrentText("=");
-        dialogo.RadioIdentico->setChecked(true);
+        QTest::keyClicks(dialogo.ComboBox2, "="); // the list finds the typed entry
+        EXPECT_EQ(dialogo.ComboBox2->currentText(), "=");
+        clica(dialogo.RadioIdentico);
+        EXPECT_TRUE(dialogo.RadioIdentico->isChecked());
+        // Back into the search box: Enter there searches (on the option it would confirm).
+        QTest::mouseClick(dialogo.Word_Search, Qt::LeftButton);
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
     });
     // ResultField 1 returns the ROWID value itself.
@@ -195,7 +214,7 @@ TEST_F(LookupDialogTest, SortKeepsTheConditionAndTheWordSurvivesToTheNextOpen)
         QTest::keyClicks(dialogo.Word_Search, "a");
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
         // Sort by description: the search condition stays.
-        dialogo.DBGrid1->horizontalHeader()->sectionClicked(1);
+        clicaTitulo(dialogo.DBGrid1, 1);
         EXPECT_EQ(dialogo.Query.recordCount(), 4);
         EXPECT_EQ(dialogo.Query.valueAt(0, 0), db::Variant::fromInt64(1));
         EXPECT_EQ(dialogo.Query.valueAt(1, 0), db::Variant::fromInt64(4));
@@ -248,6 +267,50 @@ TEST_F(LookupDialogTest, SecondDialogStaysOpenOnOneRow)
               db::Variant::fromString("BETA INDUSTRIA"));
 }
 
+TEST_F(LookupDialogTest, SizedForTitlesAndContents)
+{
+    // Long titles and contents, as the company statement has them.
+    m_db.reset();
+    m_db = testdb::memoryDatabase({
+        "CREATE TABLE empresa (CODIGO_EMPRESA INTEGER, DESCRICAO TEXT, RAZAO_SOCIAL TEXT)",
+        "INSERT INTO empresa VALUES (1, 'Distribuidora São João de Meriti',"
+        " 'São João Comércio de Alimentos Ltda'),"
+        " (2, 'Beta', 'Beta Indústria e Comércio S.A.')",
+    });
+    TF_PesquisaGlobal5 dialogo;
+    dialogo.resize(200, 150); // smaller than anything it shows
+    quandoAberto(dialogo, [&] {
+        QTableView* grade = dialogo.DBGrid1;
+        QHeaderView* titulos = grade->horizontalHeader();
+        const QFontMetrics fm(grade->font());
+        int total = 0;
+        for (int c = 0; c < 3; ++c) {
+            const QString titulo = dialogo.DataSource1->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(titulos->sectionSize(c),
+                      QFontMetrics(titulos->font()).horizontalAdvance(titulo))
+                << titulo.toStdString() << ": the title is not cut";
+            for (int r = 0; r < 2; ++r) {
+                const QString texto = dialogo.DataSource1->index(r, c).data().toString();
+                EXPECT_GE(grade->columnWidth(c), fm.horizontalAdvance(texto))
+                    << texto.toStdString() << ": the contents are not cut";
+            }
+            total += grade->columnWidth(c);
+        }
+        // Every column within the window: no sideways scrolling.
+        EXPECT_LE(total, grade->viewport()->width());
+        EXPECT_GE(dialogo.Word_Search->width(), 200);
+        // The confirming gestures on a row: a double click.
+        const QRect celula = grade->visualRect(dialogo.DataSource1->index(1, 2));
+        ASSERT_TRUE(grade->viewport()->rect().contains(celula.center()));
+        // A double click begins with a click.
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    });
+    EXPECT_EQ(dialogo.Open("SELECT CODIGO_EMPRESA, DESCRICAO, RAZAO_SOCIAL FROM empresa", 1, 2, 3,
+                           pgWordSearch),
+              db::Variant::fromInt64(2));
+}
+
 TEST_F(LookupDialogTest, RefusedStatementRaisesFromOpenBeforeTheWindowShows)
 {
     TF_PesquisaGlobal5 dialogo;
@@ -267,16 +330,18 @@ TEST_F(LookupDialogTest, WordSearchDialogWithItsParameterAndResults)
         EXPECT_TRUE(dialogo.Word_Search->text().isEmpty());
         EXPECT_EQ(dialogo.Query.param("WordSearch"), db::Variant::fromString("%%"));
         EXPECT_EQ(dialogo.Query.recordCount(), 4);
-        dialogo.RadioButton2->setChecked(true);
+        clica(dialogo.RadioButton2);
+        ASSERT_TRUE(dialogo.RadioButton2->isChecked());
+        QTest::mouseClick(dialogo.Word_Search, Qt::LeftButton);
         QTest::keyClicks(dialogo.Word_Search, "alfa");
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
         EXPECT_EQ(dialogo.Query.param("WordSearch"), db::Variant::fromString("ALFA%"));
         EXPECT_EQ(dialogo.Query.recordCount(), 2);
         EXPECT_EQ(QApplication::focusWidget(), dialogo.DBGrid1);
         // Title clicks alternate ascending and descending.
-        dialogo.DBGrid1->horizontalHeader()->sectionClicked(1);
+        clicaTitulo(dialogo.DBGrid1, 1);
         EXPECT_EQ(dialogo.Query.valueAt(0, 0), db::Variant::fromInt64(1));
-        dialogo.DBGrid1->horizontalHeader()->sectionClicked(1);
+        clicaTitulo(dialogo.DBGrid1, 1);
         EXPECT_EQ(dialogo.Query.valueAt(0, 0), db::Variant::fromInt64(4));
         EXPECT_EQ(dialogo.Query.param("WordSearch"), db::Variant::fromString("ALFA%"));
         QTest::keyClick(dialogo.DBGrid1, Qt::Key_Return);

@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -161,6 +162,30 @@ TEST_F(PrintForm5Test, EnterKeyConvention)
 TEST_F(PrintForm5Test, SairClosesTheWindow)
 {
     janela.B_Sair->click();
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST(PrintForm5Closing, ACloseAskedWhileTheWindowOpensEndsItsModalRun)
+{
+    // The close arrives while the window is being shown, before its modal
+    // loop runs (a timer that came due while the host was busy).
+    TF_Print_Form5 janela;
+    int fechamentos = 0;
+    QTimer relogio;
+    relogio.setInterval(50);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        ++fechamentos;
+        janela.close();
+        if (fechamentos > 20) { // never ended: end it for the test to go on
+            relogio.stop();
+            janela.show();
+            janela.reject();
+        }
+    });
+    relogio.start();
+    QTest::qSleep(200);
+    EXPECT_EQ(janela.exec(), QDialog::Rejected);
+    EXPECT_EQ(fechamentos, 1);
     EXPECT_FALSE(janela.isVisible());
 }
 

@@ -36,12 +36,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         lirva::suite::registerEmbeddedServer();
         lirva::suite::createDatabase(pasta().toStdString(), "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD",
+               lirva::suite::rolePasswordSetting(pasta().toStdString()).c_str(), 0);
         const lirva::suite::DemoSummary resumo =
             lirva::suite::fillDemo(pasta().toStdString(), "small");
         s_inicio = data(resumo.firstDay);
@@ -114,6 +115,40 @@ TEST_F(BatchModeTest, WritesThePdfAndTheStatementsRows)
         linhas.first().toObject().value(QStringLiteral("RECEITAS_VENDAS")).toDouble();
     QString esperado = QString::number(vendas, 'f', 2).replace(u'.', u',');
     EXPECT_TRUE(conteudo.contains(esperado.right(6))) << esperado.toStdString();
+}
+
+TEST_F(BatchModeTest, TheHeaderNamesTheCompaniesOfTheRun)
+{
+    // Company 1 is the first the demo user may see; a report of company 2
+    // must not carry its name.
+    const QString uma = QStringLiteral("( 01) Distribuidora São João de Alimentos Ltda");
+    const QString outra = QStringLiteral("( 02) Comercial Paraná Distribuição S/A");
+    struct Caso
+    {
+        const char* empresas;
+        QString cabecalho;
+    };
+    const Caso casos[] = {
+        {"2", outra}, {"2,1", uma + QStringLiteral("; ") + outra}, // in code order
+    };
+    for (const Caso& caso : casos) {
+        const QString pdf = m_saida.filePath(QStringLiteral("empresa.pdf"));
+        const Resultado r =
+            host({"--companies", caso.empresas, "--from", s_inicio, "--to", s_fim, "--pdf", pdf});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished(60000));
+        const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+        QString linha;
+        for (const QString& l : conteudo.split(u'\n'))
+            if (l.contains(QStringLiteral("Empresa:"))) {
+                linha = l.simplified();
+                break;
+            }
+        EXPECT_EQ(linha, QStringLiteral("Empresa: ") + caso.cabecalho) << caso.empresas;
+    }
 }
 
 TEST_F(BatchModeTest, NoDataExitsWithThree)

@@ -5,6 +5,7 @@
 #include "reports/DemonstrativoLayout.h"
 #include "../../unit/lookup/MemoryDriver.h"
 #include "RotulosDemonstrativo.h"
+#include "platform/report/TextFit.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ protected:
         layout->usuario = [] { return QStringLiteral("USUARIO_TESTE"); };
         layout->textoDataInicial = [] { return QStringLiteral("01/01/2024"); };
         layout->textoDataFinal = [] { return QStringLiteral("31/01/2024"); };
+        layout->empresasDaExecucao = {QStringLiteral("(01) ALFA COMERCIO")};
     }
 
     // The report's text, as a reader of the PDF gets it.
@@ -183,6 +185,55 @@ TEST_F(DemonstrativoLayoutTest, CostObjectSwitchesBackAndForth)
     EXPECT_FALSE(texto.contains(QStringLiteral("Objeto de Custo\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("-400,00"))); // no subtotal lines
     EXPECT_TRUE(texto.contains(QStringLiteral("ALUGUEL")));
+}
+
+TEST_F(DemonstrativoLayoutTest, HeaderNamesTheCompaniesOfTheRunShortenedToFit)
+{
+    const QFont fonte = layout->ppEmpresa->font();
+    const double largura = layout->ppEmpresa->geometryMm().width();
+    auto nomes = [](int n) {
+        QStringList lista;
+        for (int i = 1; i <= n; ++i)
+            lista << QStringLiteral("( %1) Distribuidora Número %1 de Alimentos Ltda")
+                         .arg(i, 2, 10, QChar(u'0'));
+        return lista;
+    };
+    const QString longo = QStringLiteral("( 01) ") + QString(200, u'W');
+    struct Caso
+    {
+        const char* oQue;
+        QStringList nomes;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"none", {}, QString()},
+        {"one", nomes(1), nomes(1).first()},
+        {"two that fit, joined", nomes(2), nomes(2).join(QStringLiteral("; "))},
+        // Three of these names fill the line: two and the count of the others.
+        {"six", nomes(6),
+         nomes(2).join(QStringLiteral("; ")) + QStringLiteral(" e mais 4 empresas")},
+        {"three: one more", nomes(3),
+         nomes(2).join(QStringLiteral("; ")) + QStringLiteral(" e mais 1 empresa")},
+        {"a first name too long for the line",
+         {longo, nomes(2).last()},
+         longo + QStringLiteral(" e mais 1 empresa")},
+    };
+    ASSERT_LE(report::textWidthMm(fonte, nomes(2).join(QStringLiteral("; "))), largura);
+    ASSERT_GT(report::textWidthMm(fonte, nomes(3).join(QStringLiteral("; "))), largura);
+    for (const Caso& c : casos) {
+        const QString texto = DemonstrativoLayout::textoEmpresas(c.nomes, fonte, largura);
+        EXPECT_EQ(texto, c.esperado) << c.oQue;
+        if (c.nomes.size() > 1 && c.nomes.first() != longo) {
+            EXPECT_LE(report::textWidthMm(fonte, texto), largura) << c.oQue;
+        }
+    }
+
+    // Printed: the companies of the run, not the first company listed.
+    layout->empresasDaExecucao = nomes(2);
+    layout->ajustaObjetoCusto(false);
+    const QString texto = imprime();
+    EXPECT_TRUE(texto.contains(nomes(2).join(QStringLiteral("; ")))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("ALFA COMERCIO")));
 }
 
 TEST_F(DemonstrativoLayoutTest, LogoIsFetchedOnceAndAFailureIsSwallowed)

@@ -5,6 +5,7 @@
 // messages in the user's language, and the report's PDF against the
 // statements' rows.
 
+#include "FigurasDoPdf.h"
 #include "RotulosDemonstrativo.h"
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
@@ -12,6 +13,8 @@
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/ScreenDevice.h"
+#include "platform/report/TextItem.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
@@ -50,13 +53,13 @@ public:
 
     void SetUp() override
     {
-        // The demo's role password unless the environment sets one, and no
-        // user's settings file.
-        setenv("LIRVA_ROLE_PASSWORD", lirva::suite::rolePasswordSetting().c_str(), 0);
+        // No user's settings file; the role password is the one the new
+        // database keeps unless the environment sets one.
         setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
         suite::registerEmbeddedServer();
         const std::string pasta = folder().toStdString();
         suite::createDatabase(pasta, "ADMIN", "admin-pw");
+        setenv("LIRVA_ROLE_PASSWORD", suite::rolePasswordSetting(pasta).c_str(), 0);
         s_summary = suite::fillDemo(pasta, "small");
     }
 
@@ -95,9 +98,8 @@ protected:
         // The data module opens "Data_Base" by itself as the demo user and
         // sets the session up (role, national settings, current company).
         db::ParamList params = session::TDataModule_Library::designedParams();
-        for (const auto& [nome, valor] :
-             suite::connectionParams(DemoDatabase::folder().toStdString(), suite::demoUserName(),
-                                     suite::demoPasswordSetting()))
+        for (const auto& [nome, valor] : suite::connectionParams(
+                 pasta().toStdString(), suite::demoUserName(), suite::demoPasswordSetting()))
             for (auto& p : params)
                 if (db::sameName(p.first, nome))
                     p.second = valor;
@@ -116,8 +118,7 @@ protected:
         QApplication::setActiveWindow(janela.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         ASSERT_TRUE(janela->Q_Empresa.active()) << erros.join(u'\n').toStdString();
-        digitaPeriodo(dataDoSistema(DemoDatabase::summary().firstDay),
-                      dataDoSistema(DemoDatabase::summary().lastDay));
+        digitaPeriodo(dataDoSistema(resumo().firstDay), dataDoSistema(resumo().lastDay));
     }
 
     // Clicks into a date box, empties it and types the date ("" leaves it
@@ -175,6 +176,10 @@ protected:
         modulo.reset();
     }
 
+    // The demo database the window works on: the small one of every test.
+    virtual QString pasta() const { return DemoDatabase::folder(); }
+    virtual const suite::DemoSummary& resumo() const { return DemoDatabase::summary(); }
+
     // Runs the report into a PDF file; true when it was written.
     bool executaPdf(const QString& nome = QStringLiteral("dre.pdf"))
     {
@@ -215,6 +220,8 @@ protected:
             out.push_back(q.valueAt(r, 0).toDouble());
         return out;
     }
+
+    void verificaAnoDeDistribuidora(const QStringList& codigos);
 
     std::unique_ptr<session::TDataModule_Library> modulo;
     std::unique_ptr<TF_RDemonstrativoResultadoExercicio> janela;
@@ -364,13 +371,20 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         const char* numero;
         const char* periodo;
         const char* semDados;
+        const char* arquivo;
     } casos[] = {
+        {ui::LangDispatcher::Portuguese, "'abc' não é um número válido",
+         "Informe a data final do período.",
+         "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.",
+         "Não foi possível gravar o arquivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::Spanish, "'abc' no es un número válido",
          "Informe la fecha final del período.",
-         "¡Atención! No hay datos para la impresión del informe con los parámetros informados."},
+         "¡Atención! No hay datos para la impresión del informe con los parámetros informados.",
+         "No fue posible grabar el archivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::English, "'abc' is not a valid number",
          "Enter the end date of the period.",
-         "Attention! There is no data to print the report for the given parameters."},
+         "Attention! There is no data to print the report for the given parameters.",
+         "Could not write the file /nonexistent/dre.pdf."},
     };
     const double escondida = visiveis().back() + 1;
     for (const auto& caso : casos) {
@@ -391,6 +405,16 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         EXPECT_FALSE(executaPdf());
         EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.periodo)});
         digitaData(janela->Edt_DataFinal, fim.toString(QStringLiteral("ddMMyyyy")));
+
+        // A PDF that cannot be written.
+        digitaEmpresa(visiveis().front());
+        erros.clear();
+        janela->setProperty("lirvaArquivoPdf", QStringLiteral("/nonexistent/dre.pdf"));
+        janela->setProperty("lirvaRelatorioGravado", false);
+        clicaVisualiza();
+        EXPECT_FALSE(janela->property("lirvaRelatorioGravado").toBool());
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros[0].startsWith(QString::fromUtf8(caso.arquivo))) << erros[0].toStdString();
     }
 }
 
@@ -530,9 +554,12 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
 
-    // The header's company line and period.
-    EXPECT_TRUE(texto.contains(
-        QString::fromStdString(janela->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString())));
+    // The header's company line names every company of the run, and the period.
+    for (int r = 0; r < janela->Q_Empresa.recordCount(); ++r) {
+        const QString nome = QString::fromStdString(db::variantText(
+            janela->Q_Empresa.valueAt(r, janela->Q_Empresa.fieldByName("RAZAO_SOCIAL").index())));
+        EXPECT_TRUE(texto.contains(nome)) << nome.toStdString();
+    }
     EXPECT_TRUE(texto.contains(
         dataDoSistema(DemoDatabase::summary().firstDay).toString(QStringLiteral("dd/MM/yyyy")) +
         QStringLiteral(" a ") +
@@ -594,6 +621,78 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
     }
     if (HasFailure())
         std::cout << texto.toStdString();
+}
+
+// The year of the demo's companies reads as a distributor's in the PDF, and
+// every text of the report stands at its designed size inside its item, on
+// no other text: both with and without the cost-object columns.
+void RunTest::verificaAnoDeDistribuidora(const QStringList& codigos)
+{
+    for (const bool quebrar : {true, false}) {
+        SCOPED_TRACE(quebrar ? "by cost object" : "by account");
+        digitaEmpresas(codigos);
+        marcaQuebra(quebrar);
+        ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
+        lirva::reports::test::esperaAnoDeDistribuidora(textoPdf(arquivo));
+
+        report::ScreenDevice paginas;
+        janela->Execucao->ppReport.generate(paginas);
+        ASSERT_GT(paginas.pageCount(), 0);
+        for (int n = 1; n <= paginas.pageCount(); ++n) {
+            const report::Page& pagina = *paginas.page(n);
+            std::vector<const report::DisplayItem*> textos;
+            for (const report::DisplayItem& item : pagina.items) {
+                if (item.kind != report::DisplayItem::Kind::Text)
+                    continue;
+                textos.push_back(&item);
+                const auto* fonte = dynamic_cast<const report::TextItem*>(item.source);
+                ASSERT_NE(fonte, nullptr);
+                EXPECT_TRUE(!item.clipped && pagina.fonts[item.font] == fonte->font())
+                    << "page " << n << ": " << fonte->name().toStdString() << " \""
+                    << item.text.toStdString() << "\" does not fit its " << item.rect.width()
+                    << " mm";
+            }
+            for (std::size_t i = 0; i < textos.size(); ++i)
+                for (std::size_t j = i + 1; j < textos.size(); ++j) {
+                    // Boxes that merely touch do not overlap.
+                    const QRectF a = textos[i]->drawnRect().adjusted(0.01, 0.01, -0.01, -0.01);
+                    EXPECT_FALSE(a.intersects(textos[j]->drawnRect()))
+                        << "page " << n << ": \"" << textos[i]->text.toStdString() << "\" and \""
+                        << textos[j]->text.toStdString() << "\"";
+                }
+        }
+    }
+}
+
+TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
+{
+    QStringList codigos;
+    for (double c : visiveis())
+        codigos << QString::number(c);
+    verificaAnoDeDistribuidora(codigos);
+}
+
+// The demo as the demo script runs it: the medium scale, company 1, its year.
+class DemoMedioTest : public RunTest
+{
+protected:
+    static const std::pair<QString, suite::DemoSummary>& medio()
+    {
+        static QTemporaryDir dir;
+        static const std::pair<QString, suite::DemoSummary> feito = [] {
+            const QString pasta = dir.filePath(QStringLiteral("medio"));
+            suite::createDatabase(pasta.toStdString(), "ADMIN", "admin-pw");
+            return std::make_pair(pasta, suite::fillDemo(pasta.toStdString(), "medium"));
+        }();
+        return feito;
+    }
+    QString pasta() const override { return medio().first; }
+    const suite::DemoSummary& resumo() const override { return medio().second; }
+};
+
+TEST_F(DemoMedioTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
+{
+    verificaAnoDeDistribuidora({QStringLiteral("1")});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/ServerExtension.h"
 
+#include "platform/db/DatabaseError.h"
+
 namespace lirva::db::sqlite {
 
 std::string sqliteNameOf(const std::string& oracleName)
@@ -13,6 +15,11 @@ std::string sqliteNameOf(const std::string& oracleName)
             out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return out;
+}
+
+void ServerExtension::changeAccount(sqlite3*, ConnectionState*, const AccountChange&)
+{
+    throw DatabaseError("ORA-01031: insufficient privileges");
 }
 
 } // namespace lirva::db::sqlite

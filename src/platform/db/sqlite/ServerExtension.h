@@ -26,9 +26,9 @@ namespace lirva::db::sqlite {
 // Per-connection session state of the embedded server.
 struct ConnectionState
 {
-    std::string user;                  // upper case, as Oracle's USER
-    bool roleEnabled = false;          // LIRVA_USER enabled by SET ROLE
-    std::optional<long long> empresa;  // PKG_LIRVA current company
+    std::string user;                 // upper case, as Oracle's USER
+    bool roleEnabled = false;         // LIRVA_USER enabled by SET ROLE
+    std::optional<long long> empresa; // PKG_LIRVA current company
     // National settings (SET_NLS_PARAMETERS): implicit text<->date and
     // text<->number conversions. Before the call the server's defaults apply.
     std::string dateFormat = "YYYY-MM-DD";
@@ -36,11 +36,15 @@ struct ConnectionState
     char groupSeparator = ',';
 };
 
-enum class ObjectKind { ScalarFunction, Procedure, TableFunction };
+// SessionTable: a table whose rows belong to the connection that wrote them
+// (Oracle's global temporary table). The server creates it in SQLite's temp
+// schema under the last part of its name; the translator sends every use of
+// the Oracle name there, so that filling it takes no lock on a shared file.
+enum class ObjectKind { ScalarFunction, Procedure, TableFunction, SessionTable };
 
 struct ServerObject
 {
-    std::string oracleName;  // lower case, dotted: "lirva.pkg_lirva.get_empresa"
+    std::string oracleName; // lower case, dotted: "lirva.pkg_lirva.get_empresa"
     ObjectKind kind = ObjectKind::ScalarFunction;
     // Table functions only: the result columns, upper case.
     std::vector<std::string> columns;
@@ -49,6 +53,18 @@ struct ServerObject
 // Mangled SQLite name of a dotted Oracle name: "lirva.pkg_lirva.get_empresa"
 // -> "lirva__pkg_lirva__get_empresa".
 std::string sqliteNameOf(const std::string& oracleName);
+
+// An account statement of an administrator: CREATE USER u IDENTIFIED BY p,
+// ALTER USER u IDENTIFIED BY p, DROP USER u, GRANT role, ... TO u, ... and
+// REVOKE role, ... FROM u, ... Names are upper case.
+struct AccountChange
+{
+    enum class Kind { CreateUser, AlterUser, DropUser, Grant, Revoke };
+    Kind kind = Kind::CreateUser;
+    std::vector<std::string> users;
+    std::vector<std::string> roles; // Grant and Revoke only
+    std::string password;           // CreateUser and AlterUser only
+};
 
 class ServerExtension
 {
@@ -68,12 +84,18 @@ public:
 
     // Checks a login; throws lirva::db::DatabaseError with Oracle's text on a
     // wrong user or password ("ORA-01017: invalid username/password; logon denied").
-    virtual void authenticate(sqlite3* db, const std::string& user, const std::string& password) = 0;
+    virtual void authenticate(sqlite3* db, const std::string& user,
+                              const std::string& password) = 0;
 
     // SET ROLE <role> IDENTIFIED BY <password>; throws on a wrong password
     // ("ORA-01979: missing or invalid password for role '<ROLE>'").
     virtual void setRole(sqlite3* db, ConnectionState* state, const std::string& role,
                          const std::string& password) = 0;
+
+    // Runs an account statement for the session's user; throws DatabaseError
+    // with Oracle's text ("ORA-01031: insufficient privileges" when the user
+    // may not). A server without accounts refuses every one.
+    virtual void changeAccount(sqlite3* db, ConnectionState* state, const AccountChange& change);
 };
 
 } // namespace lirva::db::sqlite

@@ -2,19 +2,69 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sqlite3.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace lirva::db::sqlite {
 
 namespace {
 
-// How long a statement waits for another connection's write lock before
-// failing, in milliseconds.
+// How long a statement waits for another connection's lock before failing,
+// in milliseconds.
 constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite's locks on a database file: POSIX locks on the bytes from
+// PENDING_BYTE (0x40000000) through the 510 bytes of the shared range.
+constexpr unsigned long long kLockFirstByte = 0x40000000ULL;
+constexpr unsigned long long kLockLastByte = kLockFirstByte + 511;
+
+// True when a process other than this one holds a lock on SQLite's lock
+// bytes of the file, as the kernel lists them in /proc/locks.
+bool lockedByAnotherProcess(const char* file)
+{
+    struct stat st;
+    if (!file || !*file || ::stat(file, &st) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const long self = long(::getpid());
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824 1073741825";
+        // a waiting lock has "->" after the number.
+        std::istringstream in(line);
+        std::string id, kind, mode, access, device, start, end;
+        long pid = 0;
+        in >> id >> kind;
+        if (kind == "->")
+            continue;
+        in >> mode >> access >> pid >> device >> start >> end;
+        if (!in || kind != "POSIX" || pid == self)
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3)
+            continue;
+        if (major != ::major(st.st_dev) || minor != ::minor(st.st_dev) || inode != st.st_ino)
+            continue;
+        const unsigned long long first = std::stoull(start);
+        const bool toEof = end == "EOF";
+        const unsigned long long last = toEof ? ~0ULL : std::stoull(end);
+        if (first <= kLockLastByte && last >= kLockFirstByte)
+            return true;
+    }
+    return false;
+}
 
 struct Closer
 {
@@ -160,6 +210,9 @@ private:
 
 std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& oracleSql)
 {
+    // Account statements carry passwords: they bypass the translator and its cache.
+    if (std::optional<AccountChange> change = parseAccountStatement(oracleSql))
+        return std::make_unique<AccountStatement>(*this, std::move(*change));
     DeclaredTypes types(m_db);
     return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql, &types));
 }
@@ -193,9 +246,45 @@ void SqliteConnection::exec(const char* sql)
         raiseLastError();
 }
 
+bool SqliteConnection::changesSharedFiles() const
+{
+    for (int i = 0; const char* schema = sqlite3_db_name(m_db, i); ++i)
+        if (i != 1 && sqlite3_txn_state(m_db, schema) == SQLITE_TXN_WRITE)
+            return true;
+    return false;
+}
+
+std::string SqliteConnection::lastErrorText() const
+{
+    if (!m_db)
+        return "out of memory";
+    switch (sqlite3_errcode(m_db)) {
+    case SQLITE_AUTH:
+        return "ORA-01031: insufficient privileges";
+    case SQLITE_BUSY: {
+        std::string held;
+        for (int i = 0; const char* schema = sqlite3_db_name(m_db, i); ++i) {
+            if (i == 1 || !lockedByAnotherProcess(sqlite3_db_filename(m_db, schema)))
+                continue;
+            if (!held.empty())
+                held += ", ";
+            held += std::string(schema) == "main" ? std::string("the server's catalog")
+                                                  : upperName(schema);
+        }
+        if (held.empty())
+            held = "the database";
+        return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (" +
+               held + " in use by another session; waited " +
+               std::to_string(kBusyTimeoutMs / 1000) + " s)";
+    }
+    default:
+        return sqlite3_errmsg(m_db);
+    }
+}
+
 void SqliteConnection::raiseLastError() const
 {
-    throw DatabaseError(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+    throw DatabaseError(lastErrorText());
 }
 
 } // namespace lirva::db::sqlite

@@ -41,9 +41,18 @@ public:
     // Opens the implicit transaction unless one is already open.
     void beginTransaction();
     bool inTransaction() const;
+    // True when the open transaction has changed a shared file (main.db or
+    // a schema's file); changes of the session's own tables (temp) alone
+    // hold no lock anybody else could meet.
+    bool changesSharedFiles() const;
     // Runs SQLite text without parameters or rows; throws DatabaseError.
     void exec(const char* sql);
-    // The connection's last error as the one failure type, text unchanged.
+    // The connection's last error in Oracle's terms where SQLite's own text
+    // would mislead: a refused right is ORA-01031, a lock still held by
+    // another session when the busy timeout ends is ORA-00054 naming the
+    // schemas held. Other texts pass unchanged.
+    std::string lastErrorText() const;
+    // The connection's last error as the one failure type.
     [[noreturn]] void raiseLastError() const;
 
 private:

@@ -291,6 +291,17 @@ private:
         return it == m_catalog.end() ? nullptr : &it->second;
     }
 
+    // A table's name as SQLite reaches it: a session table lives in the
+    // connection's temp schema under its own last name, so its unaliased
+    // columns keep their qualifier.
+    std::string tableIdent(const std::vector<Name>& names) const
+    {
+        const ServerObject* object = catalogObject(names);
+        if (object && object->kind == ObjectKind::SessionTable)
+            return "temp." + ident(names.back());
+        return dottedIdent(names);
+    }
+
     // A dotted name without parentheses that is a package function rather
     // than a column: its first part names nothing in the FROM lists in scope.
     const ServerObject* functionWithoutParentheses(const Expr& e) const
@@ -497,7 +508,7 @@ private:
             if (isDual(item))
                 out = "(SELECT 'X' AS DUMMY)";
             else
-                out = dottedIdent(item.table);
+                out = tableIdent(item.table);
             break;
         case FromItem::Kind::Subquery:
             out = "(" + query(*item.query) + ")";
@@ -1026,6 +1037,10 @@ private:
         auto part = [](const Name& n) { return n.quoted ? n.text : lower(n.text); };
         std::pair<std::string, std::string> key{table.size() == 2 ? part(table[0]) : "",
                                                 part(table.back())};
+        // A session's own list lives among its temporary tables.
+        if (const ServerObject* object = catalogObject(table);
+            object && object->kind == ObjectKind::SessionTable)
+            key.first = "temp";
         auto it = m_tableColumns.find(key);
         if (it == m_tableColumns.end())
             it = m_tableColumns.emplace(key, m_schema->tableColumns(key.first, key.second)).first;
@@ -1356,7 +1371,7 @@ private:
     {
         if (st.insert) {
             const Insert& ins = *st.insert;
-            std::string out = "INSERT INTO " + dottedIdent(ins.table);
+            std::string out = "INSERT INTO " + tableIdent(ins.table);
             if (!ins.columns.empty()) {
                 out += " (";
                 for (std::size_t i = 0; i < ins.columns.size(); ++i) {
@@ -1377,7 +1392,7 @@ private:
             m_scopes.push_back({up.alias.text.empty() ? up.table.back() : up.alias});
             m_typeScopes.push_back(
                 {{up.alias.text.empty() ? up.table.back() : up.alias, &up.table}});
-            std::string out = "UPDATE " + dottedIdent(up.table);
+            std::string out = "UPDATE " + tableIdent(up.table);
             if (!up.alias.text.empty())
                 out += " AS " + ident(up.alias);
             out += " SET ";
@@ -1398,7 +1413,7 @@ private:
         m_scopes.push_back({del.alias.text.empty() ? del.table.back() : del.alias});
         m_typeScopes.push_back(
             {{del.alias.text.empty() ? del.table.back() : del.alias, &del.table}});
-        std::string out = "DELETE FROM " + dottedIdent(del.table);
+        std::string out = "DELETE FROM " + tableIdent(del.table);
         if (!del.alias.text.empty())
             out += " AS " + ident(del.alias);
         checkNoOuterMarks(del.where.get());

@@ -69,9 +69,11 @@ template <class T> FieldType hintedType(const T& translation, std::size_t column
 
 // Oracle's transaction begins with the first change; SQLite's must begin
 // before the statement runs. When the statement that began it changes
-// nothing after all (a block of session calls, an update of no rows) or
-// fails, the transaction holds nothing and ends here, so no lock is kept
-// for nothing.
+// nothing after all (a block of session calls, an update of no rows), changes
+// only the session's own tables (a selection list, the session rows) or
+// fails, the transaction holds nothing another session could need and ends
+// here, so no lock is kept for nothing: the session's rows stay, as they do
+// past a commit.
 class ImplicitTransaction
 {
 public:
@@ -88,7 +90,7 @@ public:
             return;
         if (std::uncaught_exceptions() > m_exceptions)
             sqlite3_exec(m_connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        else if (changes() == 0)
+        else if (changes() == 0 || !m_connection.changesSharedFiles())
             sqlite3_exec(m_connection.db(), "COMMIT", nullptr, nullptr, nullptr);
     }
     ImplicitTransaction(const ImplicitTransaction&) = delete;
@@ -348,7 +350,7 @@ void SqliteStatement::startQuery()
         sqlite3_reset(m_rows);
         m_pendingRow = false;
     } else {
-        const std::string text = sqlite3_errmsg(m_connection.db());
+        const std::string text = m_connection.lastErrorText();
         finish();
         throw DatabaseError(text);
     }
@@ -381,7 +383,7 @@ bool SqliteStatement::next()
         finish();
         return false;
     }
-    const std::string text = sqlite3_errmsg(m_connection.db());
+    const std::string text = m_connection.lastErrorText();
     finish();
     throw DatabaseError(text);
 }

@@ -1,0 +1,255 @@
+// Several users on one embedded database at once, as processes: a window
+// held open by one user (the plug-in on the host's connection, the session
+// rows written and the selection lists filled, nothing committed) while four
+// others run the whole report in lirva-host's batch mode and the
+// administrator writes with lirva-sql.
+
+#include "tests/unit/library/ModalCloser.h"
+
+#include "library/EntryPoints.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/Query.h"
+#include "suite/DemoData.h"
+#include "suite/EmbeddedServer.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <dlfcn.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace lirva;
+
+QString day(double systemDate)
+{
+    return QDate(1899, 12, 30)
+        .addDays(static_cast<qint64>(std::floor(systemDate)))
+        .toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+struct ProcessRun
+{
+    QString what;
+    int exitCode = -1;
+    QString output;
+};
+
+std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments,
+                                const std::string& password)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(password));
+    env.insert(QStringLiteral("LIRVA_SETTINGS"), QStringLiteral("/nonexistent/lirva.conf"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("DISPLAY"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QStringLiteral(LIRVA_BINARY_DIR "/bin/") + program, arguments);
+    return p;
+}
+
+ProcessRun finish(QProcess& p, const QString& what)
+{
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return {what, p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAll())};
+}
+
+void exec(const std::string& database, const std::string& sql,
+          const std::vector<std::pair<std::string, double>>& params = {})
+{
+    db::Query q(database);
+    q.setSqlText(sql);
+    for (const auto& [name, value] : params)
+        q.setParamFloat(name, value);
+    q.execSql();
+}
+
+long long count(const std::string& database, const std::string& sql)
+{
+    db::Query q(database);
+    q.setSqlText(sql);
+    q.open();
+    return q.fields().front().asInteger();
+}
+
+TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
+{
+    setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
+    suite::registerEmbeddedServer();
+    suite::createDatabase(folder, "ADMIN", "admin-pw");
+    const suite::DemoSummary demo = suite::fillDemo(folder, "small");
+    const std::string user = suite::demoUserName();
+    const std::string password = suite::demoPasswordSetting();
+
+    // The host's connection and session, as lirva-host makes them.
+    const db::Handle handle =
+        db::EngineSession::instance().open(suite::connectionParams(folder, user, password));
+    {
+        db::Database host("SHARED_HOST");
+        host.adoptHandle(handle);
+        exec("SHARED_HOST",
+             "SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(folder));
+        exec("SHARED_HOST", "BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
+        exec("SHARED_HOST", "BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;", {{"empresa", 1}});
+        int order = 0;
+        for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"USER NAME", user},
+                 {"SERVER NAME", suite::serverNameFor(folder)},
+                 {"LANGUAGE", "1"},
+                 {"DEFAULT COMPANY", "1"}}) {
+            db::Query q("SHARED_HOST");
+            q.setSqlText("insert into lirva.lirva_session (name, c_value, n_value) "
+                         "values (:name, :c_value, :n_value)");
+            q.setParamString("name", "*BDE*" + name);
+            q.setParamString("c_value", value);
+            q.setParamInteger("n_value", ++order);
+            q.execSql();
+        }
+        EXPECT_EQ(count("SHARED_HOST", "select count(*) from lirva.lirva_session"), 4);
+        host.adoptNone();
+    }
+
+    void* plugin = dlopen(LIRVA_BINARY_DIR "/bin/liblirva_dre.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plugin, nullptr) << dlerror();
+    const auto dbSync = reinterpret_cast<DBSyncProc>(dlsym(plugin, "DBSync"));
+    const auto open = reinterpret_cast<Ex_F_RDemonstrativoResultadoExercicioProc>(
+        dlsym(plugin, "Ex_F_RDemonstrativoResultadoExercicio"));
+    const auto libExit = reinterpret_cast<LibExitProc>(dlsym(plugin, "LibExit"));
+    ASSERT_TRUE(dbSync && open && libExit);
+    dbSync(nullptr, handle, nullptr);
+    // The plug-in read the host's rows on the same connection and consumed them.
+    EXPECT_EQ(count("Data_Base", "select count(*) from lirva.lirva_session"), 0);
+
+    std::vector<ProcessRun> runs;
+    long long ownRows = -1;
+    long long seenByOthers = -1;
+    QTemporaryDir out;
+    test::ModalCloser closer([&](QWidget*) {
+        if (!runs.empty())
+            return;
+        // The window's selection lists, as its run writes them, on the
+        // plug-in's connection, never committed.
+        exec("Data_Base", "DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", 1}});
+        exec("Data_Base", "DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", 2}});
+        for (double empresa : {1.0, 2.0})
+            exec("Data_Base", "INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( 1 , :D )",
+                 {{"D", empresa}});
+        exec("Data_Base",
+             "INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , NUMERO ) SELECT 2, codigo_almoxarifado "
+             "FROM lirva_mat.almoxarifado WHERE codigo_empresa IN (SELECT numero FROM "
+             "lirva.clausula_in c WHERE c.chave = 1)");
+
+        std::vector<std::pair<QString, std::unique_ptr<QProcess>>> running;
+        for (int i = 1; i <= 4; ++i)
+            running.emplace_back(QStringLiteral("lirva-host %1").arg(i),
+                                 start(QStringLiteral("lirva-host"),
+                                       {"--db", QString::fromStdString(folder), "--user",
+                                        QString::fromStdString(user), "--companies", "1,2",
+                                        "--from", day(demo.firstDay), "--to", day(demo.lastDay),
+                                        "--pdf", out.filePath(QStringLiteral("dre%1.pdf").arg(i))},
+                                       password));
+        running.emplace_back(
+            QStringLiteral("lirva-sql"),
+            start(QStringLiteral("lirva-sql"),
+                  {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c",
+                   "insert into lirva.usuario_empresa (usuario, codigo_empresa) values "
+                   "('DEMO', 99)",
+                   "-c",
+                   "update lirva_fis.empresa set razao_social = razao_social where "
+                   "codigo_empresa = 1"},
+                  "admin-pw"));
+        for (auto& [what, process] : running)
+            runs.push_back(finish(*process, what));
+
+        ownRows = count("Data_Base", "select count(*) from lirva.clausula_in");
+        std::unique_ptr<QProcess> other =
+            start(QStringLiteral("lirva-sql"),
+                  {"--db", QString::fromStdString(folder), "--user", QString::fromStdString(user),
+                   "--csv", "-c", "select count(*) n from lirva.clausula_in"},
+                  password);
+        const ProcessRun look = finish(*other, QStringLiteral("lirva-sql count"));
+        if (look.exitCode == 0)
+            seenByOthers = look.output.section(QStringLiteral("\r\n"), 1, 1).toLongLong();
+    });
+    open(nullptr, true);
+    libExit();
+    db::EngineSession::instance().close(handle);
+    dlclose(plugin);
+
+    ASSERT_EQ(runs.size(), 5u);
+    for (const ProcessRun& r : runs)
+        EXPECT_EQ(r.exitCode, 0) << r.what.toStdString() << ":\n" << r.output.toStdString();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("dre%1.pdf").arg(i)))) << i;
+    // The window's lists are its own: intact for it, invisible to another user.
+    EXPECT_GT(ownRows, 2);
+    EXPECT_EQ(seenByOthers, 0);
+    // The administrator's write was committed.
+    db::Database check("SHARED_CHECK");
+    check.setParams(suite::connectionParams(folder, "ADMIN", "admin-pw"));
+    check.open();
+    EXPECT_EQ(count("SHARED_CHECK", "select count(*) from lirva.usuario_empresa "
+                                    "where usuario = 'DEMO' and codigo_empresa = 99"),
+              1);
+    check.close();
+}
+
+// A change left uncommitted holds its schema's file: another writer of that
+// file waits out the busy timeout and fails naming it, while readers and
+// writers of other schemas go on.
+TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
+    suite::registerEmbeddedServer();
+    suite::createDatabase(folder, "ADMIN", "admin-pw");
+    db::Database holder("BUSY_HOLDER");
+    holder.setParams(suite::connectionParams(folder, "ADMIN", "admin-pw"));
+    holder.open();
+    exec("BUSY_HOLDER", "insert into lirva_fis.empresa (codigo_empresa) values (1)");
+
+    const auto sql = [&](const QString& statement) {
+        std::unique_ptr<QProcess> p =
+            start(QStringLiteral("lirva-sql"),
+                  {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c", statement},
+                  "admin-pw");
+        return finish(*p, statement);
+    };
+    const ProcessRun blocked =
+        sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.output.contains(QStringLiteral(
+        "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (LIRVA_FIS "
+        "in use by another session")))
+        << blocked.output.toStdString();
+    for (const char* free : {"select count(*) from lirva_fis.empresa",
+                             "insert into lirva_ger.objeto_custo (codigo_objeto_custo, descricao) "
+                             "values (1, 'Livre')"}) {
+        const ProcessRun r = sql(QLatin1String(free));
+        EXPECT_EQ(r.exitCode, 0) << free << ": " << r.output.toStdString();
+    }
+
+    holder.connection().rollback();
+    const ProcessRun after =
+        sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
+    EXPECT_EQ(after.exitCode, 0) << after.output.toStdString();
+    holder.close();
+}
+
+} // namespace
