@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresSuite.h"
 
 namespace lirva::host {
 
@@ -25,6 +26,13 @@ HostSession::HostSession(const std::string& folder, const std::string& user,
     m_database.adoptHandle(m_handle);
 }
 
+HostSession::HostSession(const db::ParamList& params, const std::string& password)
+    : m_database(kDatabaseName)
+{
+    scrubbed(password, [&] { m_handle = db::EngineSession::instance().open(params); });
+    m_database.adoptHandle(m_handle);
+}
+
 HostSession::~HostSession()
 {
     m_database.adoptNone();
@@ -35,7 +43,8 @@ HostSession::~HostSession()
 void HostSession::setUp(int company)
 {
     db::Query query(kDatabaseName);
-    const std::string rolePassword = suite::rolePasswordSetting(m_folder);
+    const std::string rolePassword = m_folder.empty() ? suite::postgres::rolePasswordSetting()
+                                                      : suite::rolePasswordSetting(m_folder);
     query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
     scrubbed(rolePassword, [&] { query.execSql(); });
     query.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");

@@ -30,6 +30,9 @@ class HostSession
 public:
     // Opens and logs in. Throws HostError (login refused, no such database).
     HostSession(const std::string& folder, const std::string& user, const std::string& password);
+    // The same on a database server: the connection's parameter list
+    // (suite::postgres::serverParams) and the password to keep out of errors.
+    HostSession(const db::ParamList& params, const std::string& password);
     // Closes the connection (the plug-in has let go of it by then).
     ~HostSession();
     HostSession(const HostSession&) = delete;

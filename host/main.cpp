@@ -5,11 +5,15 @@
 // LibExit.
 
 #include "host/BatchMode.h"
+#include <optional>
+
 #include "host/HostSession.h"
 #include "host/Plugin.h"
+#include "suite/postgresql/PostgresSuite.h"
 
 #include "platform/db/EngineSession.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RuntimeDir.h"
 #include "suite/EmbeddedServer.h"
 
 #include <QApplication>
@@ -127,6 +131,7 @@ int main(int argc, char** argv)
                           (!hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-host"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -146,6 +151,12 @@ int main(int argc, char** argv)
     const QCommandLineOption dbOption(QStringLiteral("db"),
                                       QStringLiteral("Folder of the suite database to open."),
                                       QStringLiteral("PATH"));
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("A database server instead of a folder: postgresql://HOST[:PORT]/DATABASE "
+                       "(the suite on PostgreSQL) or odbc:<ODBC connection string or DSN> (the "
+                       "suite's Oracle server)."),
+        QStringLiteral("ADDRESS"));
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("Database user (default DEMO)."),
                                         QStringLiteral("USER"), demoUser());
@@ -175,8 +186,8 @@ int main(int argc, char** argv)
         QStringLiteral("library"),
         QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host)."),
         QStringLiteral("PATH"));
-    parser.addOptions({dbOption, userOption, passwordOption, languageOption, companyOption,
-                       modelessOption, autoCloseOption, pluginOption});
+    parser.addOptions({dbOption, serverOption, userOption, passwordOption, languageOption,
+                       companyOption, modelessOption, autoCloseOption, pluginOption});
     lirva::host::addBatchOptions(parser);
     parser.process(app);
     const bool batch = lirva::host::batchRequested(parser);
@@ -225,7 +236,17 @@ int main(int argc, char** argv)
         lirva::suite::registerEmbeddedServer();
 
         std::string folder;
-        if (parser.isSet(dbOption)) {
+        std::optional<lirva::db::ParamList> serverParams;
+        if (parser.isSet(serverOption)) {
+            if (parser.isSet(dbOption))
+                throw HostError("Give either --db or --server");
+            if (password.empty())
+                throw HostError("No password for " + user +
+                                ": set LIRVA_PASSWORD (or use --password)");
+            lirva::suite::postgres::registerServerDriver();
+            serverParams = lirva::suite::postgres::serverParams(
+                parser.value(serverOption).toStdString(), user, password);
+        } else if (parser.isSet(dbOption)) {
             folder = QDir(parser.value(dbOption)).absolutePath().toStdString();
             if (!QDir(QString::fromStdString(folder)).exists())
                 throw HostError("The database folder " + folder + " does not exist");
@@ -269,14 +290,22 @@ int main(int argc, char** argv)
         }
 
         // The host's own connection and session, and the rows it hands over.
-        lirva::host::HostSession session(folder, user, password);
+        lirva::host::HostSession session = serverParams
+                                               ? lirva::host::HostSession(*serverParams, password)
+                                               : lirva::host::HostSession(folder, user, password);
         session.setUp(company);
-        session.writeSessionRows({
+        std::vector<std::pair<std::string, std::string>> sessionRows{
             {"USER NAME", user},
-            {"SERVER NAME", lirva::suite::serverNameFor(folder)},
+            {"SERVER NAME", serverParams ? lirva::db::paramValue(*serverParams, "SERVER NAME")
+                                         : lirva::suite::serverNameFor(folder)},
             {"LANGUAGE", std::to_string(language)},
             {"DEFAULT COMPANY", std::to_string(company)},
-        });
+        };
+        // A server's dialect goes along, so that a connection the plug-in
+        // opens by itself speaks to the same server the same way.
+        if (serverParams)
+            sessionRows.emplace_back("DIALECT", lirva::db::paramValue(*serverParams, "DIALECT"));
+        session.writeSessionRows(sessionRows);
 
         // Before the plug-in loads: its load sequence may already show a message.
         AutoCloser* closer = nullptr;

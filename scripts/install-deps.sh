@@ -10,6 +10,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n
+  # The tour on a real X display (tests/tour): server, input, screenshots.
+  python3 xvfb xdotool imagemagick x11-apps
+  # A private PostgreSQL server for the client-server tests.
+  postgresql odbc-postgresql unixodbc unixodbc-dev libpq-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "framework/C_Global_Form5.h"
 
 #include "framework/BarraFerramentas.h"
+#include "platform/ui/SettleLayout.h"
 
 #include <QFrame>
 #include <QToolBar>
@@ -41,3 +42,10 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 }
 
 TF_Global_Form5::~TF_Global_Form5() = default;
+
+void TF_Global_Form5::setVisible(bool visible)
+{
+    if (visible)
+        lirva::ui::settleLayout(this);
+    QDialog::setVisible(visible);
+}

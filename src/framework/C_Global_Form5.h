@@ -23,4 +23,6 @@ public:
     QFrame* Bevel_Panel = nullptr;
     // The area under the tool bar that holds the window's own controls.
     QWidget* Panel_Cliente = nullptr;
+
+    void setVisible(bool visible) override;
 };

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -165,11 +166,24 @@ void TF_Print_Form5::clicado(QAbstractButton* button)
         handler(button);
 }
 
+void TF_Print_Form5::setVisible(bool visible)
+{
+    // The single border: the window keeps the size its layout gives it. Fixed
+    // before the window reaches the screen, as its size hints go with it;
+    // once there, not every platform can change them.
+    if (visible && !isVisible()) {
+        if (QLayout* own = layout())
+            own->activate();
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        setFixedSize(size());
+    }
+    QDialog::setVisible(visible);
+}
+
 void TF_Print_Form5::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The single border: the window keeps the size its layout gave it.
-    setFixedSize(size());
     lirva::ui::guard([&] {
         FormCreate(this);
         FormShow(this);

@@ -111,6 +111,7 @@ public:
     bool botaoClicado() const { return BotaoClicado; }
 
 protected:
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Sets the translatable texts in the active language; a derived window

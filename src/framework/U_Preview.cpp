@@ -7,6 +7,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ConversionMessages.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SettleLayout.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -82,6 +83,13 @@ TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("F_Preview"));
     createComponents();
     bindHandlers();
+}
+
+void TF_Preview::setVisible(bool visible)
+{
+    if (visible)
+        ui::settleLayout(this);
+    QDialog::setVisible(visible);
 }
 
 TF_Preview::~TF_Preview()

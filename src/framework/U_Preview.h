@@ -45,6 +45,8 @@ public:
     // The report has been generated into the viewer since the window was shown.
     bool executed() const { return Executed; }
 
+    void setVisible(bool visible) override;
+
     // Components.
     QFrame* ToolBar1;
     QToolButton* B_Sair;

@@ -2,6 +2,7 @@
 
 #include "lookup/LookupQuery.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SettleLayout.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -73,6 +74,13 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
 
 PesquisaBase::~PesquisaBase() = default;
 
+void PesquisaBase::setVisible(bool visible)
+{
+    if (visible)
+        ui::settleLayout(this);
+    QDialog::setVisible(visible);
+}
+
 QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
 {
     auto* botao = new QToolButton(pai);
@@ -112,6 +120,10 @@ void PesquisaBase::poeCursorNaPrimeiraLinha()
 
 void PesquisaBase::ajustaTamanho()
 {
+    // Measured before the first showing: fonts and styles must be in place,
+    // or the bold buttons of the search panel measure narrower than drawn.
+    ensurePolished();
+    m_layout->invalidate();
     const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const int larguraMaxima = tela.width() * 9 / 10;
     const int alturaMaxima = tela.height() * 8 / 10;
@@ -194,6 +206,10 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(perfil.operadores);
+    // Measured from their items at once, not only when first shown, so that
+    // the window is sized for the whole panel before it appears.
+    for (QComboBox* lista : {ComboBox1, ComboBox2})
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     // Room for a word or two of a name.

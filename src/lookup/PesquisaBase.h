@@ -47,6 +47,8 @@ public:
     // The row under the grid's cursor, 0-based; -1 without rows.
     int linhaAtual() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     // Opens the query and shows its rows; a failure leaves the grid empty
     // and propagates.

@@ -12,13 +12,19 @@ namespace lirva::tools {
 
 std::string usageText()
 {
-    return R"(Usage: lirva-sql --db PATH [--create [--demo SCALE]] [--user NAME] [--password PW]
+    return R"(Usage: lirva-sql (--db PATH | --server ADDRESS) [--create [--demo SCALE]] [--user NAME] [--password PW]
                  [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
 
 Runs Oracle-dialect statements on an embedded LIRVA database and commits
 them when every statement succeeded.
 
   --db PATH                the database folder
+  --server ADDRESS         a database server instead of a folder:
+                           postgresql://HOST[:PORT]/DATABASE (the suite on
+                           PostgreSQL) or odbc:<ODBC connection string or DSN>
+                           (the suite's Oracle server); --create then makes
+                           the suite's objects in that existing database, as
+                           --user (its owner), who may then run everything
   --create                 make a new database in PATH (refused when PATH holds
                            files) with the suite's schema and server objects,
                            and one user, --user, who may run every statement
@@ -130,6 +136,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             return o;
         } else if (a == "--db") {
             o.database = valueOf(i);
+        } else if (a == "--server") {
+            o.server = valueOf(i);
         } else if (a == "--create") {
             o.create = true;
         } else if (a == "--csv") {
@@ -150,8 +158,9 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             throw UsageError("unknown option '" + a + "'");
         }
     }
-    if (o.database.empty())
-        throw UsageError("--db PATH is required");
+    if (o.database.empty() == o.server.empty())
+        throw UsageError("give either --db PATH or --server ADDRESS");
+
     if (!o.password && environmentPassword)
         o.password = environmentPassword;
     if (!o.user)

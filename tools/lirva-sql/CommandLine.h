@@ -32,6 +32,7 @@ struct ScriptSource
 struct ConsoleOptions
 {
     std::string database;                // --db
+    std::string server;                  // --server, instead of --db
     bool create = false;                 // --create
     std::optional<std::string> user;     // --user
     std::optional<std::string> password; // --password, else LIRVA_PASSWORD

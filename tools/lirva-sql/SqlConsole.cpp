@@ -1,5 +1,9 @@
 #include "SqlConsole.h"
 
+#include "platform/db/odbc/OdbcConnection.h"
+#include "suite/postgresql/PostgresDemo.h"
+#include "suite/postgresql/PostgresSuite.h"
+
 #include "ResultPrinter.h"
 #include "ScriptSplitter.h"
 
@@ -64,6 +68,16 @@ std::string upperText(std::string s)
     return s;
 }
 
+// A server's address as messages show it: never a login written into it.
+std::string shownAddress(const std::string& server)
+{
+    const auto scheme = server.find("://");
+    const auto at = server.find('@');
+    if (scheme == std::string::npos || at == std::string::npos || at < scheme)
+        return server;
+    return server.substr(0, scheme + 3) + "***" + server.substr(at);
+}
+
 } // namespace
 
 int SqlConsole::run(const ConsoleOptions& options)
@@ -76,6 +90,11 @@ int SqlConsole::run(const ConsoleOptions& options)
             scripts.push_back(load(source));
 
         suite::registerEmbeddedServer();
+        const bool onServer = !options.server.empty();
+        if (onServer) {
+            suite::postgres::registerServerDriver();
+            where = shownAddress(options.server);
+        }
         if (options.demo) {
             // An unknown scale is refused before anything is created.
             const auto scales = suite::demoScales();
@@ -83,7 +102,28 @@ int SqlConsole::run(const ConsoleOptions& options)
                 throw db::DatabaseError("unknown demo scale '" + *options.demo +
                                         "' (small, medium or large)");
         }
-        if (options.create) {
+        if (options.create && onServer) {
+            db::Database admin("lirva_sql_admin");
+            admin.setParams(
+                suite::postgres::serverParams(options.server, *options.user, *options.password));
+            auto& connection = dynamic_cast<db::odbc::OdbcConnection&>(admin.connection());
+            suite::postgres::createSuite(connection, suite::postgres::rolePasswordSetting());
+            suite::postgres::grantAdministrator(connection, *options.user);
+            m_err << "lirva-sql: created the suite in " << shownAddress(options.server) << '\n';
+            if (options.demo) {
+                const suite::DemoSummary demo = suite::postgres::loadDemo(
+                    suite::postgres::parseAddress(options.server, *options.user, *options.password),
+                    *options.demo, [this](const std::string& line) {
+                        m_err << "lirva-sql: demo " << line << std::endl;
+                    });
+                // The demo's user sees the demo's companies (copied with the data).
+                suite::postgres::createUser(connection, suite::demoUserName(),
+                                            suite::demoPasswordSetting(), {}, false);
+                m_err << "lirva-sql: demo data " << demo.scale << ": " << demo.rows << " rows, "
+                      << demo.movementRows << " of them movements\n";
+            }
+            admin.close();
+        } else if (options.create) {
             suite::createDatabase(options.database, *options.user, *options.password);
             m_err << "lirva-sql: created the database " << options.database << '\n';
             if (options.demo) {
@@ -98,7 +138,9 @@ int SqlConsole::run(const ConsoleOptions& options)
 
         db::Database database(kDatabaseName);
         database.setParams(
-            suite::connectionParams(options.database, *options.user, *options.password));
+            onServer
+                ? suite::postgres::serverParams(options.server, *options.user, *options.password)
+                : suite::connectionParams(options.database, *options.user, *options.password));
         database.open();
 
         // Steps that fill a database before the scripts (a demo-data
@@ -133,7 +175,7 @@ int SqlConsole::run(const ConsoleOptions& options)
                 m_out.flush();
             }
         }
-        where = options.database;
+        where = onServer ? shownAddress(options.server) : options.database;
         database.connection().commit();
         database.close();
         return 0;

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/RuntimeDir.h"
 
 #include <QApplication>
 
@@ -64,6 +65,7 @@ Application::Application()
         }
         appArgv[1] = arg1;
         appArgv[2] = arg2;
+        ensureRuntimeDir();
         m_app = new GuardedApplication(appArgc, appArgv);
         m_owned = true;
     }

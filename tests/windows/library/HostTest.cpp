@@ -25,7 +25,8 @@ protected:
     HostRun host(const QStringList& arguments, const QStringList& environment = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LIRVA_PASSWORD"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LIRVA_PASSWORD", "XDG_RUNTIME_DIR"})
             env.remove(QLatin1String(name));
         env.insert("HOME", m_dir.path());
         env.insert("XDG_DATA_HOME", m_dir.path() + "/data");
@@ -64,6 +65,10 @@ TEST_F(HostTest, DemoOpensAndClosesTheWindowOffscreen)
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("opened and closed offscreen")) << run.output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_dir.path() + "/data/lirva/demo"));
+    // A quiet run: only the host's own lines, no toolkit warning (runtime
+    // folder, size hints of the offscreen platform).
+    for (const QString& line : run.output.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("lirva-host: ")) << line.toStdString();
 
     // Modeless, with the host's own event loop, on the database made before.
     const HostRun again = host({"--auto-close", "100", "--modeless", "--language", "2"});

@@ -1,0 +1,240 @@
+// The income statement's chain of statements (selection lists, Qr_Relatorio,
+// Qr_DespesaContabil with the cost-object breakdown, Qr_LucroBrutoAtualizado,
+// Qr_LucroLiquido) on the "medium" demo data, on the embedded server and on
+// PostgreSQL through the ODBC driver, in the same run; the ratio of their
+// times is printed at the end. The PostgreSQL server comes from LIRVA_PG_HOST,
+// LIRVA_PG_PORT, LIRVA_PG_USER, LIRVA_PG_PASSWORD (an administrator), as
+// scripts/pg-test-cluster.sh run sets them; the demo goes into a database of
+// its own there, made anew on each run.
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "suite/DemoData.h"
+#include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresDemo.h"
+#include "suite/postgresql/PostgresSuite.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+using namespace lirva;
+
+namespace {
+
+const char* const kUser = "BENCH";
+const char* const kPassword = "bench-dre";
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    if (!v || !*v)
+        throw std::runtime_error(std::string(name) +
+                                 " is not set: run under scripts/pg-test-cluster.sh run");
+    return v;
+}
+
+std::string statementText(const std::string& name)
+{
+    std::ifstream in(std::string(LIRVA_SOURCE_DIR) + "/src/reports/" + name + ".sql");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct DataSet
+{
+    suite::DemoSummary summary;
+    std::unique_ptr<db::Database> database;
+};
+
+void sessionSetUp(const std::string& name)
+{
+    for (const std::string& sql :
+         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
+          std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;")}) {
+        db::Query q(name);
+        q.setSqlText(sql);
+        q.execSql();
+    }
+}
+
+DataSet& embedded()
+{
+    static DataSet set = [] {
+        DataSet s;
+        namespace fs = std::filesystem;
+        const std::string folder = std::string(LIRVA_BENCH_DATA_DIR) + "/pg-compare-medium";
+        suite::registerEmbeddedServer();
+        fs::remove_all(folder);
+        suite::createDatabase(folder, kUser, kPassword);
+        s.summary = suite::fillDemo(folder, "medium");
+        s.database = std::make_unique<db::Database>("Bench_embedded");
+        s.database->setParams(suite::connectionParams(folder, kUser, kPassword));
+        s.database->open();
+        sessionSetUp("Bench_embedded");
+        return s;
+    }();
+    return set;
+}
+
+DataSet& postgres()
+{
+    static DataSet set = [] {
+        DataSet s;
+        suite::postgres::registerServerDriver();
+        const std::string host = env("LIRVA_PG_HOST"), port = env("LIRVA_PG_PORT");
+        const std::string admin = env("LIRVA_PG_USER"), password = env("LIRVA_PG_PASSWORD");
+        const std::string database = "lirva_bench_" + std::to_string(::getpid());
+        {
+            db::Database server("Bench_server");
+            server.setParams(suite::postgres::serverParams("postgresql://" + host + ":" + port +
+                                                               "/" + env("LIRVA_PG_DATABASE"),
+                                                           admin, password));
+            auto& c = dynamic_cast<db::odbc::OdbcConnection&>(server.connection());
+            c.exec("CREATE DATABASE " + database);
+        }
+        const std::string address = "postgresql://" + host + ":" + port + "/" + database;
+        db::Database creator("Bench_creator");
+        creator.setParams(suite::postgres::serverParams(address, admin, password));
+        auto& c = dynamic_cast<db::odbc::OdbcConnection&>(creator.connection());
+        suite::postgres::createSuite(c, suite::postgres::rolePasswordSetting());
+        s.summary = suite::postgres::loadDemo(
+            suite::postgres::parseAddress(address, admin, password), "medium");
+        suite::postgres::createUser(c, kUser, kPassword);
+        creator.close();
+        s.database = std::make_unique<db::Database>("Bench_postgresql");
+        s.database->setParams(suite::postgres::serverParams(address, kUser, kPassword));
+        s.database->open();
+        sessionSetUp("Bench_postgresql");
+        return s;
+    }();
+    return set;
+}
+
+void insertSelection(const std::string& db, int key, const std::string& value)
+{
+    db::Query insert(db);
+    insert.setSql(
+        {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , ", "NUMERO ) ", "VALUES ( :CHAVE , :DADOS )"});
+    insert.setParamInteger("CHAVE", key);
+    insert.setParamString("DADOS", value);
+    insert.execSql();
+}
+
+void fillSelections(const DataSet& set)
+{
+    const std::string& db = set.database->name();
+    for (int key : {1, 2}) {
+        db::Query clear(db);
+        clear.setSqlText("DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = :Chave");
+        clear.setParamInteger("Chave", key);
+        clear.execSql();
+    }
+    for (int code = 1; code <= set.summary.companies; ++code)
+        insertSelection(db, 1, std::to_string(code));
+    db::Query param(db);
+    param.setSqlText(statementText("Q_ParamEmpresa"));
+    param.open();
+    for (param.first(); !param.eof(); param.next()) {
+        std::stringstream list(param.fieldByName("ALMOXARIFADOS").asString());
+        std::string item;
+        while (std::getline(list, item, ','))
+            insertSelection(db, 2, item);
+    }
+}
+
+double chainSeconds(DataSet& set)
+{
+    const std::string& name = set.database->name();
+    const db::Variant inicio = db::Variant::fromDateTime(set.summary.firstDay);
+    const db::Variant fim = db::Variant::fromDateTime(set.summary.lastDay);
+    const auto start = std::chrono::steady_clock::now();
+    fillSelections(set);
+    auto number = [](db::Query& q, const char* column) {
+        return db::Variant::fromDouble(q.isEmpty() ? 0.0 : q.fieldByName(column).asFloat());
+    };
+    db::Query rel(name), desp(name), bruto(name), liq(name);
+    rel.setSqlText(statementText("Qr_Relatorio"));
+    rel.setParam("DATA_INICIAL", inicio);
+    rel.setParam("DATA_FINAL", fim);
+    rel.open();
+    desp.setSqlText(statementText("Qr_DespesaContabil"));
+    desp.setParam("DATA_INICIAL", inicio);
+    desp.setParam("DATA_FINAL", fim);
+    desp.setParamInteger("LISTAR_OBJETO_CUSTO", 1);
+    desp.open();
+    bruto.setSqlText(statementText("Qr_LucroBrutoAtualizado"));
+    bruto.setParam("DATA_INICIAL", inicio);
+    bruto.setParam("DATA_FINAL", fim);
+    bruto.setParam("RECEITAS_VENDAS", number(rel, "RECEITAS_VENDAS"));
+    bruto.setParam("ESTOQUE_INICIAL", number(rel, "ESTOQUE_INICIAL"));
+    bruto.setParam("COMPRAS", number(rel, "COMPRAS"));
+    bruto.setParam("ESTOQUE_FINAL", number(rel, "ESTOQUE_FINAL"));
+    bruto.open();
+    liq.setSqlText(statementText("Qr_LucroLiquido"));
+    liq.setParam("LUCRO_BRUTO", number(bruto, "LUCRO_BRUTO_ATUALIZADO"));
+    liq.setParam("TOTAL_DESPESAS", number(desp, "VALOR_TOTAL"));
+    liq.setParam("VALOR_VENDA", number(rel, "RECEITAS_VENDAS"));
+    liq.open();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double g_mean[2] = {0, 0};
+
+void BM_Chain(benchmark::State& state, int server)
+{
+    DataSet* set = nullptr;
+    try {
+        set = server == 0 ? &embedded() : &postgres();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        try {
+            const double s = chainSeconds(*set);
+            total += s;
+            state.SetIterationTime(s);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    g_mean[server] = total / double(state.iterations());
+    state.counters["chain_ms"] = 1000.0 * g_mean[server];
+    state.counters["data_rows"] = double(set->summary.movementRows);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Chain, embedded, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Chain, postgresql, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    // Both data sets take the same role password (a benchmark value).
+    setenv("LIRVA_ROLE_PASSWORD", "PAPELDOBENCHMARK00000000000PW", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_mean[0] > 0 && g_mean[1] > 0)
+        std::cout << "postgresql / embedded: " << g_mean[1] / g_mean[0] << " (chain "
+                  << 1000 * g_mean[1] << " ms against " << 1000 * g_mean[0] << " ms)\n";
+    return 0;
+}

@@ -1,0 +1,186 @@
+#include "platform/db/odbc/OdbcDialect.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/NameMatch.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/odbc/OdbcStatement.h"
+
+#include <cctype>
+
+namespace lirva::db::odbc {
+
+namespace {
+
+std::string lowerRole(const std::string& role)
+{
+    std::string out = role;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+// The first word of a statement, upper case, past blanks and comments.
+std::string firstWord(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            while (i < sql.size() && sql[i] != '\n')
+                ++i;
+        } else if (sql.substr(i, 2) == "/*") {
+            const auto end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (sql[i] == '(') {
+            ++i; // a parenthesised query
+        } else {
+            break;
+        }
+    }
+    std::size_t end = i;
+    while (end < sql.size() &&
+           (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
+        ++end;
+    return upperName(sql.substr(i, end - i));
+}
+
+} // namespace
+
+std::shared_ptr<const Translation> OraclePassThrough::translate(const std::string& oracleSql)
+{
+    auto t = std::make_shared<Translation>();
+    const std::string word = firstWord(oracleSql);
+    if (word == "SELECT" || word == "WITH")
+        t->kind = Translation::Kind::Query;
+    else if (word == "COMMIT")
+        t->kind = Translation::Kind::Commit;
+    else if (word == "ROLLBACK")
+        t->kind = Translation::Kind::Rollback;
+    else if (word == "BEGIN" || word == "DECLARE")
+        t->kind = Translation::Kind::Block;
+    else
+        t->kind = Translation::Kind::Dml; // changes, SET ROLE, ALTER SESSION: the server's
+    if (t->kind != Translation::Kind::Commit && t->kind != Translation::Kind::Rollback)
+        t->statements.push_back(oracleSql);
+    t->parameterNames = scanParameterNames(oracleSql);
+    return t;
+}
+
+// The suite's tables that hold one session's rows (suite/postgresql).
+PostgresDialect::PostgresDialect(std::vector<sqlite::ServerObject> catalog)
+    : m_translator(std::move(catalog), {"lirva.clausula_in", "lirva.lirva_session"})
+{
+}
+
+void PostgresDialect::afterConnect(OdbcConnection& connection)
+{
+    // The session's private tables, where the database carries the suite.
+    connection.exec("DO $$ BEGIN IF to_regprocedure('lirva.open_session()') IS NOT NULL THEN "
+                    "PERFORM lirva.open_session(); END IF; END $$");
+}
+
+std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql)
+{
+    return m_translator.translate(oracleSql);
+}
+
+std::string PostgresDialect::errorText(const std::string& sqlState,
+                                       const std::string& message) const
+{
+    // The suite's functions raise Oracle's texts themselves; PostgreSQL's own
+    // errors for the cases the system's messages know take Oracle's code and
+    // text, the server's message following.
+    if (message.rfind("ORA-", 0) == 0 || message.rfind("PLS-", 0) == 0)
+        return message;
+    struct Known
+    {
+        const char* state;
+        const char* oracle;
+    };
+    static const Known known[] = {
+        {"22012", "ORA-01476: divisor is equal to zero"},
+        {"22P02", "ORA-01722: invalid number"},
+        {"23505", "ORA-00001: unique constraint violated"},
+        {"23502", "ORA-01400: cannot insert NULL"},
+        {"23503", "ORA-02291: integrity constraint violated - parent key not found"},
+        {"21000", "ORA-01427: single-row subquery returns more than one row"},
+        {"42P01", "ORA-00942: table or view does not exist"},
+        {"42703", "ORA-00904: invalid identifier"},
+        {"42883", "ORA-00904: invalid identifier"},
+        {"42501", "ORA-01031: insufficient privileges"},
+        {"28P01", "ORA-01017: invalid username/password; logon denied"},
+        {"28000", "ORA-01017: invalid username/password; logon denied"},
+        {"42601", "ORA-00900: invalid SQL statement"},
+        {"22008", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"22003", "ORA-01426: numeric overflow"},
+        {"40P01", "ORA-00060: deadlock detected while waiting for resource"},
+        {"55P03", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+    };
+    // A refused login reaches the driver as a failed connection.
+    if (message.find("password authentication failed") != std::string::npos)
+        return "ORA-01017: invalid username/password; logon denied (" + message + ")";
+    // An unknown column is named as Oracle names it: "CODIGO": invalid identifier.
+    if (sqlState == "42703") {
+        const auto open = message.find('"');
+        const auto close = open == std::string::npos ? open : message.find('"', open + 1);
+        if (close != std::string::npos) {
+            std::string name = message.substr(open + 1, close - open - 1);
+            if (name == lowerRole(name))
+                name = upperName(name);
+            return "ORA-00904: \"" + name + "\": invalid identifier (" + message + ")";
+        }
+    }
+    for (const Known& k : known)
+        if (sqlState == k.state)
+            return std::string(k.oracle) + " (" + message + ")";
+    return message;
+}
+
+void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string&)
+{
+    throw DatabaseError("ORA-03001: unimplemented feature: SET ROLE");
+}
+
+// PostgreSQL has no role passwords: the suite's server function checks the
+// password (kept hashed on the server) and only then does the session take
+// the role, of which every user of the suite is a member.
+void PostgresDialect::setRole(OdbcConnection& connection, const std::string& role,
+                              const std::string& password)
+{
+    OdbcStatement check(connection,
+                        std::make_shared<Translation>(Translation{
+                            Translation::Kind::Query,
+                            {"SELECT lirva.check_role_password(:ROLE_NAME, :ROLE_PASSWORD)"},
+                            {"ROLE_NAME", "ROLE_PASSWORD"},
+                            {},
+                            {},
+                            {},
+                            {}}));
+    check.bind("ROLE_NAME", Variant::fromString(role));
+    check.bind("ROLE_PASSWORD", Variant::fromString(password));
+    check.execute();
+    while (check.next()) {
+    }
+    std::string quoted = "\"";
+    for (char c : lowerRole(role)) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    connection.exec("SET ROLE " + quoted + "\"");
+}
+
+std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,
+                                         const std::vector<sqlite::ServerObject>& catalog)
+{
+    if (name.empty() || sameName(name, "oracle"))
+        return std::make_unique<OraclePassThrough>();
+    if (sameName(name, "postgresql") || sameName(name, "postgres"))
+        return std::make_unique<PostgresDialect>(catalog);
+    throw DatabaseError("Unknown SQL dialect '" + name + "' (oracle or postgresql)");
+}
+
+} // namespace lirva::db::odbc

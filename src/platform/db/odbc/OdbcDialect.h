@@ -1,0 +1,104 @@
+#pragma once
+// What a server behind ODBC understands, and how the driver speaks to it.
+// `oracle`: the suite's own Oracle server; statements pass unchanged (only
+// their :name parameters become ODBC's markers) and the server keeps Oracle's
+// transactions itself. `postgresql`: statements are translated by the
+// Oracle-dialect parser into PostgreSQL, and the driver keeps Oracle's
+// transaction model on top of PostgreSQL's.
+
+#include "platform/db/sqlite/PostgresEmitter.h"
+
+#include <memory>
+#include <string>
+
+namespace lirva::db::odbc {
+
+class OdbcConnection;
+
+using sqlite::Translation;
+
+class OdbcDialect
+{
+public:
+    virtual ~OdbcDialect() = default;
+    virtual std::string name() const = 0;
+    // The statements to send for one statement of the system, parameters as
+    // :NAME. Throws DatabaseError for a statement the dialect refuses.
+    virtual std::shared_ptr<const Translation> translate(const std::string& oracleSql) = 0;
+    // True when the server's own transactions differ from Oracle's: the
+    // driver then opens a transaction only at the first change, and undoes a
+    // failed statement alone (a savepoint around each statement in a transaction).
+    virtual bool emulatesOracleTransactions() const = 0;
+    // The text of a server error as the system reads it (the error-message
+    // function maps Oracle's texts); by default the server's message.
+    virtual std::string errorText(const std::string& sqlState, const std::string& message) const
+    {
+        (void)sqlState;
+        return message;
+    }
+    // A query whose one value is 1 when the open transaction has written
+    // something, 0 when not; null when the server cannot tell.
+    virtual const char* pendingWritesProbe() const { return nullptr; }
+    // Options of the ODBC driver this dialect needs, added to the site's
+    // connection string.
+    virtual std::string connectionOptions() const { return {}; }
+    // The server's name for a user of the system.
+    virtual std::string loginName(const std::string& user) const { return user; }
+    // Right after the login, before the first statement.
+    virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
+    // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
+    // it; the server checks the password.
+    virtual void setRole(OdbcConnection& connection, const std::string& role,
+                         const std::string& password);
+};
+
+// The suite's Oracle server: nothing translated.
+class OraclePassThrough : public OdbcDialect
+{
+public:
+    std::string name() const override { return "oracle"; }
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql) override;
+    bool emulatesOracleTransactions() const override { return false; }
+};
+
+// A PostgreSQL server carrying the suite's objects (suite/postgresql).
+class PostgresDialect : public OdbcDialect
+{
+public:
+    explicit PostgresDialect(std::vector<sqlite::ServerObject> catalog = {});
+    std::string name() const override { return "postgresql"; }
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql) override;
+    bool emulatesOracleTransactions() const override { return true; }
+    // Values reach the server as typed literals of the driver, so that a
+    // parameter takes its type from its value as Oracle's do (a number in a
+    // select list stays a number) and a null fits any type.
+    std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
+    void afterConnect(OdbcConnection& connection) override;
+    // Oracle's user names ignore case; the suite's roles are PostgreSQL's
+    // lower-case names.
+    std::string loginName(const std::string& user) const override
+    {
+        std::string out = user;
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return out;
+    }
+    std::string errorText(const std::string& sqlState, const std::string& message) const override;
+    void setRole(OdbcConnection& connection, const std::string& role,
+                 const std::string& password) override;
+    const char* pendingWritesProbe() const override
+    {
+        return "SELECT CASE WHEN txid_current_if_assigned() IS NULL THEN 0 ELSE 1 END";
+    }
+
+private:
+    sqlite::PostgresTranslator m_translator;
+};
+
+// The dialect named by a connection's "DIALECT" entry ("oracle" when empty);
+// throws DatabaseError for an unknown name.
+std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,
+                                         const std::vector<sqlite::ServerObject>& catalog);
+
+} // namespace lirva::db::odbc

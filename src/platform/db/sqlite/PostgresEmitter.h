@@ -1,0 +1,48 @@
+#pragma once
+// Writes the PostgreSQL text of a parsed Oracle statement, keeping Oracle's
+// meaning by the same rules as the SQLite emitter: (+) joins become LEFT
+// JOINs, the empty text is null, decode matches null with null, nulls sort
+// as the greatest values, result columns are named in upper case. Oracle's
+// functions that PostgreSQL lacks or has with another meaning are server
+// functions of the schema `lirva_ora` (suite/postgresql); a package
+// function a.b.c is the server function a.b__c.
+
+#include "platform/db/sqlite/OracleAst.h"
+#include "platform/db/sqlite/OracleTranslator.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace lirva::db::sqlite {
+
+// PostgreSQL's name of a dotted Oracle name: "lirva.pkg_lirva.get_empresa"
+// -> "lirva.pkg_lirva__get_empresa".
+std::string postgresNameOf(const std::string& oracleName);
+
+// Throws lirva::db::DatabaseError naming what it cannot translate.
+// `sessionTables`: lower-case dotted names of tables private to a session,
+// which are the session's temporary tables of the same name.
+Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
+                         const std::unordered_map<std::string, ServerObject>& catalog,
+                         const std::set<std::string>& sessionTables);
+
+// Oracle text -> PostgreSQL text, cached by statement text.
+class PostgresTranslator
+{
+public:
+    explicit PostgresTranslator(std::vector<ServerObject> catalog = {},
+                                std::set<std::string> sessionTables = {});
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql);
+    Translation translateUncached(const std::string& oracleSql) const;
+
+private:
+    std::unordered_map<std::string, ServerObject> m_catalog;
+    std::set<std::string> m_sessionTables;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::shared_ptr<const Translation>> m_cache;
+};
+
+} // namespace lirva::db::sqlite

@@ -1,0 +1,245 @@
+-- The suite's shared server objects on PostgreSQL, in their schemas, after
+-- oracle_functions.sql. Tables and columns are created unquoted, so that
+-- PostgreSQL's lower-case names are Oracle's upper-case ones to the
+-- translator. Users are roles that log in with their own password (checked
+-- by the server); LIRVA_USER is a role without login granted to each of them
+-- without inheritance, so that its rights apply only once a session has
+-- enabled it with SET ROLE and the role's password.
+
+CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA lirva_ora;
+
+CREATE SCHEMA IF NOT EXISTS lirva;
+CREATE SCHEMA IF NOT EXISTS lirva_fis;
+CREATE SCHEMA IF NOT EXISTS lirva_fin;
+CREATE SCHEMA IF NOT EXISTS lirva_mat;
+CREATE SCHEMA IF NOT EXISTS lirva_ger;
+CREATE SCHEMA IF NOT EXISTS lirva_ven;
+CREATE SCHEMA IF NOT EXISTS lirva_nfe;
+
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'lirva_user') THEN
+    CREATE ROLE lirva_user NOLOGIN;
+  END IF;
+END $$;
+
+REVOKE ALL ON SCHEMA lirva, lirva_fis, lirva_fin, lirva_mat, lirva_ger, lirva_ven, lirva_nfe FROM PUBLIC;
+GRANT USAGE ON SCHEMA lirva, lirva_fis, lirva_fin, lirva_mat, lirva_ger, lirva_ven, lirva_nfe TO lirva_user;
+-- The calls a session makes before it has enabled the role.
+GRANT USAGE ON SCHEMA lirva TO PUBLIC;
+
+-- One-row table, as Oracle's DUAL.
+CREATE TABLE lirva.dual (dummy varchar(1));
+INSERT INTO lirva.dual (dummy) VALUES ('X');
+GRANT SELECT ON lirva.dual TO PUBLIC;
+
+-- ---- the role and its password --------------------------------------------
+
+-- Kept as a salted bcrypt hash, readable by the owner only.
+CREATE TABLE lirva.senha_papel (
+  papel  varchar(128) PRIMARY KEY,
+  hash   text NOT NULL
+);
+REVOKE ALL ON lirva.senha_papel FROM PUBLIC;
+
+CREATE FUNCTION lirva.define_senha_papel(papel text, senha text) RETURNS void
+  LANGUAGE sql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$ INSERT INTO lirva.senha_papel (papel, hash)
+   VALUES (upper(papel), lirva_ora.crypt(senha, lirva_ora.gen_salt('bf', 10)))
+   ON CONFLICT (papel) DO UPDATE SET hash = excluded.hash $$;
+
+-- The check before SET ROLE: the session's user holds the role and the
+-- password is the role's.
+CREATE FUNCTION lirva.check_role_password(role text, password text) RETURNS integer
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$
+DECLARE
+  stored text;
+BEGIN
+  SELECT hash INTO stored FROM lirva.senha_papel WHERE papel = upper(role);
+  IF stored IS NULL OR password IS NULL OR lirva_ora.crypt(password, stored) <> stored THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
+  END IF;
+  IF NOT pg_has_role(session_user, lower(role), 'MEMBER') THEN
+    RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(role);
+  END IF;
+  RETURN 1;
+END
+$$;
+
+-- ---- session state --------------------------------------------------------
+
+-- The selection lists and the session rows are private to the session:
+-- temporary tables, which the translator names for lirva.clausula_in and
+-- lirva.lirva_session. Also the posting inconsistencies staged by the
+-- running posting. The driver calls this right after connecting.
+CREATE FUNCTION lirva.open_session() RETURNS void
+  LANGUAGE plpgsql AS
+$$ BEGIN
+  CREATE TEMPORARY TABLE IF NOT EXISTS clausula_in (
+    chave integer, numero double precision, data timestamp(0), caracter varchar(4000));
+  CREATE INDEX IF NOT EXISTS clausula_in_chave ON pg_temp.clausula_in (chave);
+  CREATE TEMPORARY TABLE IF NOT EXISTS lirva_session (
+    name varchar(200), c_value varchar(4000), n_value double precision);
+  CREATE TEMPORARY TABLE IF NOT EXISTS inconsistencia_pendente (
+    codigo_empresa double precision, data timestamp(0), chave double precision,
+    especie varchar(60), documento varchar(60), descricao_erro varchar(4000));
+  -- The session's user creates them; the role it enables works on them (no
+  -- other session can reach another's temporary tables whatever the grant).
+  GRANT ALL ON pg_temp.clausula_in, pg_temp.lirva_session, pg_temp.inconsistencia_pendente TO PUBLIC;
+END $$;
+
+-- National settings of the suite: day/month/year, decimal comma, group point.
+-- PostgreSQL's own reading of a text as a date (a text bound where a date
+-- goes) follows the same day/month order.
+CREATE FUNCTION lirva.set_nls_parameters() RETURNS void LANGUAGE sql AS
+$$ SELECT set_config('lirva.nls_date_format', 'DD/MM/YYYY', false),
+          set_config('DateStyle', 'ISO, DMY', false),
+          set_config('lirva.nls_decimal', ',', false),
+          set_config('lirva.nls_group', '.', false) $$;
+
+CREATE FUNCTION lirva.pkg_lirva__set_empresa(empresa double precision) RETURNS void LANGUAGE sql AS
+$$ SELECT set_config('lirva.empresa', COALESCE(round(empresa)::bigint::text, ''), false) $$;
+CREATE FUNCTION lirva.pkg_lirva__get_empresa() RETURNS double precision LANGUAGE sql STABLE AS
+$$ SELECT NULLIF(current_setting('lirva.empresa', true), '')::double precision $$;
+
+-- ---- companies and permissions -------------------------------------------
+
+CREATE TABLE lirva_fis.empresa (
+  codigo_empresa  double precision PRIMARY KEY NOT NULL,
+  razao_social    varchar(150),
+  logotipo        bytea
+);
+
+-- Companies each user may see. A row without a company grants all of them.
+CREATE TABLE lirva.usuario_empresa (
+  usuario         varchar(128) NOT NULL,
+  codigo_empresa  double precision
+);
+CREATE UNIQUE INDEX usuario_empresa_pk ON lirva.usuario_empresa (usuario, codigo_empresa);
+
+CREATE FUNCTION lirva.permissao_empresa(codigo_empresa double precision) RETURNS integer
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$ SELECT CASE WHEN $1 IS NOT NULL AND $1 = trunc($1)
+                AND EXISTS (SELECT 1 FROM lirva.usuario_empresa u
+                             WHERE u.usuario = upper(session_user::text)
+                               AND (u.codigo_empresa IS NULL OR u.codigo_empresa = $1))
+               THEN 1 ELSE 0 END $$;
+
+-- ---- error messages -------------------------------------------------------
+
+CREATE TABLE lirva.mensagem_erro (
+  codigo    varchar(20) PRIMARY KEY NOT NULL,
+  mensagem  varchar(4000) NOT NULL
+);
+INSERT INTO lirva.mensagem_erro (codigo, mensagem) VALUES
+  ('ORA-00001', 'Registro duplicado: já existe um registro com esta mesma chave.'),
+  ('ORA-00054', 'O registro está sendo alterado por outro usuário. Aguarde alguns instantes e tente novamente.'),
+  ('ORA-00060', 'Conflito de acesso simultâneo aos mesmos registros. Tente novamente.'),
+  ('ORA-00900', 'Comando SQL inválido. Entre em contato com o suporte.'),
+  ('ORA-00904', 'Campo inexistente no banco de dados. Verifique se o sistema está atualizado.'),
+  ('ORA-00942', 'Tabela ou visão inexistente. Verifique se o banco de dados está atualizado.'),
+  ('ORA-01008', 'Nem todos os parâmetros da consulta foram informados. Entre em contato com o suporte.'),
+  ('ORA-01017', 'Usuário ou senha inválidos. Acesso negado.'),
+  ('ORA-01031', 'Você não tem permissão para executar esta operação.'),
+  ('ORA-01400', 'Um campo obrigatório não foi preenchido.'),
+  ('ORA-01403', 'Nenhum registro encontrado.'),
+  ('ORA-01422', 'A consulta retornou mais de um registro quando apenas um era esperado.'),
+  ('ORA-01427', 'Uma subconsulta retornou mais de um registro onde apenas um era esperado.'),
+  ('ORA-01428', 'Valor fora da faixa permitida para esta operação.'),
+  ('ORA-01476', 'Divisão por zero: verifique os valores informados.'),
+  ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.'),
+  ('ORA-01830', 'Data inválida: o texto informado é maior que o formato de data.'),
+  ('ORA-01839', 'Data inválida: o dia não existe no mês informado.'),
+  ('ORA-01841', 'Data inválida: o ano deve estar entre 1 e 9999.'),
+  ('ORA-01843', 'Data inválida: mês inexistente.'),
+  ('ORA-01847', 'Data inválida: o dia deve estar entre 1 e o último dia do mês.'),
+  ('ORA-01849', 'Hora inválida: a hora deve estar entre 1 e 12.'),
+  ('ORA-01850', 'Hora inválida: a hora deve estar entre 0 e 23.'),
+  ('ORA-01851', 'Hora inválida: os minutos devem estar entre 0 e 59.'),
+  ('ORA-01852', 'Hora inválida: os segundos devem estar entre 0 e 59.'),
+  ('ORA-01858', 'Data inválida: foi encontrado um caractere não numérico onde era esperado um número.'),
+  ('ORA-01861', 'Data inválida: o texto não corresponde ao formato de data.'),
+  ('ORA-01919', 'Papel de acesso inexistente no banco de dados.'),
+  ('ORA-01924', 'Papel de acesso não concedido a este usuário.'),
+  ('ORA-01979', 'Senha do papel de acesso inválida. Verifique a configuração do sistema.'),
+  ('ORA-02291', 'Registro relacionado não encontrado: verifique os códigos informados.'),
+  ('ORA-02292', 'O registro não pode ser excluído porque possui registros dependentes.'),
+  ('ORA-03113', 'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+  ('ORA-03114', 'Não há conexão com o banco de dados. Entre novamente no sistema.'),
+  ('ORA-12154', 'Banco de dados não encontrado. Verifique a configuração da conexão.'),
+  ('ORA-12899', 'O valor informado é maior que o tamanho do campo.');
+
+-- The user message for a raw error text: the first code of the text that
+-- has a message; an application error's own text; a generic message naming
+-- an unknown code; a text without a code was written for the user already.
+CREATE FUNCTION lirva.pkg_erro__mensagem_erro(texto text) RETURNS text
+  LANGUAGE plpgsql STABLE AS
+$$
+DECLARE
+  code text;
+  found text;
+  first text;
+BEGIN
+  IF texto IS NULL OR texto = '' THEN
+    RETURN 'Ocorreu um erro não previsto no banco de dados (sem código). Use "Copiar informações técnicas" e envie o texto ao suporte.';
+  END IF;
+  FOR code IN SELECT m[1] FROM regexp_matches(texto, '(ORA-[0-9]{5})(?![0-9])', 'g') AS m LOOP
+    IF first IS NULL THEN
+      first := code;
+      IF substr(code, 5)::int BETWEEN 20000 AND 20999 THEN
+        RETURN btrim(split_part(substr(texto, strpos(texto, code) + 10), E'\n', 1));
+      END IF;
+    END IF;
+    SELECT mensagem INTO found FROM lirva.mensagem_erro WHERE codigo = code;
+    IF found IS NOT NULL THEN
+      RETURN found;
+    END IF;
+  END LOOP;
+  IF first IS NULL THEN
+    RETURN texto;
+  END IF;
+  RETURN 'Ocorreu um erro não previsto no banco de dados (' || first || '). Use "Copiar informações técnicas" e envie o texto ao suporte.';
+END
+$$;
+
+-- ---- posting inconsistencies ----------------------------------------------
+
+CREATE TABLE lirva_fis.inconsistencia_contabilizacao (
+  codigo_empresa  double precision,
+  data            timestamp(0),
+  chave           double precision,
+  especie         varchar(60),
+  documento       varchar(60),
+  descricao_erro  varchar(4000)
+);
+CREATE INDEX inconsistencia_contabilizacao_data ON lirva_fis.inconsistencia_contabilizacao (data, especie);
+
+CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__registra_inconsistencia(
+    codigo_empresa double precision, data timestamp, chave double precision, especie text,
+    documento text, descricao_erro text) RETURNS void LANGUAGE plpgsql AS
+$$ BEGIN INSERT INTO pg_temp.inconsistencia_pendente VALUES ($1, $2, $3, $4, $5, $6); END $$;
+CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
+  LANGUAGE plpgsql AS
+$$ BEGIN
+  INSERT INTO lirva_fis.inconsistencia_contabilizacao SELECT * FROM pg_temp.inconsistencia_pendente;
+  DELETE FROM pg_temp.inconsistencia_pendente;
+END $$;
+CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
+  LANGUAGE plpgsql AS $$ BEGIN DELETE FROM pg_temp.inconsistencia_pendente; END $$;
+CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__quantidade_inconsistencias() RETURNS bigint
+  LANGUAGE plpgsql AS $$ BEGIN RETURN (SELECT count(*) FROM pg_temp.inconsistencia_pendente); END $$;
+CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__simula_falha(mensagem text DEFAULT NULL)
+  RETURNS void LANGUAGE plpgsql AS
+$$ BEGIN
+  RAISE EXCEPTION 'ORA-20100: CTB_ONLINE - %', COALESCE(mensagem, 'falha na contabilização');
+END $$;
+
+-- ---- rights of the role ---------------------------------------------------
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION lirva.check_role_password(text, text), lirva.open_session() TO PUBLIC;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
+REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
+GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;
+REVOKE ALL ON lirva.senha_papel FROM lirva_user;
+GRANT INSERT ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;

@@ -1,0 +1,284 @@
+// The whole report in batch mode (lirva-host --json) on both servers with
+// the statements' hand-made fixture: the same rows on the embedded server
+// and on PostgreSQL. Then eight hosts at once on PostgreSQL while another
+// session holds its selection lists written and uncommitted, as an open
+// window does: every run ends well and gives the same rows.
+
+#include "TestCluster.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DateTimeParts.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/Query.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "suite/DemoData.h"
+#include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresDemo.h"
+#include "suite/postgresql/PostgresSuite.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace lirva;
+using lirva::test::TestCluster;
+
+namespace {
+
+constexpr const char* kUser = "TESTE";
+constexpr const char* kPassword = "teste-relatorio"; // fixture value
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+db::odbc::OdbcConnection& odbcOf(db::Database& db)
+{
+    return dynamic_cast<db::odbc::OdbcConnection&>(db.connection());
+}
+
+struct HostRun
+{
+    std::string user = kUser;
+    std::string password = kPassword;
+    std::string from = "01/03/2024";
+    std::string to = "31/03/2024";
+};
+
+// Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
+pid_t startHost(const std::vector<std::string>& where, const fs::path& out, const HostRun& run = {})
+{
+    const fs::path host = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host";
+    std::vector<std::string> args = {host.string()};
+    args.insert(args.end(), where.begin(), where.end());
+    for (const std::string& a : {std::string("--user"), run.user, std::string("--companies"),
+                                 std::string("1,2"), std::string("--from"), run.from,
+                                 std::string("--to"), run.to, std::string("--cost-objects")})
+        args.push_back(a);
+    args.insert(args.end(),
+                {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!freopen((out / "stderr.txt").c_str(), "w", stderr) ||
+            !freopen((out / "stdout.txt").c_str(), "w", stdout))
+            _exit(127);
+        setenv("LIRVA_PASSWORD", run.password.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(host.c_str(), argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int waitFor(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two JSON values equal, numbers to a millionth of a cent.
+void expectSameJson(const QJsonValue& a, const QJsonValue& b, const std::string& path)
+{
+    if (a.isDouble() && b.isDouble()) {
+        EXPECT_NEAR(a.toDouble(), b.toDouble(), 1e-8 * std::max(1.0, std::fabs(a.toDouble())))
+            << path;
+        return;
+    }
+    ASSERT_EQ(a.type(), b.type()) << path;
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray(), y = b.toArray();
+        ASSERT_EQ(x.size(), y.size()) << path;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            expectSameJson(x[i], y[i], path + "[" + std::to_string(i) + "]");
+    } else if (a.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        ASSERT_EQ(x.keys(), y.keys()) << path;
+        for (const QString& k : x.keys())
+            expectSameJson(x[k], y[k], path + "." + k.toStdString());
+    } else {
+        EXPECT_EQ(a, b) << path;
+    }
+}
+
+QJsonDocument readJson(const fs::path& file)
+{
+    const std::string text = readFile(file);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text));
+}
+
+QJsonValue rootOf(const QJsonDocument& doc)
+{
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+class PgReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // One role password for both servers and the hosts (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
+        ASSERT_TRUE(dir.isValid());
+        const fs::path source(LIRVA_SOURCE_DIR);
+        const std::string fixture = readFile(source / "tests/fixtures/demonstrativo_resultado.sql");
+        // The embedded database.
+        suite::registerEmbeddedServer();
+        folder = fs::path(dir.path().toStdString()) / "embedded";
+        suite::createDatabase(folder.string(), kUser, kPassword);
+        suite::executeNativeScript(folder.string(), fixture);
+
+        // The same on PostgreSQL.
+        suite::postgres::registerServerDriver();
+        const TestCluster& cluster = TestCluster::instance();
+        database = "lirva_report_" + std::to_string(::getpid());
+        db::Database server("pg_server");
+        server.setParams(cluster.adminParams("postgresql"));
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        odbcOf(server).exec("CREATE DATABASE " + database);
+        odbcOf(server).exec(
+            "DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'teste') THEN "
+            "EXECUTE 'DROP OWNED BY teste'; DROP ROLE teste; END IF; END $$");
+        server.close();
+        db::Database admin("pg_admin");
+        admin.setParams(suite::postgres::serverParams(address(), cluster.user, cluster.password));
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
+        suite::postgres::createUser(odbcOf(admin), kUser, kPassword);
+        odbcOf(admin).execScript(readFile(source / "tests/unit/postgres/fixture_support.sql"));
+        odbcOf(admin).execScript(fixture);
+        admin.close();
+    }
+
+    void TearDown() override
+    {
+        db::Database server("pg_server");
+        server.setParams(TestCluster::instance().adminParams("postgresql"));
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        odbcOf(server).exec("DROP ROLE IF EXISTS teste");
+        server.close();
+    }
+
+    std::string address() const
+    {
+        const TestCluster& c = TestCluster::instance();
+        return "postgresql://" + c.host + ":" + c.port + "/" + database;
+    }
+
+    fs::path runFolder(const std::string& name) const
+    {
+        const fs::path out = fs::path(dir.path().toStdString()) / name;
+        fs::create_directories(out);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    fs::path folder;
+    std::string database;
+};
+
+TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
+{
+    const fs::path embedded = runFolder("embedded-run");
+    ASSERT_EQ(waitFor(startHost({"--db", folder.string()}, embedded)), 0)
+        << readFile(embedded / "stderr.txt");
+    const QJsonDocument expected = readJson(embedded / "report.json");
+    ASSERT_FALSE(expected.isNull()) << readFile(embedded / "report.json");
+
+    const fs::path single = runFolder("pg-run");
+    ASSERT_EQ(waitFor(startHost({"--server", address()}, single)), 0)
+        << readFile(single / "stderr.txt");
+    // The rows themselves, not an empty report on both sides.
+    ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
+    expectSameJson(rootOf(expected), rootOf(readJson(single / "report.json")), "report");
+
+    // A window's session, open with its lists written and not committed.
+    db::Database window("pg_window");
+    window.setParams(suite::postgres::serverParams(address(), kUser, kPassword));
+    for (const std::string& sql :
+         {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
+          std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;"),
+          std::string("DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = 1"),
+          std::string("INSERT INTO LIRVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 3)")}) {
+        db::Query q("pg_window");
+        q.setSqlText(sql);
+        q.execSql();
+    }
+
+    std::vector<std::pair<pid_t, fs::path>> hosts;
+    for (int i = 0; i < 8; ++i) {
+        const fs::path out = runFolder("pg-session-" + std::to_string(i));
+        hosts.emplace_back(startHost({"--server", address()}, out), out);
+    }
+    for (const auto& [pid, out] : hosts) {
+        SCOPED_TRACE(out.string());
+        ASSERT_EQ(waitFor(pid), 0) << readFile(out / "stderr.txt");
+        const QJsonDocument got = readJson(out / "report.json");
+        expectSameJson(rootOf(got), rootOf(readJson(single / "report.json")), "report");
+    }
+    window.close();
+}
+
+// The small demo data set on both servers: the embedded generator's own
+// database, and the same rows copied to PostgreSQL with COPY.
+TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
+{
+    const fs::path demoFolder = fs::path(dir.path().toStdString()) / "demo";
+    suite::createDatabase(demoFolder.string(), "CRIADOR", kPassword);
+    const suite::DemoSummary demo = suite::fillDemo(demoFolder.string(), "small");
+
+    const TestCluster& cluster = TestCluster::instance();
+    const std::string demoDatabase = database + "_demo";
+    db::Database server("pg_server");
+    server.setParams(cluster.adminParams("postgresql"));
+    odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
+    odbcOf(server).exec("CREATE DATABASE " + demoDatabase);
+    const std::string demoAddress =
+        "postgresql://" + cluster.host + ":" + cluster.port + "/" + demoDatabase;
+    {
+        db::Database admin("pg_admin");
+        admin.setParams(suite::postgres::serverParams(demoAddress, cluster.user, cluster.password));
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
+        const suite::DemoSummary copied = suite::postgres::loadDemo(
+            suite::postgres::parseAddress(demoAddress, cluster.user, cluster.password), "small");
+        EXPECT_EQ(copied.rows, demo.rows);
+        suite::postgres::createUser(odbcOf(admin), suite::demoUserName(),
+                                    suite::demoPasswordSetting(), {}, false);
+    }
+
+    HostRun run;
+    run.user = suite::demoUserName();
+    run.password = suite::demoPasswordSetting();
+    run.from = db::formatShortDateTime(demo.firstDay).substr(0, 10);
+    run.to = db::formatShortDateTime(demo.lastDay).substr(0, 10);
+    const fs::path embedded = runFolder("demo-embedded");
+    const fs::path onServer = runFolder("demo-pg");
+    const pid_t a = startHost({"--db", demoFolder.string()}, embedded, run);
+    const pid_t b = startHost({"--server", demoAddress}, onServer, run);
+    ASSERT_EQ(waitFor(a), 0) << readFile(embedded / "stderr.txt");
+    ASSERT_EQ(waitFor(b), 0) << readFile(onServer / "stderr.txt");
+    const QJsonDocument expected = readJson(embedded / "report.json");
+    ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
+    expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");
+    odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
+    odbcOf(server).exec("DROP ROLE IF EXISTS " + suite::demoUserName());
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The income statement's statements on both servers: the hand-made fixture
+// (tests/fixtures/demonstrativo_resultado.sql) loaded into an embedded
+// database and into a PostgreSQL database carrying the suite
+// (suite/postgresql), and the window's chain run on each as the window runs
+// it. Every row and figure must be the same on both, to the cent and beyond.
+
+#include "StatementRun.h"
+#include "TestCluster.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "suite/EmbeddedServer.h"
+#include "suite/postgresql/PostgresSuite.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace lirva;
+using lirva::test::TestCluster;
+
+namespace {
+
+constexpr const char* kUser = "TESTE";
+constexpr const char* kPassword = "teste-dre-pg"; // fixture value
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+db::odbc::OdbcConnection& odbcOf(db::Database& db)
+{
+    return dynamic_cast<db::odbc::OdbcConnection&>(db.connection());
+}
+
+// Every cell of two queries, row by row: the same names, nulls, texts, and
+// numbers equal but for the last bits of a double.
+void expectSameRows(db::Query& embedded, db::Query& postgres, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_EQ(postgres.fieldCount(), embedded.fieldCount());
+    for (int c = 0; c < embedded.fieldCount(); ++c)
+        EXPECT_EQ(postgres.field(c).fieldName(), embedded.field(c).fieldName());
+    ASSERT_EQ(postgres.recordCount(), embedded.recordCount());
+    ASSERT_GT(embedded.recordCount(), 0) << "a comparison of nothing proves nothing";
+    for (int r = 0; r < embedded.recordCount(); ++r)
+        for (int c = 0; c < embedded.fieldCount(); ++c) {
+            const db::Variant& e = embedded.valueAt(r, c);
+            const db::Variant& p = postgres.valueAt(r, c);
+            SCOPED_TRACE("row " + std::to_string(r + 1) + ", " + embedded.field(c).fieldName());
+            ASSERT_EQ(p.isEmptyOrNull(), e.isEmptyOrNull());
+            if (e.isEmptyOrNull())
+                continue;
+            if (e.isText()) {
+                EXPECT_EQ(p.isText() ? p.text() : std::string("(a number)"), e.text());
+            } else {
+                const double want = e.toDouble();
+                EXPECT_NEAR(p.toDouble(), want, 1e-9 * std::max(1.0, std::fabs(want)));
+            }
+        }
+}
+
+class PgStatements : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // One role password for both servers (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
+        suite::postgres::registerServerDriver();
+    }
+
+    void SetUp() override
+    {
+        const TestCluster& cluster = TestCluster::instance();
+        database = "lirva_dre_" + std::to_string(::getpid());
+        db::Database server("pg_server");
+        server.setParams(cluster.adminParams("postgresql"));
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        odbcOf(server).exec("CREATE DATABASE " + database);
+        odbcOf(server).exec(
+            "DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'teste') THEN "
+            "EXECUTE 'DROP OWNED BY teste'; DROP ROLE teste; END IF; END $$");
+        server.close();
+
+        db::Database admin("pg_admin");
+        admin.setParams(params(cluster.user, cluster.password));
+        suite::postgres::createSuite(odbcOf(admin), suite::postgres::rolePasswordSetting());
+        suite::postgres::createUser(odbcOf(admin), kUser, kPassword);
+        const std::filesystem::path source(LIRVA_SOURCE_DIR);
+        odbcOf(admin).execScript(readFile(source / "tests/unit/postgres/fixture_support.sql"));
+        odbcOf(admin).execScript(readFile(source / "tests/fixtures/demonstrativo_resultado.sql"));
+        admin.close();
+
+        // As the data module sets up its own connection.
+        pg.setParams(params(kUser, kPassword));
+        for (const std::string& sql :
+             {"SET ROLE LIRVA_USER IDENTIFIED BY " + suite::postgres::rolePasswordSetting(),
+              std::string("BEGIN LIRVA.SET_NLS_PARAMETERS; END;")}) {
+            db::Query q("pg_dre");
+            q.setSqlText(sql);
+            q.execSql();
+        }
+    }
+
+    void TearDown() override
+    {
+        pg.close();
+        db::Database server("pg_server");
+        server.setParams(TestCluster::instance().adminParams("postgresql"));
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        odbcOf(server).exec("DROP ROLE IF EXISTS teste");
+        server.close();
+    }
+
+    db::ParamList params(const std::string& user, const std::string& password) const
+    {
+        const TestCluster& cluster = TestCluster::instance();
+        return {{"SERVER NAME", "odbc:Driver={PostgreSQL Unicode};Server=" + cluster.host +
+                                    ";Port=" + cluster.port + ";Database=" + database + ";"},
+                {"DIALECT", "postgresql"},
+                {"USER NAME", user},
+                {"PASSWORD", password}};
+    }
+
+    std::string database;
+    test::StatementDatabase embedded; // "Data_Base"
+    db::Database pg{"pg_dre"};
+};
+
+TEST_F(PgStatements, TheWindowsChainGivesTheSameFiguresOnBothServers)
+{
+    struct Run
+    {
+        const char* what;
+        int fromMonth, toMonth;
+        bool objetoCusto;
+        std::vector<double> companies;
+    };
+    const Run runs[] = {
+        {"March, both companies", 3, 3, false, {1, 2}},
+        {"March by cost object", 3, 3, true, {1, 2}},
+        {"the first quarter, company 1", 1, 3, true, {1}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        for (const char* database : {"Data_Base", "pg_dre"}) {
+            embedded.fillCompanies(run.companies, database);
+            embedded.fillWarehouses(database);
+        }
+        const db::DateTime from = test::date(2024, run.fromMonth, 1);
+        const db::DateTime to = test::date(2024, run.toMonth + 1, 1) - 1;
+        test::Chain e = test::runChain(from, to, run.objetoCusto, "Data_Base");
+        test::Chain p = test::runChain(from, to, run.objetoCusto, "pg_dre");
+        expectSameRows(*e.relatorio, *p.relatorio, "Qr_Relatorio");
+        expectSameRows(*e.despesa, *p.despesa, "Qr_DespesaContabil");
+        expectSameRows(*e.lucroBruto, *p.lucroBruto, "Qr_LucroBrutoAtualizado");
+        expectSameRows(*e.lucroLiquido, *p.lucroLiquido, "Qr_LucroLiquido");
+    }
+    auto ee = test::openStatement("Q_Empresa", {}, "Data_Base");
+    auto pe = test::openStatement("Q_Empresa", {}, "pg_dre");
+    expectSameRows(*ee, *pe, "Q_Empresa");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// lirva-sql on a PostgreSQL server, as an administrator runs it: --create
+// puts the suite into an existing database, statements run in the Oracle
+// dialect, and the login never travels in the server's address.
+
+#include "TestCluster.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/odbc/OdbcDriver.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using lirva::test::TestCluster;
+using namespace lirva::db;
+
+namespace {
+
+struct ToolRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ToolRun lirvaSql(std::vector<std::string> args, const std::string& password)
+{
+    const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
+    const fs::path out =
+        fs::temp_directory_path() / ("lirva-pgsql-out-" + std::to_string(::getpid()));
+    const fs::path err =
+        fs::temp_directory_path() / ("lirva-pgsql-err-" + std::to_string(::getpid()));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
+            _exit(127);
+        setenv("LIRVA_PASSWORD", password.c_str(), 1);
+        std::vector<char*> argv;
+        std::string name = tool.string();
+        argv.push_back(name.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ToolRun r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+odbc::OdbcConnection& odbcOf(Database& db)
+{
+    return dynamic_cast<odbc::OdbcConnection&>(db.connection());
+}
+
+class PgTools : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The suite's role password, as every desktop sets it (a fixture value).
+        setenv("LIRVA_ROLE_PASSWORD", "PAPELDOSTESTES0000000000000PW", 1);
+        EngineSession::instance().registerDriver(std::make_shared<odbc::OdbcDriver>());
+    }
+    void SetUp() override
+    {
+        database = "lirva_tool_" + std::to_string(::getpid());
+        server.setParams(TestCluster::instance().adminParams("postgresql"));
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        odbcOf(server).exec("CREATE DATABASE " + database);
+    }
+    void TearDown() override
+    {
+        odbcOf(server).exec("DROP DATABASE IF EXISTS " + database);
+        server.close();
+    }
+    std::string address() const
+    {
+        const TestCluster& c = TestCluster::instance();
+        return "postgresql://" + c.host + ":" + c.port + "/" + database;
+    }
+    std::string database;
+    Database server{"pg_server"};
+};
+
+TEST_F(PgTools, CreateMakesTheSuiteAndStatementsRunInTheOracleDialect)
+{
+    const TestCluster& c = TestCluster::instance();
+    const ToolRun created = lirvaSql(
+        {"--server", address(), "--user", c.user, "--create", "-c",
+         "insert into lirva_fis.empresa (codigo_empresa, razao_social) values (7, 'Sétima')"},
+        c.password);
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_NE(created.err.find("created the suite"), std::string::npos) << created.err;
+
+    const ToolRun read =
+        lirvaSql({"--server", address(), "--user", c.user, "--csv", "-c",
+                  "select razao_social, nvl(lirva.permissao_empresa(codigo_empresa), 0) p, "
+                  "decode(null, null, 'nulo') d from lirva_fis.empresa"},
+                 c.password);
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "RAZAO_SOCIAL,P,D\r\nSétima,1,nulo\r\n");
+}
+
+TEST_F(PgTools, ALoginInTheAddressIsRefusedAndNeverShown)
+{
+    const TestCluster& c = TestCluster::instance();
+    const std::string secret = "segredo" + std::to_string(::getpid());
+    const ToolRun run = lirvaSql(
+        {"--server",
+         "postgresql://" + c.user + ":" + secret + "@" + c.host + ":" + c.port + "/" + database,
+         "--user", c.user, "-c", "select 1 from dual"},
+        c.password);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("LIRVA_PASSWORD"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
+
+    const ToolRun wrong =
+        lirvaSql({"--server", address(), "--user", c.user, "-c", "select 1 from dual"}, secret);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("ORA-01017"), std::string::npos) << wrong.err;
+    EXPECT_EQ(wrong.err.find(secret), std::string::npos) << wrong.err;
+}
+
+} // namespace
