@@ -65,14 +65,15 @@ struct Translation
     // a date (sysdate, to_date(...), a date plus days), Unknown for the rest,
     // whose type the server's declared types and values tell.
     std::vector<FieldType> columnTypes;
+    // SetRole only.
+    std::string role;
+    std::string rolePassword;
     // Query only, alongside columnNames: the index in parameterNames of a
     // column that is a bare parameter (it reads back with the bound value's
     // type, a date as a date), -1 for the others.
     std::vector<int> columnParameters;
+    // The tables whose declared types the translation used.
     std::vector<ConsultedTable> consultedTables;
-    // SetRole only.
-    std::string role;
-    std::string rolePassword;
 };
 
 class OracleTranslator
