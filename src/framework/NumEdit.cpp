@@ -238,10 +238,12 @@ bool TNumEdit::filterKey(QChar& key)
 {
     if (key == u',' || key == u'.')
         key = decimalSeparator();
-    const bool refused = !allowedKey(key) ||
-                         // nothing may go in front of the minus sign
-                         (value() < 0 && selStart() == 0 && selLength() == 0 && key != u'-') ||
-                         (key == decimalSeparator() && m_decimals == 0);
+    const bool refused =
+        !allowedKey(key) ||
+        // nothing may go in front of the minus sign
+        // (also a lone "-" or "-0", whose value is no negative number)
+        (text().startsWith(u'-') && selStart() == 0 && selLength() == 0 && key != u'-') ||
+        (key == decimalSeparator() && m_decimals == 0);
     if (refused)
         ui::beep();
     return !refused;
