@@ -148,6 +148,8 @@ protected:
 
     void run(const test::ScriptRecord& r, const std::string& where)
     {
+        if (r.server == "embedded")
+            return;
         using Kind = test::ScriptRecord::Kind;
         switch (r.kind) {
         case Kind::Set:

@@ -111,6 +111,11 @@ std::vector<ScriptRecord> parseScript(const std::string& text)
                     value.erase(0, 1);
                 r.params.push_back({name, paramValue(int(i + 1), type, value)});
                 ++i;
+            } else if (startsWith(l, "server ")) {
+                r.server = trimmed(l.substr(7));
+                if (r.server != "embedded" && r.server != "postgresql")
+                    malformed(int(i + 1), "unknown server \"" + r.server + "\"");
+                ++i;
             } else if (startsWith(l, "columns ") && r.kind == ScriptRecord::Kind::Query) {
                 r.checkColumns = true;
                 std::string names = l.substr(8);

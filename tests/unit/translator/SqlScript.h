@@ -54,6 +54,9 @@ struct ScriptRecord
     std::vector<std::string> expectedRows; // Query
     std::string setting;                   // Set
     std::string settingValue;
+    // "embedded" or "postgresql" for a record about one server's own limits,
+    // which the other server's run leaves out; empty for both.
+    std::string server;
 };
 
 // Throws std::runtime_error naming the line of a malformed record.

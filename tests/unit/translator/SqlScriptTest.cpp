@@ -94,6 +94,8 @@ protected:
 
     void run(const test::ScriptRecord& r, const std::string& where)
     {
+        if (r.server == "postgresql")
+            return;
         using Kind = test::ScriptRecord::Kind;
         switch (r.kind) {
         case Kind::Set:

@@ -10,6 +10,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <optional>
+
 namespace lirva::db::odbc {
 
 namespace {
@@ -155,8 +157,65 @@ OdbcConnection::~OdbcConnection()
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
 }
 
+namespace {
+
+// The declared types of a table as the server's catalog tells them, for the
+// translator to know a DATE column as a date.
+class ServerColumnTypes : public sqlite::SchemaTypes
+{
+public:
+    ServerColumnTypes(OdbcConnection& connection, const char* query)
+        : m_connection(connection), m_query(query)
+    {
+    }
+
+    std::optional<sqlite::TableColumns> tableColumns(const std::string& schema,
+                                                     const std::string& table) override
+    {
+        auto quoted = [](const std::string& name) {
+            std::string out = "\"";
+            for (char c : name)
+                out += c == '"' ? std::string("\"\"") : std::string(1, c);
+            return out + "\"";
+        };
+        auto translation = std::make_shared<Translation>();
+        translation->kind = Translation::Kind::Query;
+        translation->statements = {m_query};
+        translation->parameterNames = {"T"};
+        OdbcStatement statement(m_connection, std::move(translation));
+        statement.bind(
+            "T", Variant::fromString((schema.empty() ? "" : quoted(schema) + ".") + quoted(table)));
+        statement.execute();
+        sqlite::TableColumns columns;
+        while (statement.next()) {
+            const Variant name = statement.value(0);
+            if (!name.isText())
+                continue;
+            std::string lowered = name.text();
+            for (char& c : lowered)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            columns[lowered] = statement.value(1).toDouble() != 0.0 ||
+                               (statement.value(1).isText() && statement.value(1).text() == "1");
+        }
+        if (columns.empty()) // no such table
+            return std::nullopt;
+        return columns;
+    }
+
+private:
+    OdbcConnection& m_connection;
+    std::string m_query;
+};
+
+} // namespace
+
 std::unique_ptr<NativeStatement> OdbcConnection::prepare(const std::string& oracleSql)
 {
+    if (const char* query = m_dialect->columnTypesQuery()) {
+        ServerColumnTypes types(*this, query);
+        return std::make_unique<OdbcStatement>(*this, m_dialect->translate(oracleSql, &types));
+    }
     return std::make_unique<OdbcStatement>(*this, m_dialect->translate(oracleSql));
 }
 

@@ -49,8 +49,10 @@ std::string firstWord(std::string_view sql)
 
 } // namespace
 
-std::shared_ptr<const Translation> OraclePassThrough::translate(const std::string& oracleSql)
+std::shared_ptr<const Translation> OraclePassThrough::translate(const std::string& oracleSql,
+                                                                sqlite::SchemaTypes* schema)
 {
+    (void)schema;
     auto t = std::make_shared<Translation>();
     const std::string word = firstWord(oracleSql);
     if (word == "SELECT" || word == "WITH")
@@ -82,9 +84,10 @@ void PostgresDialect::afterConnect(OdbcConnection& connection)
                     "PERFORM lirva.open_session(); END IF; END $$");
 }
 
-std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql)
+std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql,
+                                                              sqlite::SchemaTypes* schema)
 {
-    return m_translator.translate(oracleSql);
+    return m_translator.translate(oracleSql, schema);
 }
 
 std::string PostgresDialect::errorText(const std::string& sqlState,

@@ -24,7 +24,9 @@ public:
     virtual std::string name() const = 0;
     // The statements to send for one statement of the system, parameters as
     // :NAME. Throws DatabaseError for a statement the dialect refuses.
-    virtual std::shared_ptr<const Translation> translate(const std::string& oracleSql) = 0;
+    // `schema`, when given, tells the declared types of the tables read.
+    virtual std::shared_ptr<const Translation> translate(const std::string& oracleSql,
+                                                         sqlite::SchemaTypes* schema = nullptr) = 0;
     // True when the server's own transactions differ from Oracle's: the
     // driver then opens a transaction only at the first change, and undoes a
     // failed statement alone (a savepoint around each statement in a transaction).
@@ -44,6 +46,10 @@ public:
     virtual std::string connectionOptions() const { return {}; }
     // The server's name for a user of the system.
     virtual std::string loginName(const std::string& user) const { return user; }
+    // A query listing a table's columns, the table named by the parameter
+    // :T (a quoted, possibly qualified name): each row the column's name and
+    // 1 for a date, else 0. Null when the dialect translates nothing.
+    virtual const char* columnTypesQuery() const { return nullptr; }
     // Right after the login, before the first statement.
     virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
@@ -57,7 +63,8 @@ class OraclePassThrough : public OdbcDialect
 {
 public:
     std::string name() const override { return "oracle"; }
-    std::shared_ptr<const Translation> translate(const std::string& oracleSql) override;
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql,
+                                                 sqlite::SchemaTypes* schema = nullptr) override;
     bool emulatesOracleTransactions() const override { return false; }
 };
 
@@ -67,13 +74,21 @@ class PostgresDialect : public OdbcDialect
 public:
     explicit PostgresDialect(std::vector<sqlite::ServerObject> catalog = {});
     std::string name() const override { return "postgresql"; }
-    std::shared_ptr<const Translation> translate(const std::string& oracleSql) override;
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql,
+                                                 sqlite::SchemaTypes* schema = nullptr) override;
     bool emulatesOracleTransactions() const override { return true; }
     // Values reach the server as typed literals of the driver, so that a
     // parameter takes its type from its value as Oracle's do (a number in a
     // select list stays a number) and a null fits any type.
     std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
     void afterConnect(OdbcConnection& connection) override;
+    const char* columnTypesQuery() const override
+    {
+        return "SELECT a.attname, CASE WHEN a.atttypid IN ('date'::regtype, "
+               "'timestamp'::regtype, 'timestamptz'::regtype) THEN 1 ELSE 0 END "
+               "FROM pg_catalog.pg_attribute a WHERE a.attrelid = pg_catalog.to_regclass(:T) "
+               "AND a.attnum > 0 AND NOT a.attisdropped";
+    }
     // Oracle's user names ignore case; the suite's roles are PostgreSQL's
     // lower-case names.
     std::string loginName(const std::string& user) const override

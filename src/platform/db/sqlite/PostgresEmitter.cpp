@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -267,8 +268,8 @@ class Emitter
 {
 public:
     Emitter(std::string_view sql, const CatalogIndex& catalog,
-            const std::set<std::string>& sessionTables)
-        : m_sql(sql), m_catalog(catalog), m_sessionTables(sessionTables)
+            const std::set<std::string>& sessionTables, SchemaTypes* schema)
+        : m_sql(sql), m_catalog(catalog), m_sessionTables(sessionTables), m_schema(schema)
     {
     }
 
@@ -324,6 +325,8 @@ public:
             break;
         }
         t.parameterNames = m_parameters;
+        for (auto& [key, columns] : m_tableColumns)
+            t.consultedTables.push_back({key.first, key.second, columns});
         return t;
     }
 
@@ -416,6 +419,7 @@ private:
         for (const FromItem& item : b.from)
             names.push_back(exposedName(item));
         m_scopes.push_back(names);
+        m_typeScopes.push_back(typeScope(b));
 
         const bool checkSingleRow = m_checkSingleRow;
         m_checkSingleRow = false;
@@ -451,6 +455,7 @@ private:
         }
         if (b.having)
             out += " HAVING " + expr(*b.having);
+        m_typeScopes.pop_back();
         m_scopes.pop_back();
         return out;
     }
@@ -517,12 +522,18 @@ private:
     // sub-query's names; a star over a table is left to the server. The
     // types go along, so that sysdate or to_date(...) reads back as a date
     // where no declared type says so.
-    std::optional<KnownColumns> knownColumns(const Query& q) const
+    std::optional<KnownColumns> knownColumns(const Query& q)
     {
         const Query* at = &q;
         while (!at->terms.front().block)
             at = at->terms.front().nested.get();
         const QueryBlock& b = *at->terms.front().block;
+        m_typeScopes.push_back(typeScope(b));
+        struct PopScope
+        {
+            std::vector<std::vector<TypedTable>>& scopes;
+            ~PopScope() { scopes.pop_back(); }
+        } pop{m_typeScopes};
         KnownColumns known;
         for (const SelectItem& item : b.items) {
             if (!item.star) {
@@ -925,7 +936,24 @@ private:
         if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=")
             return "(" + comparand(*e.args[0], *e.args[1]) + " " + op + " " +
                    comparand(*e.args[1], *e.args[0]) + ")";
+        if (op == "+" || op == "-" || op == "*")
+            return "(" + arithmeticOperand(*e.args[0], *e.args[1]) + " " + op + " " +
+                   arithmeticOperand(*e.args[1], *e.args[0]) + ")";
         return "(" + expr(*e.args[0]) + " " + op + " " + expr(*e.args[1]) + ")";
+    }
+
+    // Oracle reads a text operand of arithmetic as a number, and its numbers
+    // do not overflow at 32 bits as PostgreSQL's integer does: a whole
+    // literal is written as a bigint, so that products and sums of integer
+    // columns with it are bigints too. Beside a date it stays as it is (days).
+    std::string arithmeticOperand(const Expr& side, const Expr& other)
+    {
+        if (isText(side) || (side.kind == Expr::Kind::Binary && side.text == "||"))
+            return "lirva_ora.to_number(" + expr(side) + ")";
+        if (side.kind == Expr::Kind::Number && !isDate(other) &&
+            side.text.find_first_not_of("0123456789") == std::string::npos)
+            return "CAST(" + side.text + " AS bigint)";
+        return expr(side);
     }
 
     // A text compared with a date is read as a date in the session's format,
@@ -997,14 +1025,75 @@ private:
         return "NULLIF(" + out + ", '')";
     }
 
-    // Date-typed by construction; a column's type is not known here.
+    // ---- declared types of the tables read ------------------------------
+
+    struct TypedTable
+    {
+        Name exposed;
+        const std::vector<Name>* table = nullptr; // null for a sub-query or table function
+    };
+
+    static std::vector<TypedTable> typeScope(const QueryBlock& b)
+    {
+        std::vector<TypedTable> scope;
+        for (const FromItem& item : b.from)
+            scope.push_back(
+                {exposedName(item), item.kind == FromItem::Kind::Table ? &item.table : nullptr});
+        return scope;
+    }
+
+    const std::optional<TableColumns>& columnsOf(const std::vector<Name>& table) const
+    {
+        static const std::optional<TableColumns> none;
+        if (!m_schema || table.empty() || table.size() > 2)
+            return none;
+        auto part = [](const Name& n) { return n.quoted ? n.text : lower(n.text); };
+        std::pair<std::string, std::string> key{table.size() == 2 ? part(table[0]) : "",
+                                                part(table.back())};
+        // A session's own list is its temporary table of the same name.
+        if (m_sessionTables.count(dottedLower(table)))
+            key.first = "pg_temp";
+        auto it = m_tableColumns.find(key);
+        if (it == m_tableColumns.end())
+            it = m_tableColumns.emplace(key, m_schema->tableColumns(key.first, key.second)).first;
+        return it->second;
+    }
+
+    // A column of a table in scope declared as a date. The innermost scope
+    // that has the column decides, as for the name's resolution.
+    bool columnIsDate(const Expr& e) const
+    {
+        if (!m_schema || e.names.empty() || e.names.size() > 4 || e.outerJoin)
+            return false;
+        const std::string column = lower(e.names.back().text);
+        for (auto scope = m_typeScopes.rbegin(); scope != m_typeScopes.rend(); ++scope) {
+            for (const TypedTable& t : *scope) {
+                if (e.names.size() >= 2 && !sameName(t.exposed, e.names[e.names.size() - 2]))
+                    continue;
+                if (!t.table) {
+                    if (e.names.size() >= 2)
+                        return false;
+                    continue;
+                }
+                const std::optional<TableColumns>& columns = columnsOf(*t.table);
+                if (!columns)
+                    continue;
+                auto c = columns->find(column);
+                if (c != columns->end())
+                    return c->second;
+            }
+        }
+        return false;
+    }
+
+    // Date-typed by construction or by a column's declared type.
     bool isDate(const Expr& e) const
     {
         switch (e.kind) {
         case Expr::Kind::Date:
             return true;
         case Expr::Kind::Column:
-            return isPseudoColumn(e, "SYSDATE");
+            return isPseudoColumn(e, "SYSDATE") || columnIsDate(e);
         case Expr::Kind::Binary:
             if (e.text == "+")
                 return isDate(*e.args[0]) != isDate(*e.args[1]);
@@ -1018,7 +1107,7 @@ private:
             if (fn == "to_date" || fn == "add_months" || fn == "last_day")
                 return true;
             if ((fn == "trunc" || fn == "round" || fn == "nvl" || fn == "greatest" ||
-                 fn == "least" || fn == "coalesce") &&
+                 fn == "least" || fn == "coalesce" || fn == "min" || fn == "max") &&
                 !e.args.empty())
                 return isDate(*e.args[0]);
             return false;
@@ -1323,6 +1412,8 @@ private:
         if (st.update) {
             const Update& up = *st.update;
             m_scopes.push_back({up.alias.text.empty() ? up.table.back() : up.alias});
+            m_typeScopes.push_back(
+                {{up.alias.text.empty() ? up.table.back() : up.alias, &up.table}});
             std::string out = "UPDATE " + tableName(up.table);
             if (!up.alias.text.empty())
                 out += " AS " + ident(up.alias);
@@ -1337,10 +1428,13 @@ private:
             if (up.where)
                 out += " WHERE " + expr(*up.where);
             m_scopes.pop_back();
+            m_typeScopes.pop_back();
             return out;
         }
         const Delete& del = *st.del;
         m_scopes.push_back({del.alias.text.empty() ? del.table.back() : del.alias});
+        m_typeScopes.push_back(
+            {{del.alias.text.empty() ? del.table.back() : del.alias, &del.table}});
         std::string out = "DELETE FROM " + tableName(del.table);
         if (!del.alias.text.empty())
             out += " AS " + ident(del.alias);
@@ -1348,6 +1442,7 @@ private:
         if (del.where)
             out += " WHERE " + expr(*del.where);
         m_scopes.pop_back();
+        m_typeScopes.pop_back();
         return out;
     }
 
@@ -1367,6 +1462,10 @@ private:
     const CatalogIndex& m_catalog;
     const std::set<std::string>& m_sessionTables;
     std::vector<std::vector<Name>> m_scopes;
+    SchemaTypes* m_schema = nullptr;
+    std::vector<std::vector<TypedTable>> m_typeScopes;
+    mutable std::map<std::pair<std::string, std::string>, std::optional<TableColumns>>
+        m_tableColumns;
     std::vector<std::string> m_parameters;
     bool m_checkSingleRow = false; // the next block is a scalar sub-query to check
     int m_unnamed = 0;
@@ -1377,9 +1476,9 @@ private:
 
 Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
                          const std::unordered_map<std::string, ServerObject>& catalog,
-                         const std::set<std::string>& sessionTables)
+                         const std::set<std::string>& sessionTables, SchemaTypes* schema)
 {
-    Emitter emitter(oracleSql, catalog, sessionTables);
+    Emitter emitter(oracleSql, catalog, sessionTables, schema);
     return emitter.run(statement);
 }
 
@@ -1405,20 +1504,34 @@ PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog,
     }
 }
 
-Translation PostgresTranslator::translateUncached(const std::string& oracleSql) const
+Translation PostgresTranslator::translateUncached(const std::string& oracleSql,
+                                                  SchemaTypes* schema) const
 {
-    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog, m_sessionTables);
+    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog, m_sessionTables, schema);
 }
 
-std::shared_ptr<const Translation> PostgresTranslator::translate(const std::string& oracleSql)
+std::shared_ptr<const Translation> PostgresTranslator::translate(const std::string& oracleSql,
+                                                                 SchemaTypes* schema)
 {
+    std::shared_ptr<const Translation> cached;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_cache.find(oracleSql);
         if (it != m_cache.end())
-            return it->second;
+            cached = it->second;
     }
-    auto translation = std::make_shared<const Translation>(translateUncached(oracleSql));
+    // The tables may differ between databases, or have changed since.
+    if (cached) {
+        bool same = true;
+        for (const ConsultedTable& t : cached->consultedTables)
+            if (!schema || schema->tableColumns(t.schema, t.table) != t.columns) {
+                same = false;
+                break;
+            }
+        if (same)
+            return cached;
+    }
+    auto translation = std::make_shared<const Translation>(translateUncached(oracleSql, schema));
     // A role statement carries its password: it is never kept.
     if (translation->kind == Translation::Kind::SetRole)
         return translation;
@@ -1426,7 +1539,7 @@ std::shared_ptr<const Translation> PostgresTranslator::translate(const std::stri
     // The lookups rebuild their statements on every search: bounded.
     if (m_cache.size() >= 2048)
         m_cache.clear();
-    m_cache.emplace(oracleSql, translation);
+    m_cache.insert_or_assign(oracleSql, translation);
     return translation;
 }
 

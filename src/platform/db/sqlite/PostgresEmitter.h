@@ -27,7 +27,7 @@ std::string postgresNameOf(const std::string& oracleName);
 // which are the session's temporary tables of the same name.
 Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
                          const std::unordered_map<std::string, ServerObject>& catalog,
-                         const std::set<std::string>& sessionTables);
+                         const std::set<std::string>& sessionTables, SchemaTypes* schema = nullptr);
 
 // Oracle text -> PostgreSQL text, cached by statement text.
 class PostgresTranslator
@@ -35,8 +35,12 @@ class PostgresTranslator
 public:
     explicit PostgresTranslator(std::vector<ServerObject> catalog = {},
                                 std::set<std::string> sessionTables = {});
-    std::shared_ptr<const Translation> translate(const std::string& oracleSql);
-    Translation translateUncached(const std::string& oracleSql) const;
+    // `schema`, when given, tells the declared types of the tables read; a
+    // cached translation is reused only while they still read the same.
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql,
+                                                 SchemaTypes* schema = nullptr);
+    Translation translateUncached(const std::string& oracleSql,
+                                  SchemaTypes* schema = nullptr) const;
 
 private:
     std::unordered_map<std::string, ServerObject> m_catalog;
