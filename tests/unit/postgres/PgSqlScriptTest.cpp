@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <sstream>
 
@@ -80,13 +79,6 @@ std::string fixtureForPostgres(const std::string& sql)
     std::string out = std::regex_replace(sql, std::regex("\\bREAL\\b"), "DOUBLE PRECISION");
     return std::regex_replace(out, std::regex("\\bDATE\\b"), "TIMESTAMP(0)");
 }
-
-// The one place where the rows differ, and PostgreSQL gives Oracle's: the
-// truncation of a date column is a date there, while the embedded server,
-// whose dates are day counts, only knows a date by how the text makes it.
-const std::map<std::string, std::vector<std::string>> postgresRows = {
-    {"functions.test:104", {"3|2024-03-04|0.5"}},
-};
 
 odbc::OdbcConnection& odbcOf(Database& db)
 {
@@ -203,9 +195,7 @@ protected:
                     }
                     rows.push_back(line);
                 }
-                const auto own = postgresRows.find(where);
-                const std::vector<std::string>& expected =
-                    own == postgresRows.end() ? r.expectedRows : own->second;
+                const std::vector<std::string>& expected = r.expectedRows;
                 EXPECT_EQ(rows, expected) << where << ": rows differ\n"
                                           << r.sql << "expected:\n"
                                           << joined(expected) << "actual:\n"
