@@ -41,11 +41,11 @@ set(CPACK_DEB_COMPONENT_INSTALL OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries' own dependencies are computed by dpkg-shlibdeps; it finds
-# the package's private libraries in their folder of the staging tree.
+# The libraries' own dependencies are computed by dpkg-shlibdeps, which
+# follows the relative run paths to the package's private libraries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux/usr/${LIRVA_INSTALL_LIBDIR})
+# The package carries no debugging information.
+set(CPACK_STRIP_FILES ON)
 # What the programs load at run time rather than link: Qt's platform plug-ins
 # (offscreen for the batch mode, xcb on a desktop) and the report's fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fontconfig")

@@ -7,7 +7,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/lirva-install-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 fail() { echo "install-check: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$work/a" >"$work/install.log"
@@ -27,9 +27,15 @@ for f in "$prefix"/bin/* "$prefix"/lib/lirva/*.so; do
       '$ORIGIN'|'$ORIGIN/'*) ;;
       *) fail "$f has the run path $path" ;;
     esac
-  done < <(readelf -d "$f" | sed -n 's/.*(RUNPATH\|RPATH).*\[\(.*\)\]/\1/p' | tr ':' '\n')
-  ldd "$f" | grep liblirva | grep -v "=> $prefix/lib/lirva/" && fail "$f loads a library from outside the prefix"
-  ldd "$f" | grep -q "not found" && fail "$f has unresolved libraries: $(ldd "$f" | grep 'not found')"
+  done < <(readelf -d "$f" | grep -E '\((RUN)?PATH\)' | sed 's/.*\[\(.*\)\]/\1/' | tr ':' '\n')
+  for lib in $(ldd "$f" | awk '/liblirva/ { print $3 }'); do
+    case $(realpath "$lib") in
+      "$prefix"/lib/lirva/*) ;;
+      *) fail "$f loads $lib, outside the prefix" ;;
+    esac
+  done
+  libs=$(ldd "$f")
+  if grep -q "not found" <<<"$libs"; then fail "$f has unresolved libraries: $libs"; fi
 done
 
 env -u LD_LIBRARY_PATH LIRVA_PASSWORD=admin \
@@ -39,6 +45,6 @@ env -u LD_LIBRARY_PATH LIRVA_PASSWORD=demo QT_QPA_PLATFORM=offscreen \
   "$prefix/bin/lirva-host" --db "$work/db" --user DEMO --companies 1 \
   --from 01/01/2024 --to 31/12/2024 --pdf "$work/report.pdf" >"$work/host.log" 2>&1 \
   || { cat "$work/host.log"; fail "the batch report failed"; }
-pdftotext "$work/report.pdf" - | grep -q "Demonstrativo do Resultado do Exercício" \
-  || fail "the report has no title"
+text=$(pdftotext "$work/report.pdf" -)
+grep -q "Demonstrativo do Resultado do Exercício" <<<"$text" || fail "the report has no title"
 echo "install-check: the moved prefix runs the report"
