@@ -27,6 +27,7 @@ const QString kCostObjects = QStringLiteral("cost-objects");
 const QString kPdf = QStringLiteral("pdf");
 const QString kPrint = QStringLiteral("print");
 const QString kJson = QStringLiteral("json");
+const QString kXlsx = QStringLiteral("xlsx");
 
 void err(const QString& text)
 {
@@ -106,12 +107,16 @@ void addBatchOptions(QCommandLineParser& parser)
          QStringLiteral("Batch mode: also write the rows of the report's six statements to "
                         "this JSON file."),
          QStringLiteral("FILE")},
+        {kXlsx,
+         QStringLiteral("Batch mode: also write the statement as a workbook (the statement, "
+                        "its lists with their totals, the statements' rows) to this file."),
+         QStringLiteral("FILE")},
     });
 }
 
 bool batchRequested(const QCommandLineParser& parser)
 {
-    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kPdf, kPrint, kJson})
+    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kPdf, kPrint, kJson, kXlsx})
         if (parser.isSet(name))
             return true;
     return false;
@@ -146,6 +151,11 @@ BatchOptions batchOptions(const QCommandLineParser& parser)
         if (parser.value(kJson).trimmed().isEmpty())
             throw BatchUsageError("--json takes a file name");
         options.jsonFile = QFileInfo(parser.value(kJson)).absoluteFilePath();
+    }
+    if (parser.isSet(kXlsx)) {
+        if (parser.value(kXlsx).trimmed().isEmpty())
+            throw BatchUsageError("--xlsx takes a file name");
+        options.xlsxFile = QFileInfo(parser.value(kXlsx)).absoluteFilePath();
     }
     return options;
 }
@@ -229,6 +239,7 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     window->setProperty("lirvaArquivoPdf", options.pdfFile);
     window->setProperty("lirvaImprimeSemDialogo", options.print);
     window->setProperty("lirvaArquivoJson", options.jsonFile);
+    window->setProperty("lirvaArquivoXlsx", options.xlsxFile);
     window->setProperty("lirvaRelatorioGravado", false);
     window->setProperty("lirvaPeriodoRecusado", false);
 

@@ -37,6 +37,7 @@ struct BatchOptions
     QString pdfFile; // empty with --print
     bool print = false;
     QString jsonFile; // empty: no rows written
+    QString xlsxFile; // empty: no workbook written
 };
 
 inline constexpr int kBatchWritten = 0;

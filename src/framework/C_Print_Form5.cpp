@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/xlsx/Workbook.h"
 
 #include <QAbstractItemView>
 #include <QAction>

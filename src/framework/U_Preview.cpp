@@ -1,6 +1,7 @@
 #include "framework/U_Preview.h"
 
 #include "framework/NumEdit.h"
+#include "framework/U_RelatorioExportar.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/report/Report.h"
@@ -127,11 +128,15 @@ void TF_Preview::createComponents()
     const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
     if (!printIcon.isNull())
         B_Imprime->setIcon(printIcon);
+    B_Exportar = speedButton(ToolBar1, "B_Exportar", tr("E&xportar"),
+                             tr("Exportar o relatório para PDF ou planilha"),
+                             QStyle::SP_DialogSaveButton, QSize(65, 50));
     auto* divider = new QFrame(ToolBar1);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
+    bar->addWidget(B_Exportar);
     bar->addWidget(divider);
 
     auto* panel4 = new QWidget(ToolBar1);
@@ -241,6 +246,7 @@ void TF_Preview::createComponents()
         return action;
     };
     Imprime1 = addItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exportar1 = addItem("Exportar1", tr("Exportar"), QKeySequence(Qt::CTRL | Qt::Key_E));
     PopupMenu1->addSeparator();
     Irparapgina1 = addItem("Irparapgina1", QStringLiteral("Ir para página ..."),
                            QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -277,6 +283,8 @@ void TF_Preview::bindHandlers()
     connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
     connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
     connectGuarded(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
+    connectGuarded(B_Exportar, &QToolButton::clicked, this, &TF_Preview::B_ExportarClick);
+    connectGuarded(Exportar1, &QAction::triggered, this, &TF_Preview::Exportar1Click);
     connectGuarded(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
     connectGuarded(Zoom1, &QAction::triggered, this, &TF_Preview::Zoom1Click);
     connectGuarded(Sair1, &QAction::triggered, this, &TF_Preview::Sair1Click);
@@ -286,6 +294,7 @@ void TF_Preview::bindHandlers()
 
 void TF_Preview::attachReport(report::Report* report)
 {
+    m_report = report;
     ppViewer1->setReport(report);
 }
 
@@ -320,7 +329,7 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (QAction* action : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
+        for (QAction* action : {Imprime1, Exportar1, Irparapgina1, Zoom1, Sair1}) {
             if (action->shortcut() == pressed) {
                 // Not taken by the control: the window's short-cut runs.
                 event->ignore();
@@ -493,6 +502,35 @@ void TF_Preview::SpeedButton6Click()
 void TF_Preview::B_ImprimeClick()
 {
     ppViewer1->print();
+}
+
+void TF_Preview::B_ExportarClick()
+{
+    if (!m_report)
+        return;
+    // The PDF export leaves the report set for its file; the window's print
+    // button and its pages want it as it was.
+    const QString dispositivo = m_report->deviceType();
+    const QString arquivo = m_report->textFileName();
+    const bool dialogo = m_report->showPrintDialog();
+    struct Restaura
+    {
+        report::Report* r;
+        QString dispositivo, arquivo;
+        bool dialogo;
+        ~Restaura()
+        {
+            r->setDeviceType(dispositivo);
+            r->setTextFileName(arquivo);
+            r->setShowPrintDialog(dialogo);
+        }
+    } restaura{m_report, dispositivo, arquivo, dialogo};
+    abreExportacao(nullptr, m_report, 0, EscrevePlanilha);
+}
+
+void TF_Preview::Exportar1Click()
+{
+    B_Exportar->click();
 }
 
 void TF_Preview::B_SairClick()

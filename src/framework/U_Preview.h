@@ -13,6 +13,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QFrame;
@@ -42,6 +44,11 @@ public:
     // The first step of Execute alone, for callers that show the window themselves.
     void attachReport(report::Report* report);
 
+    // Writes the workbook that "Excel" of the export dialog saves (the
+    // report's data as a workbook); without it, "Excel" ends with the
+    // export's error message.
+    std::function<void(const QString& caminho)> EscrevePlanilha;
+
     // The report has been generated into the viewer since the window was shown.
     bool executed() const { return Executed; }
 
@@ -51,6 +58,8 @@ public:
     QFrame* ToolBar1;
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    // Opens the export dialog for the report on screen.
+    QToolButton* B_Exportar;
     QFrame* Panel2;
     QLabel* Label_Paginacao;
     QToolButton* SpeedButton3;
@@ -66,6 +75,7 @@ public:
     QLabel* L_Status;
     QMenu* PopupMenu1;
     QAction* Imprime1;
+    QAction* Exportar1; // Ctrl+E
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
@@ -83,6 +93,8 @@ public:
     void SpeedButton5Click();
     void SpeedButton6Click();
     void B_ImprimeClick();
+    void B_ExportarClick();
+    void Exportar1Click();
     void B_SairClick();
     void Imprime1Click();
     void Irparapgina1Click();
@@ -100,6 +112,7 @@ private:
     int bottomPosition() const;
 
     bool Executed = false;
+    report::Report* m_report = nullptr;
     // A generation has been tried since the window was shown (the fallback of
     // showEvent must not repeat a failed one).
     bool m_generationTried = false;

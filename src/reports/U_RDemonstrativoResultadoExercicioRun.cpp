@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/xlsx/WorkbookFile.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/SharedRoutines.h"
 
@@ -233,6 +234,7 @@ void DemonstrativoExecucao::executa(QObject* Sender)
     Qr_LucroLiquido.open();
 
     layout.ajustaObjetoCusto(quebrar);
+    m_quebrar = quebrar;
     saida(Sender);
 }
 
@@ -285,6 +287,13 @@ void DemonstrativoExecucao::saida(QObject* Sender)
     const QString arquivoPdf = m_janela.property("lirvaArquivoPdf").toString();
     const QString arquivoJson = m_janela.property("lirvaArquivoJson").toString();
     const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();
+    const QString arquivoXlsx = m_janela.property("lirvaArquivoXlsx").toString();
+
+    // The workbook takes its place with the report: a run that fails
+    // before the report is written leaves none.
+    std::unique_ptr<xlsx::WorkbookFile> livro;
+    if (!arquivoXlsx.isEmpty())
+        livro = montaPlanilhaDemonstrativo(planilha(), arquivoXlsx);
 
     if (!arquivoJson.isEmpty()) {
         QSaveFile arquivo(arquivoJson);
@@ -307,6 +316,8 @@ void DemonstrativoExecucao::saida(QObject* Sender)
                 tr("Não foi possível gravar o arquivo %1.").arg(arquivoPdf).toStdString() + "\n" +
                 erro.what());
         }
+        if (livro)
+            livro->commit();
         m_janela.setProperty("lirvaRelatorioGravado", true);
         return;
     }
@@ -315,13 +326,19 @@ void DemonstrativoExecucao::saida(QObject* Sender)
         ppReport.setDeviceType(QStringLiteral("Printer"));
         ppReport.setShowPrintDialog(!semDialogo);
         ppReport.setDialogParent(&m_janela);
-        if (ppReport.print() && semDialogo)
+        const bool impresso = ppReport.print();
+        if (impresso && livro)
+            livro->commit();
+        if (impresso && semDialogo)
             m_janela.setProperty("lirvaRelatorioGravado", true);
         return;
     }
+    if (livro)
+        livro->commit();
     ppReport.setDeviceType(QStringLiteral("Screen"));
     ui::DeferredPtr<framework::TF_Preview> preview(new framework::TF_Preview(&m_janela));
     F_Preview = preview.get();
+    preview->EscrevePlanilha = [this](const QString& caminho) { gravaPlanilha(caminho); };
     struct Limpa
     {
         ~Limpa() { F_Preview = nullptr; }
@@ -355,6 +372,23 @@ QByteArray DemonstrativoExecucao::linhasJson() const
         {QStringLiteral("Qr_LucroLiquido"), consultaJson(Qr_LucroLiquido)},
     };
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
+}
+
+void DemonstrativoExecucao::gravaPlanilha(const QString& caminho)
+{
+    gravaPlanilhaDemonstrativo(planilha(), caminho);
+}
+
+PlanilhaDemonstrativo DemonstrativoExecucao::planilha()
+{
+    return {layout,
+            m_quebrar,
+            {{QStringLiteral("Q_Empresa"), &m_janela.Q_Empresa},
+             {QStringLiteral("Q_ParamEmpresa"), &Q_ParamEmpresa},
+             {QStringLiteral("Qr_Relatorio"), &Qr_Relatorio},
+             {QStringLiteral("Qr_DespesaContabil"), &Qr_DespesaContabil},
+             {QStringLiteral("Qr_LucroBrutoAtualizado"), &Qr_LucroBrutoAtualizado},
+             {QStringLiteral("Qr_LucroLiquido"), &Qr_LucroLiquido}}};
 }
 
 // The window's handlers, defined with the run they hand over to.

@@ -8,11 +8,14 @@
 // a file, for the host's batch mode: the window's dynamic properties
 // "lirvaArquivoPdf" (a PDF file), "lirvaImprimeSemDialogo" (the default
 // printer, no print dialog) and "lirvaArquivoJson" (the rows of the six
-// statements as JSON) say where; "lirvaRelatorioGravado" turns true once the
-// report has been written, "lirvaPeriodoRecusado" when the period stopped the run.
+// statements as JSON) and "lirvaArquivoXlsx" (the statement workbook) say
+// where; "lirvaRelatorioGravado" turns true once the report has been written,
+// "lirvaPeriodoRecusado" when the period stopped the run. The preview's
+// export writes the same workbook for "Excel".
 
 #include "platform/db/Query.h"
 #include "reports/DemonstrativoLayout.h"
+#include "reports/DemonstrativoPlanilha.h"
 
 #include <QString>
 
@@ -55,6 +58,9 @@ public:
     // The rows of the six statements as JSON: for each statement its column
     // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD.
     QByteArray linhasJson() const;
+    // The statement workbook of the last run.
+    void gravaPlanilha(const QString& caminho);
+    PlanilhaDemonstrativo planilha();
 
 private:
     // An empty date, or a start after the end, stops the run with a message
@@ -65,6 +71,7 @@ private:
     void saida(QObject* Sender);
 
     TF_RDemonstrativoResultadoExercicio& m_janela;
+    bool m_quebrar = false; // the cost-object choice of the last run
 };
 
 // Converts a memo line to a number as the user's locale writes it, blanks

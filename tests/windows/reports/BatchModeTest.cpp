@@ -1,14 +1,18 @@
 // lirva-host's batch mode, run as a user runs it: exit codes, the report's
 // PDF, the statements' rows as JSON, the messages on stderr.
 
+#include "../../unit/exports/Planilha.h"
+
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -158,6 +164,130 @@ TEST_F(BatchModeTest, NoDataExitsWithThree)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// A figure as the report prints it: thousands with ".", decimals with ",".
+QString impresso(double valor, int casas)
+{
+    const double escala = std::pow(10.0, casas);
+    double arredondado = std::round(valor * escala) / escala;
+    if (arredondado == 0)
+        arredondado = 0; // no "-0,00"
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(arredondado, 'f', casas);
+}
+
+int casasDoFormato(const QString& formato)
+{
+    const int ponto = formato.indexOf(u'.');
+    return ponto < 0 ? 0 : int(formato.size() - ponto - 1);
+}
+
+int indiceColuna(const QString& letras)
+{
+    int c = 0;
+    for (const QChar l : letras)
+        c = c * 26 + (l.unicode() - 'A' + 1);
+    return c - 1;
+}
+
+TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormulas)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
+    const QString xlsx = m_saida.filePath(QStringLiteral("dre.xlsx"));
+    const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim,
+                              "--cost-objects", "--pdf", pdf, "--xlsx", xlsx});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+
+    const auto folhas = exporttest::lePlanilha(xlsx);
+    ASSERT_EQ(folhas.size(), 7u);
+    const exporttest::Folha& d = folhas[0];
+    EXPECT_EQ(d.nome, "Demonstrativo");
+    const QStringList brutas{"Q_Empresa",          "Q_ParamEmpresa",          "Qr_Relatorio",
+                             "Qr_DespesaContabil", "Qr_LucroBrutoAtualizado", "Qr_LucroLiquido"};
+    for (int i = 0; i < brutas.size(); ++i) {
+        EXPECT_EQ(folhas[std::size_t(i) + 1].nome, brutas[i]);
+        EXPECT_GE(folhas[std::size_t(i) + 1].linhas.size(), 2u) << brutas[i].toStdString();
+    }
+    EXPECT_EQ(d.congela, "A5");
+    EXPECT_EQ(d.orientacao, "landscape");
+    EXPECT_TRUE(d.linhas[2].join(u'|').contains(s_inicio + QStringLiteral(" a ") + s_fim));
+
+    // The numbers of the sheet, and the figures they print as in their formats.
+    std::map<QString, double> valores; // "E12" -> value (a formula's stored result)
+    std::set<QString> figuras;
+    int formulas = 0;
+    for (std::size_t l = 0; l < d.linhas.size(); ++l)
+        for (int c = 0; c < d.linhas[l].size(); ++c) {
+            const QString cel = d.linhas[l][c];
+            QString nome;
+            for (int n = c + 1; n > 0; n = (n - 1) / 26)
+                nome.prepend(QChar(u'A' + (n - 1) % 26));
+            nome += QString::number(l + 1);
+            double v = 0;
+            if (cel.startsWith(u'='))
+                v = d.resultados[nome].toDouble();
+            else if (cel.startsWith(QStringLiteral("f:")) || cel.startsWith(QStringLiteral("i:")))
+                v = cel.mid(2).toDouble();
+            else
+                continue;
+            valores[nome] = v;
+            const QString formato = d.formatos[nome].toString();
+            figuras.insert(formato == "General" ? QString::number(v, 'g', 15).replace(u'.', u',')
+                                                : impresso(v, casasDoFormato(formato)));
+        }
+
+    // Every figure with decimals that the report prints is in the workbook.
+    static const QRegularExpression numero(QStringLiteral("-?\\d{1,3}(?:\\.\\d{3})*,\\d{2,3}\\b"));
+    int impressos = 0;
+    for (auto it = numero.globalMatch(conteudo); it.hasNext();) {
+        const QString f = it.next().captured(0);
+        ++impressos;
+        EXPECT_TRUE(figuras.count(f)) << f.toStdString();
+    }
+    EXPECT_GT(impressos, 50);
+
+    // Every total is a SUM whose stored result is the sum of its ranges, and
+    // it prints as the report prints it.
+    static const QRegularExpression faixa(QStringLiteral("([A-Z]+)(\\d+):([A-Z]+)(\\d+)"));
+    for (std::size_t l = 0; l < d.linhas.size(); ++l)
+        for (int c = 0; c < d.linhas[l].size(); ++c) {
+            const QString cel = d.linhas[l][c];
+            if (!cel.startsWith(u'='))
+                continue;
+            ++formulas;
+            ASSERT_TRUE(cel.startsWith(QStringLiteral("=SUM("))) << cel.toStdString();
+            double soma = 0;
+            for (auto it = faixa.globalMatch(cel); it.hasNext();) {
+                const auto m = it.next();
+                const int col = indiceColuna(m.captured(1));
+                EXPECT_EQ(col, c);
+                EXPECT_LT(m.captured(4).toInt(), int(l) + 1); // rows above
+                for (int lin = m.captured(2).toInt(); lin <= m.captured(4).toInt(); ++lin) {
+                    QString nome = m.captured(1) + QString::number(lin);
+                    EXPECT_FALSE(d.linhas[std::size_t(lin) - 1].value(c).startsWith(u'='))
+                        << "a total inside " << cel.toStdString();
+                    soma += valores.count(nome) ? valores[nome] : 0.0;
+                }
+            }
+            QString nome;
+            for (int n = c + 1; n > 0; n = (n - 1) / 26)
+                nome.prepend(QChar(u'A' + (n - 1) % 26));
+            nome += QString::number(l + 1);
+            EXPECT_NEAR(valores[nome], soma, 1e-6 * std::max(1.0, std::fabs(soma)))
+                << cel.toStdString();
+            const QString figura =
+                impresso(valores[nome], casasDoFormato(d.formatos[nome].toString()));
+            if (valores[nome] != 0) {
+                EXPECT_TRUE(conteudo.contains(figura))
+                    << cel.toStdString() << " " << figura.toStdString();
+            }
+        }
+    EXPECT_GT(formulas, 16); // the two lists' totals and the cost objects' subtotals
+}
+
 TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
 {
     const QString pdf = m_saida.filePath(QStringLiteral("periodo.pdf"));
@@ -190,6 +320,9 @@ TEST_F(BatchModeTest, ErrorsExitWithOne)
         {{"--companies", "1,a", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf"},
          "--companies"},
         {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024"}, "--pdf"},
+        {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf",
+          "--xlsx", " "},
+         "--xlsx"},
     };
     for (const auto& caso : casos) {
         const Resultado r = host(caso.argumentos);
@@ -197,11 +330,15 @@ TEST_F(BatchModeTest, ErrorsExitWithOne)
         EXPECT_TRUE(r.erros.contains(QLatin1String(caso.mensagem))) << r.erros.toStdString();
     }
 
-    // A PDF that cannot be written: the error dialog's message on stderr.
+    // A PDF that cannot be written: the error dialog's message on stderr,
+    // and no workbook either.
+    const QString xlsx = m_saida.filePath(QStringLiteral("dre.xlsx"));
     const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
-                              "/nonexistent/folder/dre.pdf"});
+                              "/nonexistent/folder/dre.pdf", "--xlsx", xlsx});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_FALSE(r.erros.trimmed().isEmpty());
+    EXPECT_FALSE(QFile::exists(xlsx));
+    EXPECT_TRUE(QDir(m_saida.path()).isEmpty());
 }
 
 } // namespace

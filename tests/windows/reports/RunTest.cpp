@@ -5,10 +5,12 @@
 // messages in the user's language, and the report's PDF against the
 // statements' rows.
 
+#include "../../unit/exports/Planilha.h"
 #include "FigurasDoPdf.h"
 #include "RotulosDemonstrativo.h"
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
+#include "framework/U_RelatorioExportar.h"
 #include "platform/db/Database.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -475,6 +478,42 @@ TEST_F(RunTest, SecondClickDuringARunIsDropped)
     EXPECT_EQ(F_Preview, nullptr);
     EXPECT_TRUE(erros.isEmpty());
     EXPECT_FALSE(janela->botaoClicado());
+}
+
+TEST_F(RunTest, PreviewExportsTheStatementWorkbookAndTheReport)
+{
+    janela->MemoEmpresa->setPlainText(QString::number(visiveis().front()));
+    const QString caminho = m_dir.filePath(QStringLiteral("exportado"));
+    bool exportou = false;
+    QTimer::singleShot(300, [&] {
+        ASSERT_NE(F_Preview, nullptr);
+        QWidget* vista = F_Preview;
+        QTimer::singleShot(300, [&] {
+            TF_RelatorioExportar* d = F_RelatorioExportar;
+            ASSERT_NE(d, nullptr);
+            d->caminho->setFocus();
+            QTest::keyClicks(d->caminho, caminho + QStringLiteral(".xlsx"));
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton); // "Excel"
+            d->cxComboFormaExportar->setFocus();
+            QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Down);
+            QTest::mouseClick(d->B_Localiza, Qt::LeftButton); // "PDF"
+            QTest::keyClick(d->caminho, Qt::Key_Escape);
+            exportou = true;
+        });
+        QTest::mouseClick(F_Preview->B_Exportar, Qt::LeftButton);
+        vista->close();
+    });
+    janela->B_Visualiza->click();
+    ASSERT_TRUE(exportou);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    const auto folhas = exporttest::lePlanilha(caminho + QStringLiteral(".xlsx"));
+    ASSERT_EQ(folhas.size(), 7u);
+    EXPECT_EQ(folhas[0].nome, "Demonstrativo");
+    EXPECT_EQ(folhas[0].linhas[0].value(0),
+              QString::fromUtf8("s:Demonstrativo do Resultado do Exercício"));
+    EXPECT_TRUE(textoPdf(caminho + QStringLiteral(".pdf"))
+                    .contains(QString::fromUtf8("Demonstrativo do Resultado do Exercício")));
 }
 
 TEST_F(RunTest, EnterMovesBetweenFieldsAndAddsALineInTheMemo)

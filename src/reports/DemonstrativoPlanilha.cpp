@@ -1,0 +1,387 @@
+#include "reports/DemonstrativoPlanilha.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/xlsx/WorkbookFile.h"
+#include "reports/DemonstrativoLayout.h"
+
+#include <map>
+#include <string>
+
+namespace lirva::reports {
+
+namespace {
+
+using xlsx::WorkbookFile;
+
+// "A1"-style name of a cell, from 0-based row and column.
+std::string celula(int linha, int coluna)
+{
+    std::string letras;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        letras.insert(letras.begin(), char('A' + (c - 1) % 26));
+    return letras + std::to_string(linha + 1);
+}
+
+int coluna(db::Query& q, const char* nome)
+{
+    db::Field* f = q.findField(nome);
+    if (!f)
+        throw db::DatabaseError(std::string("Field '") + nome + "' not found");
+    return f->index();
+}
+
+double numero(db::Query& q, int linha, const char* nome)
+{
+    if (linha >= q.recordCount())
+        return 0.0;
+    return q.valueAt(linha, coluna(q, nome)).toDouble();
+}
+
+class Escritor
+{
+public:
+    Escritor(WorkbookFile& livro, int folha) : m_livro(livro), m_folha(folha)
+    {
+        negrito = livro.addFormat({}, true);
+        moeda = livro.addFormat("#,##0.00");
+        moedaNegrito = livro.addFormat("#,##0.00", true);
+        quantidade = livro.addFormat("#,##0");
+        quantidadeNegrito = livro.addFormat("#,##0", true);
+        peso = livro.addFormat("#,##0.000");
+        pesoNegrito = livro.addFormat("#,##0.000", true);
+    }
+    int linha = 0;
+    void texto(int col, const std::string& t, int fmt = -1)
+    {
+        m_livro.writeString(m_folha, linha, col, t, fmt);
+    }
+    void numero(int col, double v, int fmt) { m_livro.writeNumber(m_folha, linha, col, v, fmt); }
+    // SUM over the rows `faixas` (first, last pairs) of a column, stored
+    // with `resultado`; a list without rows gives 0.
+    void soma(int col, const std::vector<std::pair<int, int>>& faixas, double resultado, int fmt)
+    {
+        std::string formula;
+        for (const auto& [de, ate] : faixas) {
+            if (ate < de)
+                continue;
+            formula += formula.empty() ? "=SUM(" : ",";
+            formula += celula(de, col) + ":" + celula(ate, col);
+        }
+        if (formula.empty()) {
+            numero(col, 0.0, fmt);
+            return;
+        }
+        m_livro.writeFormula(m_folha, linha, col, formula + ")", resultado, fmt);
+    }
+
+    int negrito, moeda, moedaNegrito, quantidade, quantidadeNegrito, peso, pesoNegrito;
+
+private:
+    WorkbookFile& m_livro;
+    int m_folha;
+};
+
+struct LinhaDemonstrativo
+{
+    const char* rotulo;
+    const char* sinal;
+    const char* campo;
+    bool negrito;
+};
+
+// The statement's lines in the printed order, section by section, each
+// closed by its result.
+const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
+{
+    static const std::vector<std::vector<LinhaDemonstrativo>> s = {
+        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
+         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false},
+         {"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true}},
+        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
+         {"(+) Compras", "(+)", "COMPRAS", false},
+         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
+         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
+         {"CMV", "(=)", "CMV", true},
+         {"LUCRO BRUTO", "", "LUCRO_BRUTO", true}},
+        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
+         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
+         {"Abatimentos Concedidos", "(-)", "ABATIMENTO_CONCEDIDO", false},
+         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
+         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
+         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
+         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
+         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
+         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
+         {"Ajustes C/C", "(+)", "AJUSTES_CC", false},
+         {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true}},
+    };
+    return s;
+}
+
+void escreveCabecalho(Escritor& e, const PlanilhaDemonstrativo& dados)
+{
+    DemonstrativoLayout& layout = dados.layout;
+    db::Query& empresa = layout.consultas.Q_Empresa;
+    e.texto(0, "Demonstrativo do Resultado do Exercício", e.negrito);
+    e.texto(4, "CTB003", e.negrito);
+    ++e.linha;
+    e.texto(0, "Empresa:", e.negrito);
+    if (empresa.active() && !empresa.isEmpty())
+        e.texto(1, empresa.fieldByName("razao_social").asString());
+    ++e.linha;
+    e.texto(0, "Data Base:", e.negrito);
+    e.texto(1,
+            ((layout.textoDataInicial ? layout.textoDataInicial() : QString()) +
+             QStringLiteral(" a ") + (layout.textoDataFinal ? layout.textoDataFinal() : QString()))
+                .toStdString());
+    ++e.linha;
+    e.texto(0, "Quebrar por Objeto de Custo", e.negrito);
+    e.texto(1, dados.quebrarObjetoCusto ? "Sim" : "Não");
+    e.linha += 2;
+}
+
+void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados)
+{
+    const auto& c = dados.layout.consultas;
+    for (const auto& secao : secoes()) {
+        for (const LinhaDemonstrativo& l : secao) {
+            e.texto(0, l.rotulo, l.negrito ? e.negrito : -1);
+            e.numero(1, numero(c.Qr_LucroBrutoAtualizado, 0, l.campo),
+                     l.negrito ? e.moedaNegrito : e.moeda);
+            if (*l.sinal)
+                e.texto(2, l.sinal);
+            ++e.linha;
+        }
+        ++e.linha;
+    }
+    e.texto(0, "TOTAL DESPESAS", e.negrito);
+    e.numero(1, numero(c.Qr_DespesaContabil, 0, "VALOR_TOTAL"), e.moedaNegrito);
+    ++e.linha;
+    e.texto(0, "(Conforme demonstrativo de despesas)");
+    ++e.linha;
+    e.texto(0, "LUCRO LIQUIDO", e.negrito);
+    e.numero(1, numero(c.Qr_LucroLiquido, 0, "LUCRO_LIQUIDO"), e.moedaNegrito);
+    ++e.linha;
+    e.texto(0, "% sobre Faturamento", e.negrito);
+    e.numero(1, numero(c.Qr_LucroLiquido, 0, "PERC_SOBRE_FATURAMENTO"), e.moedaNegrito);
+    e.linha += 2;
+}
+
+void escreveFamilias(Escritor& e, db::Query& q)
+{
+    struct Medida
+    {
+        const char* campo;
+        int formato;
+        int formatoTotal;
+    };
+    const char* const blocos[] = {"Estoque Inicial", "Compras", "Vendas", "Estoque Final"};
+    // Quantity, weight and value of each block; the closing-stock quantity
+    // prints in the number's plain form.
+    const std::vector<Medida> medidas = {
+        {"QUANTIDADE_ESTOQUE_INICIAL", e.quantidade, e.quantidadeNegrito},
+        {"PESO_ESTOQUE_INICIAL", e.peso, e.pesoNegrito},
+        {"VALOR_ESTOQUE_INICIAL", e.moeda, e.moedaNegrito},
+        {"COMPRA_QUANTIDADE", e.quantidade, e.quantidadeNegrito},
+        {"COMPRA_PESO", e.peso, e.pesoNegrito},
+        {"COMPRA_VALOR", e.moeda, e.moedaNegrito},
+        {"VENDA_QUANTIDADE", e.quantidade, e.quantidadeNegrito},
+        {"VENDA_PESO", e.peso, e.pesoNegrito},
+        {"VENDA_VALOR", e.moeda, e.moedaNegrito},
+        {"QUANTIDADE_ESTOQUE_FINAL", -1, e.quantidadeNegrito},
+        {"PESO_ESTOQUE_FINAL", e.peso, e.pesoNegrito},
+        {"VALOR_ESTOQUE_FINAL", e.moeda, e.moedaNegrito},
+    };
+    e.texto(0, "DEMONSTRATIVO POR FAMILIA E GRUPO", e.negrito);
+    ++e.linha;
+    e.texto(0, "Grupos", e.negrito);
+    for (int b = 0; b < 4; ++b)
+        e.texto(3 + 3 * b, blocos[b], e.negrito);
+    ++e.linha;
+    e.texto(0, "Fam", e.negrito);
+    e.texto(1, "Grupo", e.negrito);
+    e.texto(2, "Nome do Grupo", e.negrito);
+    for (int b = 0; b < 4; ++b) {
+        e.texto(3 + 3 * b, "Qtd", e.negrito);
+        e.texto(4 + 3 * b, "Peso", e.negrito);
+        e.texto(5 + 3 * b, "Valor", e.negrito);
+    }
+    ++e.linha;
+
+    std::vector<int> colunas;
+    for (const Medida& m : medidas)
+        colunas.push_back(coluna(q, m.campo));
+    const int familia = coluna(q, "CODIGO_FAMILIA");
+    const int grupo = coluna(q, "CODIGO_GRUPO");
+    const int nome = coluna(q, "NOME_GRUPO");
+    std::vector<double> totais(medidas.size(), 0.0);
+    const int primeira = e.linha;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        for (const auto& [col, campo] : {std::pair{0, familia}, {1, grupo}, {2, nome}}) {
+            const db::Variant& v = q.valueAt(r, campo);
+            if (v.isIntegral() || v.isFloating())
+                e.numero(col, v.toDouble(), -1);
+            else if (!v.isEmptyOrNull())
+                e.texto(col, v.isText() ? v.text() : db::variantText(v));
+        }
+        for (std::size_t m = 0; m < medidas.size(); ++m) {
+            const double v = q.valueAt(r, colunas[m]).toDouble();
+            totais[m] += v;
+            e.numero(3 + int(m), v, medidas[m].formato);
+        }
+        ++e.linha;
+    }
+    const int ultima = e.linha - 1;
+    e.texto(0, "TOTAL", e.negrito);
+    for (std::size_t m = 0; m < medidas.size(); ++m)
+        e.soma(3 + int(m), {{primeira, ultima}}, totais[m], medidas[m].formatoTotal);
+    e.linha += 2;
+}
+
+void escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
+{
+    e.texto(0, "DEMONSTRATIVO DE DESPESAS", e.negrito);
+    ++e.linha;
+    if (quebrar) {
+        e.texto(0, "Código", e.negrito);
+        e.texto(1, "Objeto de Custo", e.negrito);
+    }
+    e.texto(2, "Código", e.negrito);
+    e.texto(3, "Conta Contábil", e.negrito);
+    const char* const valores[] = {"CREDITO", "DEBITO", "SALDO", "PERCENTUAL"};
+    const char* const titulos[] = {"Créditos", "Débitos", "Saldo", "Proporção (%)"};
+    for (int i = 0; i < 4; ++i)
+        e.texto(4 + i, titulos[i], e.negrito);
+    ++e.linha;
+
+    const int objeto = coluna(q, "CODIGO_OBJETO_CUSTO");
+    const int descricaoObjeto = coluna(q, "DESCRICAO_OBJETO_CUSTO");
+    const int linhaObjeto = coluna(q, "LINHA_OBJETO_CUSTO");
+    const int conta = coluna(q, "CODIGO_EMPENHO");
+    const int descricaoConta = coluna(q, "CONTA_CONTABIL");
+    int colunasValor[4];
+    for (int i = 0; i < 4; ++i)
+        colunasValor[i] = coluna(q, valores[i]);
+    auto formato = [&e](int i, bool negrito) {
+        if (i == 3)
+            return negrito ? e.pesoNegrito : e.peso;
+        return negrito ? e.moedaNegrito : e.moeda;
+    };
+    auto escreveValor = [&e](int col, const db::Variant& v) {
+        if (v.isIntegral() || v.isFloating())
+            e.numero(col, v.toDouble(), -1);
+        else if (!v.isEmptyOrNull())
+            e.texto(col, v.isText() ? v.text() : db::variantText(v));
+    };
+
+    std::vector<std::pair<int, int>> faixas; // the detail rows, subtotals left out
+    double total[4] = {0, 0, 0, 0};
+    int r = 0;
+    while (r < q.recordCount()) {
+        // One cost object: the rows up to the next change of its code.
+        int fim = r + 1;
+        if (quebrar)
+            while (fim < q.recordCount() && q.valueAt(fim, objeto) == q.valueAt(r, objeto))
+                ++fim;
+        else
+            fim = q.recordCount();
+        const int primeira = e.linha;
+        double subtotal[4] = {0, 0, 0, 0};
+        bool variasLinhas = fim - r > 1;
+        for (int i = r; i < fim; ++i) {
+            if (quebrar) {
+                escreveValor(0, q.valueAt(i, objeto));
+                escreveValor(1, q.valueAt(i, descricaoObjeto));
+            }
+            escreveValor(2, q.valueAt(i, conta));
+            escreveValor(3, q.valueAt(i, descricaoConta));
+            for (int c = 0; c < 4; ++c) {
+                const double v = q.valueAt(i, colunasValor[c]).toDouble();
+                subtotal[c] += v;
+                total[c] += v;
+                e.numero(4 + c, v, formato(c, false));
+            }
+            variasLinhas = variasLinhas || q.valueAt(i, linhaObjeto).toDouble() > 1;
+            ++e.linha;
+        }
+        // Rows that follow on without a subtotal between make one range.
+        if (!faixas.empty() && faixas.back().second + 1 == primeira)
+            faixas.back().second = e.linha - 1;
+        else
+            faixas.push_back({primeira, e.linha - 1});
+        // A cost object of several lines closes with its subtotal, as printed.
+        if (quebrar && variasLinhas) {
+            e.texto(3, "Subtotal", e.negrito);
+            for (int c = 0; c < 4; ++c)
+                e.soma(4 + c, {{primeira, e.linha - 1}}, subtotal[c], formato(c, true));
+            ++e.linha;
+        }
+        r = fim;
+    }
+    e.texto(0, "TOTAL", e.negrito);
+    for (int c = 0; c < 4; ++c)
+        e.soma(4 + c, faixas, total[c], formato(c, true));
+    ++e.linha;
+}
+
+// A statement's rows as the server returned them: the column names, then
+// numbers as numbers, dates as dates, texts as texts, nulls as empty cells.
+void escreveConsulta(WorkbookFile& livro, int folha, db::Query& q)
+{
+    const auto& campos = q.fields();
+    for (std::size_t c = 0; c < campos.size(); ++c)
+        livro.writeString(folha, 0, int(c), campos[c].fieldName());
+    for (int r = 0; r < q.recordCount(); ++r)
+        for (std::size_t c = 0; c < campos.size(); ++c) {
+            const db::Variant& v = q.valueAt(r, int(c));
+            const int col = int(c);
+            if (v.isEmptyOrNull())
+                continue;
+            if (campos[c].dataType() == db::FieldType::DateTime &&
+                (v.isIntegral() || v.isFloating()))
+                livro.writeDateTime(folha, r + 1, col, v.toDouble());
+            else if (v.isIntegral() || v.isFloating())
+                livro.writeNumber(folha, r + 1, col, v.toDouble());
+            else if (v.isText())
+                livro.writeString(folha, r + 1, col, v.text());
+            else
+                livro.writeString(folha, r + 1, col, db::variantText(v));
+        }
+    livro.freezePanes(folha, 1, 0);
+}
+
+} // namespace
+
+void gravaPlanilhaDemonstrativo(const PlanilhaDemonstrativo& dados, const QString& caminho)
+{
+    montaPlanilhaDemonstrativo(dados, caminho)->commit();
+}
+
+std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstrativo& dados,
+                                                         const QString& caminho)
+{
+    auto arquivo = std::make_unique<WorkbookFile>(caminho);
+    WorkbookFile& livro = *arquivo;
+    const int folha = livro.addWorksheet("Demonstrativo");
+    Escritor e(livro, folha);
+    escreveCabecalho(e, dados);
+    escreveDemonstrativo(e, dados);
+    escreveFamilias(e, dados.layout.consultas.Qr_Relatorio);
+    escreveDespesas(e, dados.layout.consultas.Qr_DespesaContabil, dados.quebrarObjetoCusto);
+    livro.freezePanes(folha, 4, 0);
+    livro.setLandscape(folha);
+    const double larguras[] = {36, 30, 30, 40};
+    for (int c = 0; c < 4; ++c)
+        livro.setColumnWidth(folha, c, c, larguras[c]);
+    livro.setColumnWidth(folha, 4, 14, 16);
+
+    for (const auto& [nome, consulta] : dados.consultas) {
+        const int f = livro.addWorksheet(nome.toStdString());
+        if (consulta && consulta->active())
+            escreveConsulta(livro, f, *consulta);
+    }
+    return arquivo;
+}
+
+} // namespace lirva::reports

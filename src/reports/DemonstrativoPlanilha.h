@@ -1,0 +1,47 @@
+#pragma once
+// The income statement as a workbook a controller can work with.
+//
+// Worksheet "Demonstrativo" follows the printed statement: the header
+// (company, period, the cost-object choice; frozen at the top), the
+// statement's lines with their figures and signs, the list by family and
+// group and the list of expenses. The lists' subtotals and totals are SUM
+// formulas over their rows, stored with their results (equal to the printed
+// sums) for readers that do not calculate. Then one worksheet per statement
+// with its rows as the server returned them. Landscape, one page wide.
+//
+// Reads the statements' fetched rows without moving them.
+
+#include "platform/db/Query.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace lirva::xlsx {
+class WorkbookFile;
+}
+
+namespace lirva::reports {
+
+class DemonstrativoLayout;
+
+struct PlanilhaDemonstrativo
+{
+    DemonstrativoLayout& layout;
+    bool quebrarObjetoCusto = false;
+    // The statements for the raw worksheets, by name, in order.
+    std::vector<std::pair<QString, db::Query*>> consultas;
+};
+
+// Writes the workbook to `caminho`; an existing file is replaced only when
+// the new one is complete. Failures raise.
+void gravaPlanilhaDemonstrativo(const PlanilhaDemonstrativo& dados, const QString& caminho);
+// The same workbook, complete but not yet in its place: commit() puts it
+// there, destroying it leaves the old file (for a run with several outputs
+// that are all written or none).
+std::unique_ptr<xlsx::WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstrativo& dados,
+                                                               const QString& caminho);
+
+} // namespace lirva::reports

@@ -1,0 +1,53 @@
+#pragma once
+// Reads a workbook back through openpyxl (le_planilha.py) for the tests.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+namespace exporttest {
+
+struct Folha
+{
+    QString nome;
+    std::vector<QStringList> linhas;
+    QJsonObject resultados;
+    QJsonObject formatos;
+    QJsonObject larguras;
+    QString congela;
+    QString orientacao;
+};
+
+inline std::vector<Folha> lePlanilha(const QString& arquivo)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(LIRVA_SOURCE_DIR "/tests/unit/exports/le_planilha.py"), arquivo});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        throw std::runtime_error("le_planilha.py: " + python.readAllStandardError().toStdString());
+    std::vector<Folha> folhas;
+    for (const QJsonValue& f : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        const QJsonObject o = f.toObject();
+        Folha folha{
+            o[QStringLiteral("nome")].toString(),       {},
+            o[QStringLiteral("resultados")].toObject(), o[QStringLiteral("formatos")].toObject(),
+            o[QStringLiteral("larguras")].toObject(),   o[QStringLiteral("congela")].toString(),
+            o[QStringLiteral("orientacao")].toString()};
+        for (const QJsonValue& l : o[QStringLiteral("linhas")].toArray()) {
+            QStringList celulas;
+            for (const QJsonValue& c : l.toArray())
+                celulas << c.toString();
+            folha.linhas.push_back(celulas);
+        }
+        folhas.push_back(std::move(folha));
+    }
+    return folhas;
+}
+
+} // namespace exporttest
