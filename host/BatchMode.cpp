@@ -1,4 +1,5 @@
 #include "host/BatchMode.h"
+#include "host/OutputSet.h"
 
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/MessageBox.h"
@@ -196,6 +197,24 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         }
     } restore{previousInterceptor, &translate};
 
+    // The files are checked before anything runs, written beside their
+    // places and put in place only when the whole run succeeded.
+    OutputSet outputs;
+    QString pdfFile;
+    QString jsonFile;
+    QString xlsxFile;
+    try {
+        if (!options.pdfFile.isEmpty())
+            pdfFile = outputs.add(QStringLiteral("--pdf"), options.pdfFile);
+        if (!options.jsonFile.isEmpty())
+            jsonFile = outputs.add(QStringLiteral("--json"), options.jsonFile);
+        if (!options.xlsxFile.isEmpty())
+            xlsxFile = outputs.add(QStringLiteral("--xlsx"), options.xlsxFile);
+    } catch (const OutputError& error) {
+        err(QString::fromStdString(error.what()));
+        return kBatchError;
+    }
+
     try {
         openWindow();
     } catch (const std::exception& error) {
@@ -236,10 +255,10 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     memo->setPlainText(options.companies.join(u'\n'));
     quebra->setChecked(options.costObjects);
     // The run sends the report where these say instead of to the preview.
-    window->setProperty("lirvaArquivoPdf", options.pdfFile);
+    window->setProperty("lirvaArquivoPdf", pdfFile);
     window->setProperty("lirvaImprimeSemDialogo", options.print);
-    window->setProperty("lirvaArquivoJson", options.jsonFile);
-    window->setProperty("lirvaArquivoXlsx", options.xlsxFile);
+    window->setProperty("lirvaArquivoJson", jsonFile);
+    window->setProperty("lirvaArquivoXlsx", xlsxFile);
     window->setProperty("lirvaRelatorioGravado", false);
     window->setProperty("lirvaPeriodoRecusado", false);
 
@@ -247,7 +266,16 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     QApplication::processEvents();
 
     int code = kBatchWritten;
-    if (window && window->property("lirvaRelatorioGravado").toBool()) {
+    bool written = window && window->property("lirvaRelatorioGravado").toBool();
+    if (written) {
+        try {
+            outputs.commit();
+        } catch (const OutputError& error) {
+            witness.errors << QString::fromStdString(error.what());
+            written = false;
+        }
+    }
+    if (written) {
         std::printf("%s\n",
                     options.print
                         ? "report printed"

@@ -5,8 +5,7 @@
 // LibExit.
 
 #include "host/BatchMode.h"
-#include <optional>
-
+#include "host/ExtraWindows.h"
 #include "host/HostSession.h"
 #include "host/Plugin.h"
 #include "suite/postgresql/PostgresSuite.h"
@@ -26,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #if __has_include("suite/DemoData.h")
@@ -100,6 +100,13 @@ private:
                     window = w;
         if (!window)
             return;
+        // A window closed while it was still being shown (its show ran the
+        // event loop) stays hidden in a modal run that began afterwards:
+        // shown again, it closes on the next tick.
+        if (!window->isVisible()) {
+            window->show();
+            return;
+        }
         say(QStringLiteral("closing the window \"%1\" (--auto-close)").arg(window->windowTitle()));
         ++m_closed;
         window->close();
@@ -187,8 +194,25 @@ int main(int argc, char** argv)
         QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host, or in "
                        "the installed library folder)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption failedPostingOption(
+        QStringLiteral("failed-posting"),
+        QStringLiteral("Instead of the income statement window: stage inconsistencies of a posting "
+                       "of the current company (--company), let the posting fail on the server "
+                       "(CTB_ONLINE) and let the plug-in's error handler list them in its posting "
+                       "inconsistency window."));
+    const QCommandLineOption lookupOption(
+        QStringLiteral("lookup"),
+        QStringLiteral("Instead of the income statement window: open the plug-in's multi-select "
+                       "lookup over the database's companies or materials (LIST: companies or "
+                       "materials). OK prints the ticked codes on standard output, one a line."),
+        QStringLiteral("LIST"));
+    const QCommandLineOption singleOption(
+        QStringLiteral("single"),
+        QStringLiteral("With --lookup: single selection; OK prints the columns of the row under "
+                       "the cursor, one a line."));
     parser.addOptions({dbOption, serverOption, userOption, passwordOption, languageOption,
-                       companyOption, modelessOption, autoCloseOption, pluginOption});
+                       companyOption, modelessOption, autoCloseOption, pluginOption,
+                       failedPostingOption, lookupOption, singleOption});
     lirva::host::addBatchOptions(parser);
     parser.process(app);
     const bool batch = lirva::host::batchRequested(parser);
@@ -202,6 +226,20 @@ int main(int argc, char** argv)
         }
     }
     int batchCode = 0;
+    const bool failedPosting = parser.isSet(failedPostingOption);
+    const QString lookupList = parser.value(lookupOption);
+    if (parser.isSet(lookupOption) && !lirva::host::isLookupList(lookupList)) {
+        say(QStringLiteral("--lookup takes companies or materials"));
+        return 64;
+    }
+    if (int(failedPosting) + int(parser.isSet(lookupOption)) + int(batch) > 1) {
+        say(QStringLiteral("--failed-posting, --lookup and the batch mode exclude each other"));
+        return 64;
+    }
+    if (parser.isSet(singleOption) && !parser.isSet(lookupOption)) {
+        say(QStringLiteral("--single goes with --lookup"));
+        return 64;
+    }
 
     bool ok = false;
     const int language = parser.value(languageOption).toInt(&ok);
@@ -331,7 +369,18 @@ int main(int argc, char** argv)
         try {
             call("DBSync", [&] { plugin.DBSync(nullptr, session.handle(), nullptr); });
             const bool modal = !parser.isSet(modelessOption) && !batch;
-            if (batch) {
+            if (failedPosting) {
+                const int staged = lirva::host::failedPosting(company);
+                say(QStringLiteral("the posting failed with %1 inconsistencies").arg(staged));
+            } else if (!lookupList.isEmpty()) {
+                const auto picked =
+                    lirva::host::openLookup(lookupList, !parser.isSet(singleOption));
+                if (!picked)
+                    say(QStringLiteral("lookup cancelled"));
+                for (const QString& value : picked.value_or(QStringList()))
+                    std::printf("%s\n", value.toLocal8Bit().constData());
+                std::fflush(stdout);
+            } else if (batch) {
                 batchCode = lirva::host::runBatch(batchOptions, [&] {
                     plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, false);
                 });
@@ -339,7 +388,7 @@ int main(int argc, char** argv)
                 call("Ex_F_RDemonstrativoResultadoExercicio",
                      [&] { plugin.Ex_F_RDemonstrativoResultadoExercicio(nullptr, modal); });
             }
-            if (!modal && !batch) {
+            if (!modal && !batch && !failedPosting && lookupList.isEmpty()) {
                 bool open = false;
                 for (QWidget* w : QApplication::topLevelWidgets())
                     open = open || (w->isVisible() &&
@@ -350,6 +399,10 @@ int main(int argc, char** argv)
         } catch (const HostError& error) {
             failure = error.what();
         }
+        // Windows the plug-in released for later go while its code is still
+        // loaded: between calls the suite's host is back in its message loop,
+        // which runs those releases; this host may not have been.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         call("LibExit", [&] { plugin.LibExit(); });
         if (closer)
             lirva::ui::setMessageInterceptor(nullptr);

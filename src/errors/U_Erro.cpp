@@ -1,8 +1,12 @@
 #include "errors/U_Erro.h"
 
+#include "errors/U_ProcessarContabilizacaoInconsistencia.h"
+
 #include "platform/db/Query.h"
+#include "platform/ui/DeferredRelease.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,6 +150,15 @@ TF_Erro::~TF_Erro() = default;
 void TF_Erro::Translate(QObject* /*Sender*/, std::exception_ptr E)
 {
     const QString message = ui::exceptionText(E);
+    if (message.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
+        ProcessaInconsistencias();
+        return;
+    }
+    MostraMensagem(message);
+}
+
+void TF_Erro::MostraMensagem(const QString& message)
+{
     sMensagemTecnica = message;
 
     std::string shown;
@@ -161,6 +174,55 @@ void TF_Erro::Translate(QObject* /*Sender*/, std::exception_ptr E)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     exec();
+}
+
+void TF_Erro::ProcessaInconsistencias()
+{
+    const auto executaBloco = [](std::initializer_list<const char*> partes) {
+        std::string bloco;
+        for (const char* parte : partes)
+            bloco += parte;
+        db::Query query("Data_Base");
+        query.addSql(bloco);
+        query.execSql();
+    };
+
+    // Whatever fails on the way, the package forgets the posting and the
+    // table is emptied: rows left behind would show up with the next failed
+    // posting as if they were its own.
+    std::exception_ptr falha;
+    try {
+        executaBloco(
+            {"BEGIN", "  LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
+        ui::DeferredPtr<TF_ProcessarContabilizacaoInconsistencia> janela(
+            new TF_ProcessarContabilizacaoInconsistencia(nullptr));
+        F_ProcessarContabilizacaoInconsistencia = janela.get();
+        janela->reabreConsulta();
+        if (!janela->Q_Inconsistencia.isEmpty())
+            janela->exec();
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+    } catch (...) {
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+        falha = std::current_exception();
+    }
+    try {
+        executaBloco({"BEGIN", "  LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
+                      "  DELETE LIRVA_FIS.INCONSISTENCIA_CONTABILIZACAO;", "END;"});
+    } catch (...) {
+        if (!falha)
+            falha = std::current_exception();
+    }
+    if (!falha)
+        return;
+    // One report of the first failure, with the server's message for it (the
+    // raw text stays for copying); a silent abort has told the user already.
+    try {
+        std::rethrow_exception(falha);
+    } catch (const ui::SilentAbort&) {
+        return;
+    } catch (...) {
+    }
+    MostraMensagem(ui::exceptionText(falha));
 }
 
 bool TF_Erro::eventFilter(QObject* watched, QEvent* event)

@@ -27,7 +27,9 @@ public:
     ~TF_Erro() override;
 
     // Handles one unhandled exception: looks up the server's message for its
-    // text and shows it. A failure of the look-up leaves this method.
+    // text and shows it. A failure of the look-up leaves this method. A failed
+    // accounting posting (the text holds "CTB_ONLINE") lists the posting's
+    // inconsistencies instead.
     void Translate(QObject* Sender, std::exception_ptr E);
 
     void SpeedButton1Click();
@@ -48,6 +50,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The message branch: the server's message for the text, shown modally.
+    void MostraMensagem(const QString& message);
+    // The posting branch: the server writes the inconsistencies, the window
+    // lists them when there are any, and the package and the table are
+    // cleared afterwards, also when a step failed; a failure is then shown
+    // once, as any other error.
+    void ProcessaInconsistencias();
+
     QString sMensagemTecnica;
 };
 

@@ -238,10 +238,12 @@ bool TNumEdit::filterKey(QChar& key)
 {
     if (key == u',' || key == u'.')
         key = decimalSeparator();
-    const bool refused = !allowedKey(key) ||
-                         // nothing may go in front of the minus sign
-                         (value() < 0 && selStart() == 0 && selLength() == 0 && key != u'-') ||
-                         (key == decimalSeparator() && m_decimals == 0);
+    const bool refused =
+        !allowedKey(key) ||
+        // nothing may go in front of the minus sign
+        // (also a lone "-" or "-0", whose value is no negative number)
+        (text().startsWith(u'-') && selStart() == 0 && selLength() == 0 && key != u'-') ||
+        (key == decimalSeparator() && m_decimals == 0);
     if (refused)
         ui::beep();
     return !refused;
@@ -276,6 +278,13 @@ bool TNumEdit::gotoDecimals(QChar)
         return false;
     }
     const int caret = selStart();
+    // Cutting the text drops the selection, so the separator would go in at
+    // position 0, in front of the minus sign, when the selection started
+    // there (",-"): refused like any other key in front of the sign.
+    if (!whole && caret == 0 && t.startsWith(u'-')) {
+        ui::beep();
+        return false;
+    }
     if (!whole && caret + m_decimals < n)
         replaceText(t.left(caret + m_decimals), caret);
     return true;

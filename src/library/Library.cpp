@@ -201,8 +201,11 @@ void LibExit()
         // Their code goes with the library: none may outlive it.
         for (QPointer<QWidget>& window : *s.modeless)
             delete window.data();
-        s.modeless->clear();
     }
+    // The library's own heap goes too: after the host unloads it nothing
+    // points at these any more.
+    release(s.modeless);
+    release(s.clocks);
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);

@@ -1,16 +1,787 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
+#include "lookup/LookupQuery.h"
+#include "platform/db/FormatSettings.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
 namespace lirva::lookup {
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : QDialog(parent)
+namespace {
+
+// The raw value of a cell, for the grid's sort by header (numbers as numbers).
+constexpr int PapelOrdem = Qt::UserRole + 1;
+
+bool contemAtivo(const std::string& sql)
+{
+    return maiusculasAscii(sql).find("ATIVO") != std::string::npos;
+}
+
+// Every cell is drawn here: the focused row white on dark blue; the others
+// black, or red for a row that is not active while the active filter is in
+// use. A click in the tick column ticks or unticks the row.
+class DesenhoSelecao : public QStyledItemDelegate
+{
+public:
+    DesenhoSelecao(TF_PesquisaGlobal5Report* dialogo, QObject* parent)
+        : QStyledItemDelegate(parent), m_dialogo(dialogo)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opcao(option);
+        initStyleOption(&opcao, index);
+        const QTableView* grade = m_dialogo->cxGrid1;
+        const bool focado =
+            grade->currentIndex().isValid() && grade->currentIndex().row() == index.row();
+        QColor fundo = opcao.palette.color(QPalette::Base);
+        QColor texto = Qt::black;
+        if (focado) {
+            fundo = QColor(10, 36, 106);
+            texto = Qt::white;
+        } else if (m_dialogo->filtroAtivo()) {
+            const QModelIndex ativo = index.siblingAtColumn(SelecaoModel::grdAtivo);
+            if (ativo.data(Qt::DisplayRole).toString() != QStringLiteral("1"))
+                texto = Qt::red;
+        }
+        painter->fillRect(opcao.rect, fundo);
+        opcao.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        opcao.backgroundBrush = fundo;
+        opcao.palette.setColor(QPalette::Text, texto);
+        opcao.palette.setColor(QPalette::WindowText, texto);
+        QStyle* estilo = grade->style();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, grade);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (index.column() != SelecaoModel::grdColunSelecionado)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (!(index.flags() & Qt::ItemIsUserCheckable))
+            return false;
+        // The release after a double-click that closed the dialog ticks nothing.
+        if (event->type() == QEvent::MouseButtonRelease && m_dialogo->isVisible()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                option.rect.contains(mouse->position().toPoint())) {
+                const bool marcado = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                return model->setData(index, marcado ? Qt::Unchecked : Qt::Checked,
+                                      Qt::CheckStateRole);
+            }
+        }
+        // Keys are the grid's (Space ticks the current row, whatever its column).
+        return false;
+    }
+
+private:
+    TF_PesquisaGlobal5Report* m_dialogo;
+};
+
+} // namespace
+
+// --- the grid's model --------------------------------------------------------
+
+SelecaoModel::SelecaoModel(db::Query& query, QObject* parent)
+    : QAbstractTableModel(parent), m_query(query), m_vinculos(Colunas, -1)
+{
+}
+
+int SelecaoModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_query.active() ? 0 : m_query.recordCount();
+}
+
+int SelecaoModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Colunas;
+}
+
+int SelecaoModel::vinculo(int coluna) const
+{
+    return coluna >= 0 && coluna < Colunas ? m_vinculos[std::size_t(coluna)] : -1;
+}
+
+const db::Variant* SelecaoModel::valor(int linha, int coluna) const
+{
+    const int campo = vinculo(coluna);
+    if (campo < 0 || !m_query.active() || linha < 0 || linha >= m_query.recordCount() ||
+        campo >= m_query.fieldCount())
+        return nullptr;
+    return &m_query.valueAt(linha, campo);
+}
+
+bool SelecaoModel::marcado(const db::Variant& valor)
+{
+    if (valor.isEmptyOrNull())
+        return false;
+    if (valor.isText())
+        return valor.text() == "1";
+    return valor.toDouble() == 1.0;
+}
+
+QVariant SelecaoModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const db::Variant* v = valor(index.row(), index.column());
+    if (!v)
+        return {};
+    if (index.column() == grdColunSelecionado) {
+        if (role == Qt::CheckStateRole)
+            return marcado(*v) ? Qt::Checked : Qt::Unchecked;
+        if (role == PapelOrdem)
+            return marcado(*v) ? 1 : 0;
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(db::variantText(*v));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(
+            (v->isIntegral() || v->isFloating() ? Qt::AlignRight : Qt::AlignLeft) |
+            Qt::AlignVCenter);
+    case PapelOrdem:
+        if (v->isEmptyOrNull())
+            return {};
+        if (v->isText())
+            return QString::fromStdString(v->text());
+        return v->toDouble();
+    default:
+        return {};
+    }
+}
+
+bool SelecaoModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != grdColunSelecionado || role != Qt::CheckStateRole ||
+        !valor(index.row(), index.column()))
+        return false;
+    marca(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void SelecaoModel::marca(int linha, bool marcar)
+{
+    const int campo = vinculo(grdColunSelecionado);
+    if (campo < 0 || !m_query.active() || linha < 0 || linha >= m_query.recordCount())
+        return;
+    m_query.moveTo(linha + 1);
+    m_query.edit();
+    m_query.setCurrentValue(campo, db::Variant::fromInt(marcar ? 1 : 0));
+    m_query.post();
+    emit dataChanged(index(linha, grdColunSelecionado), index(linha, grdColunSelecionado));
+}
+
+Qt::ItemFlags SelecaoModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The tick column is the only one the user can change.
+    if (index.column() == grdColunSelecionado && vinculo(grdColunSelecionado) >= 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant SelecaoModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    if (section == grdColunSelecionado && m_tituloSelecaoVazio)
+        return QString();
+    const int campo = vinculo(section);
+    if (campo < 0 || !m_query.active() || campo >= m_query.fieldCount())
+        return {};
+    return QString::fromStdString(m_query.fields()[std::size_t(campo)].fieldName());
+}
+
+void SelecaoModel::setVinculos(std::vector<int> vinculos)
+{
+    beginResetModel();
+    vinculos.resize(Colunas, -1);
+    m_vinculos = std::move(vinculos);
+    endResetModel();
+}
+
+void SelecaoModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+// --- the dialog ----------------------------------------------------------------
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+    : QDialog(parent), Query("Data_Base")
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     setModal(true);
+    resize(800, 440);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto botao = [](const char* nome, QWidget* pai) {
+        auto* b = new QToolButton(pai);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoRaise(true);
+        b->setMinimumSize(65, 26);
+        QFont fonte = b->font();
+        fonte.setBold(true);
+        b->setFont(fonte);
+        return b;
+    };
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    layout->addWidget(ToolBar1);
+    B_OK = botao("B_OK", ToolBar1);
+    B_Cancela = botao("B_Cancela", ToolBar1);
+    B_Localiza = botao("B_Localiza", ToolBar1);
+    B_Localiza->setEnabled(false);
+    for (QToolButton* b : {B_OK, B_Cancela, B_Localiza})
+        ToolBar1->addWidget(b);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* painel = new QHBoxLayout(Panel1);
+    painel->setContentsMargins(4, 2, 4, 2);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    // The operators' texts decide what they do: they stay as they are in every language.
+    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                         QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
+                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                         QStringLiteral("<>")});
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(140);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    RadioMaiuscula = new QRadioButton(Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula = new QRadioButton(Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    RadioMaiuscula->setChecked(true);
+    pnlAtivo = new QWidget(Panel1);
+    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
+    auto* ativo = new QHBoxLayout(pnlAtivo);
+    ativo->setContentsMargins(6, 0, 0, 0);
+    chkAtivos = new QCheckBox(pnlAtivo);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(pnlAtivo);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    ativo->addWidget(chkAtivos);
+    ativo->addWidget(chkInativos);
+    painel->addWidget(ComboBox1);
+    painel->addWidget(ComboBox2);
+    painel->addWidget(Word_Search, 1);
+    painel->addWidget(RadioMaiuscula);
+    painel->addWidget(RadioMinuscula);
+    painel->addWidget(RadioIdentico);
+    painel->addWidget(pnlAtivo);
+    layout->addWidget(Panel1);
+
+    DataSource1 = new SelecaoModel(Query, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    cxGrid1Ordem = new QSortFilterProxyModel(this);
+    cxGrid1Ordem->setSourceModel(DataSource1);
+    cxGrid1Ordem->setSortRole(PapelOrdem);
+    cxGrid1 = new QTableView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setModel(cxGrid1Ordem);
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->setItemDelegate(new DesenhoSelecao(this, cxGrid1));
+    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    cxGrid1->setSortingEnabled(true);
+    cxGrid1->setColumnHidden(SelecaoModel::grdAtivo, true);
+    cxGrid1->installEventFilter(this);
+    layout->addWidget(cxGrid1, 1);
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, cxGrid1->viewport(),
+            [this] { cxGrid1->viewport()->update(); });
+
+    pnlMultiplasSelecao = new QWidget(this);
+    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    auto* multipla = new QHBoxLayout(pnlMultiplasSelecao);
+    multipla->setContentsMargins(4, 2, 4, 4);
+    b_SelecionarTodos = botao("b_SelecionarTodos", pnlMultiplasSelecao);
+    b_DesmarcarTodos = botao("b_DesmarcarTodos", pnlMultiplasSelecao);
+    b_InverterSelecao = botao("b_InverterSelecao", pnlMultiplasSelecao);
+    for (QToolButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        multipla->addWidget(b);
+    }
+    multipla->addStretch(1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    // Short-cuts: Enter searches in the search box and confirms in the grid,
+    // the lists and the case options; Esc and F3 work anywhere.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QString());
+    OK1->setObjectName(QStringLiteral("OK1"));
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Cancela1 = PopupMenu1->addAction(QString());
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    for (QAction* a : {Pesquisar1, Cancela1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cxGrid1, ComboBox1, ComboBox2, RadioMaiuscula,
+                                                      RadioMinuscula, RadioIdentico})
+        w->addAction(OK1);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addAction(QString());
+    Localizar1->setObjectName(QStringLiteral("Localizar1"));
+    Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Localizar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Word_Search->addAction(Localizar1);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
+    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(p)); });
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
+
+    ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
+    ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
+    ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    ui::connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
+    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
+    ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
+    ui::connectGuarded(Localizar1, &QAction::triggered, this, [this] {
+        B_LocalizaClick();
+        if (isVisible())
+            cxGrid1->setFocus();
+    });
+    // Clicks only: the dialog's own resets of the boxes run no search.
+    ui::connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this] { chkAtivosClick(); });
+    ui::connectGuarded(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(); });
+    ui::connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+                       [this] { b_SelecionarTodosClick(); });
+    ui::connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+                       [this] { b_DesmarcarTodosClick(); });
+    ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+                       [this] { b_InverterSelecaoClick(); });
+    ui::connectGuarded(cxGrid1, &QTableView::doubleClicked, this,
+                       [this] { cxGrid1DBTableView1DblClick(); });
+    connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+
+    retranslateUi();
+    ReiniciaParametros();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
+
+void TF_PesquisaGlobal5Report::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
+    b_SelecionarTodos->setText(tr("Selecionar Todos"));
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setText(tr("Desmarcar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setText(tr("Inverter Seleção"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    Pesquisar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Localizar1->setText(tr("Localizar"));
+}
+
+void TF_PesquisaGlobal5Report::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+}
+
+void TF_PesquisaGlobal5Report::ReiniciaParametros()
+{
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+OpcaoCaixa TF_PesquisaGlobal5Report::opcaoCaixa() const
+{
+    if (RadioMinuscula->isChecked())
+        return OpcaoCaixa::Minusculas;
+    if (RadioIdentico->isChecked())
+        return OpcaoCaixa::Identico;
+    return OpcaoCaixa::Maiusculas;
+}
+
+int TF_PesquisaGlobal5Report::linhaAtual() const
+{
+    if (!Query.active() || Query.recordCount() == 0)
+        return -1;
+    const QModelIndex atual = cxGrid1->currentIndex();
+    if (!atual.isValid())
+        return 0;
+    return cxGrid1Ordem->mapToSource(atual).row();
+}
+
+void TF_PesquisaGlobal5Report::MontaConsulta(bool abrir)
+{
+    Query.close();
+    DataSource1->reset();
+    Query.setSql(envolveConsultaRelatorio(parametrosPesquisa.Sql));
+    if (abrir)
+        abreConsulta();
+}
+
+void TF_PesquisaGlobal5Report::abreConsulta()
+{
+    try {
+        Query.close();
+        Query.open();
+    } catch (...) {
+        DataSource1->reset();
+        throw;
+    }
+    DataSource1->reset();
+    if (Query.recordCount() > 0) {
+        Query.first();
+        int coluna = 0;
+        while (coluna < SelecaoModel::Colunas - 1 && cxGrid1->isColumnHidden(coluna))
+            ++coluna;
+        cxGrid1->setCurrentIndex(cxGrid1Ordem->index(0, coluna));
+    }
+}
+
+std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
+{
+    std::optional<QStringList> resultado;
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        m_multipla = p.utilizaMultiplasSelecao;
+        // 1. The tick column and the bottom buttons belong to multiple selection.
+        pnlMultiplasSelecao->setVisible(m_multipla);
+        cxGrid1->setColumnHidden(SelecaoModel::grdColunSelecionado, !m_multipla);
+
+        // 2. The active filter.
+        if (p.nomeCampoAtivo.empty() && contemAtivo(p.Sql))
+            p.nomeCampoAtivo = "ATIVO";
+        m_filtroAtivo = !p.nomeCampoAtivo.empty();
+        pnlAtivo->setVisible(m_filtroAtivo);
+        chkAtivos->setVisible(!p.EscondeCheckAtivoInativo);
+        chkInativos->setVisible(!p.EscondeCheckAtivoInativo);
+
+        // 3. The caller's statement, wrapped and run; the search panel always shows.
+        cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        cxGrid1Ordem->sort(-1);
+        MontaConsulta(true);
+        B_Localiza->setVisible(true);
+        Panel1->setVisible(true);
+        Pesquisar1->setEnabled(true);
+
+        // 4. The field list and the grid's columns, by position.
+        QStringList campos;
+        for (const db::Field& f : Query.fields())
+            campos << QString::fromStdString(f.fieldName());
+        std::vector<int> vinculos(SelecaoModel::Colunas, -1);
+        if (m_filtroAtivo)
+            if (db::Field* ativo = Query.findField(p.nomeCampoAtivo))
+                vinculos[SelecaoModel::grdAtivo] = ativo->index();
+        for (int k = 0; k < campos.size(); ++k) {
+            const int coluna = m_multipla ? k : k + 1;
+            if (coluna >= SelecaoModel::Colunas)
+                throw std::out_of_range("The statement has more columns than the grid holds");
+            vinculos[std::size_t(coluna)] = k;
+        }
+        DataSource1->setTituloSelecaoVazio(m_multipla);
+        DataSource1->setVinculos(std::move(vinculos));
+        const QString nomeAtivo = QString::fromStdString(p.nomeCampoAtivo);
+        const auto posicao = [&campos](const QString& nome) {
+            for (int i = 0; i < campos.size(); ++i)
+                if (QString::fromStdString(maiusculasAscii(campos[i].toStdString())) == nome)
+                    return i;
+            return -1;
+        };
+
+        // 5. The active column leaves the list; the grid shows the display
+        //    columns the statement fills, and nothing of the active column.
+        if (m_filtroAtivo) {
+            const int a = posicao(nomeAtivo);
+            if (a >= 0)
+                campos.removeAt(a);
+        }
+        const int n = int(campos.size()) + (m_multipla ? 0 : 1);
+        for (int c = 1; c < SelecaoModel::grdAtivo; ++c)
+            cxGrid1->setColumnHidden(c, c >= n);
+        cxGrid1->setColumnHidden(SelecaoModel::grdAtivo, true);
+
+        // 6. Many columns take the width of their content; a few share the grid's.
+        QHeaderView* cabecalho = cxGrid1->horizontalHeader();
+        cabecalho->setStretchLastSection(false);
+        for (int c = 0; c < SelecaoModel::Colunas; ++c)
+            cabecalho->setSectionResizeMode(c, QHeaderView::Interactive);
+        if (campos.size() > 3) {
+            cxGrid1->resizeColumnsToContents();
+        } else {
+            for (int c = 1; c < SelecaoModel::grdAtivo; ++c)
+                cabecalho->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+        cabecalho->setSectionResizeMode(SelecaoModel::grdColunSelecionado, QHeaderView::Fixed);
+        cabecalho->resizeSection(SelecaoModel::grdColunSelecionado, 28);
+
+        // 7. SEL is no column to search on.
+        if (m_multipla) {
+            const int s = posicao(QStringLiteral("SEL"));
+            if (s >= 0)
+                campos.removeAt(s);
+        }
+        ComboBox1->clear();
+        ComboBox1->addItems(campos);
+        ComboBox1->setCurrentIndex(p.DefaultField - 1);
+        ComboBox2->setCurrentIndex(p.DefaultOperator - 1);
+        Word_SearchChange();
+
+        // 8. The search on show may already confirm.
+        const int modal = exec();
+
+        // 9. and 10.
+        if (modal == QDialog::Accepted) {
+            resultado.emplace();
+            coleta(*resultado);
+            ReiniciaParametros();
+        }
+        Query.close();
+        DataSource1->reset();
+        return resultado;
+    } catch (...) {
+        // 11. No message: the caller gets nothing, or what was collected.
+        ReiniciaParametros();
+        Query.close();
+        DataSource1->reset();
+        return resultado;
+    }
+}
+
+void TF_PesquisaGlobal5Report::coleta(QStringList& lista)
+{
+    const auto texto = [](const db::Variant& v) {
+        return QString::fromStdString(db::variantText(v));
+    };
+    if (!m_multipla) {
+        const int linha = linhaAtual();
+        for (int c = 0; c < Query.fieldCount(); ++c)
+            lista << (linha < 0 ? QString() : texto(Query.valueAt(linha, c)));
+        return;
+    }
+    if (!Query.active())
+        return;
+    Query.first();
+    const int linhas = Query.recordCount();
+    if (linhas == 1) {
+        for (int c = 0; c < Query.fieldCount(); ++c)
+            lista << texto(Query.field(c).value());
+        return;
+    }
+    const int sel = DataSource1->vinculo(SelecaoModel::grdColunSelecionado);
+    const int resultado = parametrosPesquisa.ResultField;
+    while (!Query.eof()) {
+        if (SelecaoModel::marcado(Query.field(sel).value()))
+            lista << texto(Query.field(resultado).value());
+        Query.next();
+    }
+}
+
+void TF_PesquisaGlobal5Report::done(int result)
+{
+    // The closing check: anything but OK resets the call's parameters.
+    if (result != QDialog::Accepted)
+        ReiniciaParametros();
+    QDialog::done(result);
+}
+
+void TF_PesquisaGlobal5Report::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_exibindo = true;
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+    chkInativos->setChecked(false);
+    chkAtivos->setChecked(true);
+    ui::guard([this] { B_LocalizaClick(); });
+    m_exibindo = false;
+}
+
+void TF_PesquisaGlobal5Report::confirma()
+{
+    // While the window is still being shown its modal run has not begun:
+    // the confirmation waits for it.
+    if (m_exibindo)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    accept();
+            },
+            Qt::QueuedConnection);
+    else
+        accept();
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick()
+{
+    if (m_filtroAtivo && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        ui::messageDlg(tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                       ui::MsgType::Information, ui::MsgButton::OK, this);
+        return;
+    }
+    if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0)
+        return; // no column or operator chosen: nothing to search on
+    {
+        ui::WaitCursor cursor;
+        // The statement anew: the previous condition, filter and ticks go.
+        MontaConsulta(false);
+        escreveCondicao(Query, ComboBox1->currentText().toStdString(),
+                        ComboBox2->currentText().toStdString(), opcaoCaixa(),
+                        Word_Search->text().toStdString());
+        if (m_filtroAtivo)
+            acrescentaFiltroAtivo(Query, parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),
+                                  chkInativos->isChecked());
+        abreConsulta();
+    }
+    if (Query.recordCount() == 1)
+        confirma();
+}
+
+void TF_PesquisaGlobal5Report::chkAtivosClick()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::chkInativosClick()
+{
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal5Report::marcaTodas(const std::function<bool(const db::Variant&)>& novoValor)
+{
+    if (!Query.active() || Query.recordCount() == 0 ||
+        DataSource1->vinculo(SelecaoModel::grdColunSelecionado) < 0)
+        return;
+    const QModelIndex lembrada = cxGrid1->currentIndex();
+    for (int linha = 0; linha < cxGrid1Ordem->rowCount(); ++linha) {
+        const int fonte =
+            cxGrid1Ordem->mapToSource(cxGrid1Ordem->index(linha, SelecaoModel::grdColunSelecionado))
+                .row();
+        const db::Variant* atual = DataSource1->valor(fonte, SelecaoModel::grdColunSelecionado);
+        DataSource1->marca(fonte, novoValor(atual ? *atual : db::Variant::null()));
+    }
+    if (lembrada.isValid())
+        cxGrid1->setCurrentIndex(lembrada);
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick()
+{
+    marcaTodas([](const db::Variant&) { return true; });
+}
+
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick()
+{
+    marcaTodas([](const db::Variant&) { return false; });
+}
+
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
+{
+    // 0 becomes 1; any other value, 2 or null included, becomes 0.
+    marcaTodas([](const db::Variant& v) {
+        if (v.isEmptyOrNull())
+            return false;
+        if (v.isText())
+            return v.text() == "0";
+        return v.toDouble() == 0.0;
+    });
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick()
+{
+    const int linha = linhaAtual();
+    if (linha < 0)
+        return;
+    if (m_multipla)
+        DataSource1->marca(linha, true);
+    accept();
+}
+
+bool TF_PesquisaGlobal5Report::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space ticks or unticks the row under the cursor, whichever column has the focus.
+    if (watched == cxGrid1 && event->type() == QEvent::KeyPress && m_multipla &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ui::guard([this] {
+            const int linha = linhaAtual();
+            if (linha < 0)
+                return;
+            const db::Variant* v = DataSource1->valor(linha, SelecaoModel::grdColunSelecionado);
+            DataSource1->marca(linha, !(v && SelecaoModel::marcado(*v)));
+        });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 } // namespace lirva::lookup

@@ -2,8 +2,11 @@
 
 #include "platform/db/DateTimeParts.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace lirva::tools {
 
@@ -45,10 +48,14 @@ them when every statement succeeded.
   --csv                    print rows as CSV (RFC 4180) instead of a table
   --help                   show this text
 
+Every option with a value also takes the form --option=VALUE.
+
 In scripts and in -c, a statement ends with ";" at the end of a line; a
 block (BEGIN ... END;) ends with a line holding only "/".
-Rows print with numbers in full, dates as YYYY-MM-DD[ HH:MM:SS], null as
-nothing. On the first error the run stops, nothing is committed, the
+Rows print as they are read, numbers as plain decimals (an exponent only
+below 1e-6 or from 1e21 on), dates as YYYY-MM-DD[ HH:MM:SS], null as
+nothing; the table's column widths come from its first 200 rows. A
+byte-order mark at the start of a script is skipped. On the first error the run stops, nothing is committed, the
 server's message goes to standard error and the exit status is 1 (2 for a
 wrong command line).
 )";
@@ -100,13 +107,30 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
                                 const char* environmentPassword)
 {
     ConsoleOptions o;
-    auto valueOf = [&](std::size_t& i) -> const std::string& {
+    // "--name value" or "--name=value"; the value is never repeated in a
+    // message, as it may be a password.
+    std::optional<std::string> attached;
+    auto valueOf = [&](std::size_t& i) -> std::string {
+        if (attached) {
+            std::string v = std::move(*attached);
+            attached.reset();
+            return v;
+        }
         if (i + 1 >= args.size())
             throw UsageError(args[i] + " needs a value");
         return args[++i];
     };
+    static const char* const withValue[] = {"--db", "--demo", "--user", "--password", "--param"};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        attached.reset();
+        if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            const std::string name = a.substr(0, eq);
+            if (std::find(std::begin(withValue), std::end(withValue), name) == std::end(withValue))
+                throw UsageError("unknown option '" + name + "'");
+            attached = a.substr(eq + 1);
+            a = name;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
             return o;
@@ -116,6 +140,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.server = valueOf(i);
         } else if (a == "--create") {
             o.create = true;
+        } else if (a == "--csv") {
+            o.csv = true;
         } else if (a == "--demo") {
             o.demo = valueOf(i);
         } else if (a == "--user") {
@@ -128,8 +154,6 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.scripts.push_back({ScriptSource::Kind::Text, valueOf(i)});
         } else if (a == "-f") {
             o.scripts.push_back({ScriptSource::Kind::File, valueOf(i)});
-        } else if (a == "--csv") {
-            o.csv = true;
         } else {
             throw UsageError("unknown option '" + a + "'");
         }

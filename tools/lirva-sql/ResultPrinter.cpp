@@ -20,8 +20,13 @@ std::string shortestNumber(double value)
         return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0)
         return "0"; // also for -0
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain digits where they stay readable: 100000, 1234567.89, 0.1.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude >= 1e-6 && magnitude < 1e21;
+    char buffer[128];
+    auto [end, ec] =
+        plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -35,10 +40,13 @@ std::size_t width(const std::string& text)
     return n;
 }
 
-bool isNumeric(const db::Field& field)
+bool isNumeric(const db::ColumnInfo& column)
 {
-    return field.dataType() == db::FieldType::Float || field.dataType() == db::FieldType::Integer;
+    return column.type == db::FieldType::Float || column.type == db::FieldType::Integer;
 }
+
+// Rows read before the table's column widths are fixed.
+constexpr std::size_t kWidthRows = 200;
 
 } // namespace
 
@@ -87,64 +95,89 @@ std::string csvField(const std::string& text)
     return out + "\"";
 }
 
-void printRows(std::ostream& out, db::Query& query, OutputFormat format)
+long long printRows(std::ostream& out, db::NativeStatement& statement, OutputFormat format)
 {
-    const int columns = query.fieldCount();
+    const int columns = statement.columnCount();
+    std::vector<db::Variant> row;
+    long long count = 0;
     if (format == OutputFormat::Csv) {
         for (int c = 0; c < columns; ++c)
-            out << (c ? "," : "") << csvField(query.field(c).fieldName());
+            out << (c ? "," : "") << csvField(statement.column(c).name);
         out << "\r\n";
-        for (query.first(); !query.eof(); query.next()) {
+        while (statement.fetchRow(row)) {
             for (int c = 0; c < columns; ++c)
-                out << (c ? "," : "") << csvField(consoleText(query.field(c).value(), true));
+                out << (c ? "," : "") << csvField(consoleText(row[std::size_t(c)], true));
             out << "\r\n";
+            row.clear();
+            ++count;
         }
-        return;
+        return count;
     }
 
-    // The table: every cell's text first, for the column widths.
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(std::size_t(query.recordCount()));
+    // The table: the first rows fix the column widths, then each row is
+    // printed as soon as it is read.
+    std::vector<std::vector<std::string>> pending;
     std::vector<std::size_t> widths(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        widths[std::size_t(c)] = width(query.field(c).fieldName());
-    for (query.first(); !query.eof(); query.next()) {
-        std::vector<std::string> row;
-        row.reserve(std::size_t(columns));
+        widths[std::size_t(c)] = width(statement.column(c).name);
+    auto cellsOf = [&](const std::vector<db::Variant>& values) {
+        std::vector<std::string> cells;
+        cells.reserve(std::size_t(columns));
         for (int c = 0; c < columns; ++c) {
-            row.push_back(consoleText(query.field(c).value(), false));
+            cells.push_back(consoleText(values[std::size_t(c)], false));
             // Line breaks inside a value would tear the table apart.
-            for (char& ch : row.back())
+            for (char& ch : cells.back())
                 if (ch == '\n' || ch == '\r')
                     ch = ' ';
-            widths[std::size_t(c)] = std::max(widths[std::size_t(c)], width(row.back()));
         }
-        cells.push_back(std::move(row));
+        return cells;
+    };
+    bool more = true;
+    while (pending.size() < kWidthRows && (more = statement.fetchRow(row))) {
+        pending.push_back(cellsOf(row));
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            widths[std::size_t(c)] =
+                std::max(widths[std::size_t(c)], width(pending.back()[std::size_t(c)]));
     }
-    auto pad = [&](const std::string& text, int c, bool right) {
-        const std::string fill(widths[std::size_t(c)] - width(text), ' ');
-        return right ? fill + text : text + fill;
+    // Column types are known once a row was read.
+    std::vector<bool> right(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        right[std::size_t(c)] = isNumeric(statement.column(c));
+    auto pad = [&](const std::string& text, int c) {
+        const std::size_t w = width(text);
+        const std::string fill(widths[std::size_t(c)] > w ? widths[std::size_t(c)] - w : 0, ' ');
+        return right[std::size_t(c)] ? fill + text : text + fill;
     };
     auto endLine = [&](std::string line) {
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         out << line << '\n';
     };
+    auto printRow = [&](const std::vector<std::string>& cells) {
+        std::string line;
+        for (int c = 0; c < columns; ++c)
+            line += (c ? "  " : "") + pad(cells[std::size_t(c)], c);
+        endLine(line);
+        ++count;
+    };
     std::string line;
     for (int c = 0; c < columns; ++c)
-        line += (c ? "  " : "") + pad(query.field(c).fieldName(), c, isNumeric(query.field(c)));
+        line += (c ? "  " : "") + pad(statement.column(c).name, c);
     endLine(line);
     line.clear();
     for (int c = 0; c < columns; ++c)
         line += (c ? "  " : "") + std::string(widths[std::size_t(c)], '-');
     endLine(line);
-    for (const auto& row : cells) {
-        line.clear();
-        for (int c = 0; c < columns; ++c)
-            line += (c ? "  " : "") + pad(row[std::size_t(c)], c, isNumeric(query.field(c)));
-        endLine(line);
+    for (const auto& cells : pending)
+        printRow(cells);
+    pending.clear();
+    while (more && statement.fetchRow(row)) {
+        printRow(cellsOf(row));
+        row.clear();
     }
-    out << "(" << cells.size() << (cells.size() == 1 ? " row)" : " rows)") << '\n';
+    out << "(" << count << (count == 1 ? " row)" : " rows)") << '\n';
+    return count;
 }
 
 } // namespace lirva::tools

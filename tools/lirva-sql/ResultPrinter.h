@@ -1,10 +1,12 @@
 #pragma once
-// Prints a query's rows: an aligned table for people, or RFC 4180 CSV
-// (header of column names, CR LF line ends) for programs. Both write numbers
-// in their shortest round-trip form with a full stop, dates as "YYYY-MM-DD"
-// (plus " HH:MM:SS" when there is a time) and null as nothing.
+// Prints a statement's rows as they are read: an aligned table for people,
+// or RFC 4180 CSV (header of column names, CR LF line ends) for programs.
+// Both write numbers as plain decimals in their shortest round-trip form
+// with a full stop (an exponent only for magnitudes below 1e-6 or from 1e21
+// on), dates as "YYYY-MM-DD" (plus " HH:MM:SS" when there is a time) and
+// null as nothing.
 
-#include "platform/db/Query.h"
+#include "platform/db/Driver.h"
 
 #include <ostream>
 #include <string>
@@ -18,7 +20,9 @@ std::string consoleText(const db::Variant& value, bool csv);
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 std::string csvField(const std::string& text);
 
-// Prints every row of an open query, from the first.
-void printRows(std::ostream& out, db::Query& query, OutputFormat format);
+// Prints every row of an executed statement, reading them one at a time. The
+// table takes its column widths from the first rows; a longer value further
+// down widens only its own line. Returns the number of rows.
+long long printRows(std::ostream& out, db::NativeStatement& statement, OutputFormat format);
 
 } // namespace lirva::tools

@@ -14,6 +14,7 @@
 #include "suite/EmbeddedServer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,20 +31,41 @@ struct Script
     std::string text;
 };
 
+// A byte-order mark that an editor put before the first statement.
+std::string withoutByteOrderMark(std::string text)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    return text;
+}
+
 Script load(const ScriptSource& source)
 {
     if (source.kind == ScriptSource::Kind::Text)
-        return {"-c", source.value};
+        return {"-c", withoutByteOrderMark(source.value)};
     std::ostringstream text;
     if (source.value == "-") {
         text << std::cin.rdbuf();
-        return {"<stdin>", text.str()};
+        return {"<stdin>", withoutByteOrderMark(text.str())};
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(source.value, ec))
+        throw std::runtime_error("cannot read the script '" + source.value + "': it is a folder");
     std::ifstream in(source.value, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read the script '" + source.value + "'");
     text << in.rdbuf();
-    return {source.value, text.str()};
+    if (in.bad())
+        throw std::runtime_error("cannot read the script '" + source.value + "'");
+    return {source.value, withoutByteOrderMark(text.str())};
+}
+
+std::string upperText(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
 }
 
 // A server's address as messages show it: never a login written into it.
@@ -128,15 +150,23 @@ int SqlConsole::run(const ConsoleOptions& options)
         for (const Script& script : scripts) {
             for (const ScriptStatement& statement : splitScript(script.text)) {
                 where = script.origin + ":" + std::to_string(statement.line);
-                db::Query query(kDatabaseName);
-                query.setSqlText(statement.text);
-                for (const ParamSetting& p : options.params)
-                    if (query.hasParam(p.name))
-                        query.setParam(p.name, p.value);
                 if (returnsRows(statement.text)) {
-                    query.open();
-                    printRows(m_out, query, options.csv ? OutputFormat::Csv : OutputFormat::Table);
+                    // Straight from the server to the output, row by row, so
+                    // that a result of any size needs no more memory.
+                    std::unique_ptr<db::NativeStatement> rows =
+                        database.connection().prepare(statement.text);
+                    const std::vector<std::string>& names = rows->parameterNames();
+                    for (const ParamSetting& p : options.params)
+                        if (std::find(names.begin(), names.end(), upperText(p.name)) != names.end())
+                            rows->bind(p.name, p.value);
+                    rows->execute();
+                    printRows(m_out, *rows, options.csv ? OutputFormat::Csv : OutputFormat::Table);
                 } else {
+                    db::Query query(kDatabaseName);
+                    query.setSqlText(statement.text);
+                    for (const ParamSetting& p : options.params)
+                        if (query.hasParam(p.name))
+                            query.setParam(p.name, p.value);
                     query.execSql();
                     if (!options.csv && query.rowsAffected() > 0)
                         m_out << query.rowsAffected()

@@ -197,6 +197,126 @@ TEST_F(LirvaSql, LoginAndCommandLineAreChecked)
     EXPECT_NE(r.out.find("LIRVA_PASSWORD"), std::string::npos);
 }
 
+// What a user of the console meets, case by case: each row runs lirva-sql
+// as a process and checks its exit status and output.
+TEST_F(LirvaSql, ConsoleCases)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args; // after --db and --user; {script} is the file below
+        const char* script;            // written to a file when not null
+        int status;
+        const char* out;      // the whole standard output, when not null
+        const char* errHas;   // in standard error, when not null
+        const char* errLacks; // never in standard error, when not null
+        bool passwordFromEnvironment = true;
+    };
+    const std::string dir = folder->string();
+    const fs::path scriptFile =
+        fs::temp_directory_path() / ("lirva-sql-case-" + std::to_string(::getpid()) + ".sql");
+    const Case cases[] = {
+        {"numbers as plain decimals",
+         {"--csv", "-c",
+          "select 100000 a, 1234567.89 b, 0.1 c, -2500000 / 4 d, 1e25 e, 0.0000001 f, 100000 / 3 g"
+          " from dual"},
+         nullptr,
+         0,
+         "A,B,C,D,E,F,G\r\n100000,1234567.89,0.1,-625000,1e+25,1e-07,33333.333333333336\r\n",
+         nullptr,
+         nullptr},
+        {"numbers in the table",
+         {"-c", "select 100000 a, 1234567.89 b from dual"},
+         nullptr,
+         0,
+         "     A           B\n------  ----------\n100000  1234567.89\n(1 row)\n",
+         nullptr,
+         nullptr},
+        {"a DATE column, its max(), to_char() and a text compared under the national settings",
+         {"--csv", "--param", "dia=date:2024-01-31", "-f", "{script}"},
+         "delete from lirva.clausula_in where chave = 81;\n"
+         "insert into lirva.clausula_in (chave, data) values (81, :dia);\n"
+         "insert into lirva.clausula_in (chave, data) values (81, :dia - 40);\n"
+         "begin\n  lirva.set_nls_parameters;\nend;\n/\n"
+         "select max(c.data) m, to_char(max(data)) t, to_char(c.data) u, :dia p\n"
+         "  from lirva.clausula_in c where chave = 81 and data = '31/01/2024' group by data;\n"
+         "select min(data) m from lirva.clausula_in where chave = 81 and data < '01/01/2024';\n",
+         0,
+         "M,T,U,P\r\n2024-01-31,31/01/2024,31/01/2024,2024-01-31\r\nM\r\n2023-12-22\r\n",
+         nullptr,
+         nullptr},
+        {"--password=VALUE logs in",
+         {"--password=Segredo-1", "--csv", "-c", "select 1 x from dual"},
+         nullptr,
+         0,
+         "X\r\n1\r\n",
+         nullptr,
+         nullptr,
+         false},
+        {"a wrong --password=VALUE is not echoed",
+         {"--password=Errada-Secreta-9", "-c", "select 1 x from dual"},
+         nullptr,
+         1,
+         "",
+         "ORA-01017",
+         "Errada-Secreta-9",
+         false},
+        {"a misspelt option with a password is not echoed",
+         {"--pasword=Errada-Secreta-9", "-c", "select 1 x from dual"},
+         nullptr,
+         2,
+         "",
+         "--pasword",
+         "Errada-Secreta-9",
+         false},
+        {"a byte-order mark before the first statement",
+         {"--csv", "-f", "{script}"},
+         "\xEF\xBB\xBFselect 2 x from dual;\n",
+         0,
+         "X\r\n2\r\n",
+         nullptr,
+         nullptr},
+        {"-f of a folder", {"-f", dir}, nullptr, 1, "", "folder", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.script)
+            std::ofstream(scriptFile, std::ios::binary) << c.script;
+        std::vector<std::string> args{"--db", dir, "--user", "ana"};
+        for (const std::string& a : c.args)
+            args.push_back(a == "{script}" ? scriptFile.string() : a);
+        const ToolRun r = lirvaSql(args, c.passwordFromEnvironment ? "Segredo-1" : nullptr);
+        fs::remove(scriptFile);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.out) {
+            EXPECT_EQ(r.out, c.out);
+        }
+        if (c.errHas) {
+            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        }
+        if (c.errLacks) {
+            EXPECT_EQ(r.err.find(c.errLacks), std::string::npos) << r.err;
+        }
+    }
+}
+
+// Rows are printed as they are read: past the rows that fix the widths, a
+// longer value still prints whole, and every row is there.
+TEST_F(LirvaSql, LongResultsPrintEveryRow)
+{
+    std::string inserts = "delete from lirva.clausula_in where chave = 82;\n";
+    for (int i = 1; i <= 300; ++i)
+        inserts += "insert into lirva.clausula_in (chave, numero, caracter) values (82, " +
+                   std::to_string(i) + ", '" + std::string(i == 300 ? 30 : 1, 'x') + "');\n";
+    inserts += "select numero, caracter from lirva.clausula_in where chave = 82 order by numero;\n";
+    const ToolRun r = as({"-c", inserts});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nNUMERO  CARACTER\n------  --------\n     1  x\n"), std::string::npos)
+        << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\n   300  " + std::string(30, 'x') + "\n(300 rows)\n"), std::string::npos)
+        << r.out.substr(r.out.size() - 200);
+}
+
 // Who may do what, as each user meets it: one statement per run of the
 // console, in this order, allowed ("") or refused with the server's error.
 TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace lirva::db;
 using namespace lirva::db::sqlite;
 
@@ -120,6 +123,72 @@ TEST(OracleTranslator, RoleStatementIsParsedAndNeverCached)
 
     const auto query = translator.translate("select 1 from dual");
     EXPECT_EQ(query.get(), translator.translate("select 1 from dual").get());
+}
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Whatever drives the depth (parentheses, calls, sub-queries, signs, NOT,
+// CASE, operator chains), a statement deeper than the limit is refused with
+// an error naming the limit instead of exhausting the stack; one well within
+// it is taken.
+TEST(OracleTranslator, NestingBeyondTheLimitIsRefusedNamingIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(std::size_t)> sql;
+    };
+    const Case cases[] = {
+        {"parentheses",
+         [](std::size_t n) {
+             return "select " + repeated("(", n) + "1" + repeated(")", n) + " from dual";
+         }},
+        {"calls",
+         [](std::size_t n) {
+             return "select " + repeated("nvl(", n) + "1" + repeated(", 2)", n) + " from dual";
+         }},
+        {"sub-queries",
+         [](std::size_t n) {
+             return repeated("select (", n) + "select 1 from dual" + repeated(") from dual", n);
+         }},
+        {"from sub-queries",
+         [](std::size_t n) {
+             return repeated("select * from (", n) + "select 1 from dual" + repeated(")", n);
+         }},
+        {"signs", [](std::size_t n) { return "select " + repeated("- ", n) + "1 from dual"; }},
+        {"not",
+         [](std::size_t n) { return "select 1 from dual where " + repeated("not ", n) + "1 = 1"; }},
+        {"case",
+         [](std::size_t n) {
+             return "select " + repeated("case when 1 = 1 then ", n) + "1" + repeated(" end", n) +
+                    " from dual";
+         }},
+        {"sum", [](std::size_t n) { return "select 1" + repeated(" + 1", n) + " from dual"; }},
+        {"or chain",
+         [](std::size_t n) { return "select 1 from dual where 1 = 0" + repeated(" or 1 = 0", n); }},
+        {"concatenation",
+         [](std::size_t n) { return "select 'a'" + repeated(" || 'a'", n) + " from dual"; }},
+    };
+    OracleTranslator translator(catalog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(translator.translateUncached(c.sql(200)));
+        try {
+            translator.translateUncached(c.sql(20000));
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-00935"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("limit is 1000 levels"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(OracleTranslator, RefusalsNameTheConstruct)

@@ -110,6 +110,29 @@ TEST_F(HostTest, EntryPointFailureIsReportedAndLibExitStillRuns)
     EXPECT_TRUE(QFileInfo::exists(mark));
 }
 
+TEST_F(HostTest, FailedPostingAndLookupOpenTheirWindows)
+{
+    const QString folder = QString::fromStdString(database());
+    const QStringList login = {"--db", folder, "--user", "ANA", "--auto-close", "100"};
+    const QStringList password = {"LIRVA_PASSWORD=senha-certa"};
+
+    // A database without invoices: the posting fails with two inconsistencies
+    // of its own, which the plug-in's window lists until it is closed.
+    const HostRun posting = host(login + QStringList{"--failed-posting"}, password);
+    EXPECT_EQ(posting.exitCode, 0) << posting.output.toStdString();
+    EXPECT_TRUE(posting.output.contains("closing the window \"Inconsistências Contábeis\""))
+        << posting.output.toStdString();
+    EXPECT_TRUE(posting.output.contains("the posting failed with 2 inconsistencies"))
+        << posting.output.toStdString();
+    EXPECT_FALSE(posting.output.contains("CTB_ONLINE")) << posting.output.toStdString();
+
+    const HostRun lookup = host(login + QStringList{"--lookup", "materials"}, password);
+    EXPECT_EQ(lookup.exitCode, 0) << lookup.output.toStdString();
+    EXPECT_TRUE(lookup.output.contains("closing the window \"Pesquisa \""))
+        << lookup.output.toStdString();
+    EXPECT_TRUE(lookup.output.contains("lookup cancelled")) << lookup.output.toStdString();
+}
+
 TEST_F(HostTest, BadOptionsAreRefused)
 {
     struct Case
@@ -123,6 +146,9 @@ TEST_F(HostTest, BadOptionsAreRefused)
         {{"--auto-close", "-5"}, "--auto-close"},
         {{"--db", "/nonexistent/lirva"}, "does not exist"},
         {{"--library", "/nonexistent/plugin.so", "--password", "x"}, "Cannot load the plug-in"},
+        {{"--lookup", "clientes"}, "--lookup takes companies or materials"},
+        {{"--single"}, "--single goes with --lookup"},
+        {{"--failed-posting", "--lookup", "companies"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         // A window that opens after all must not hold the test up.

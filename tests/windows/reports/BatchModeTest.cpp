@@ -23,6 +23,9 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 namespace {
 
 struct Resultado
@@ -286,6 +289,83 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
             }
         }
     EXPECT_GT(formulas, 16); // the two lists' totals and the cost objects' subtotals
+}
+
+// The output files are replaced together when the run succeeds and not at
+// all otherwise; what is not a regular file is never written.
+TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
+{
+    auto conteudo = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>");
+    };
+    auto grava = [](const QString& caminho, const QByteArray& dados) {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
+    };
+    auto tipo = [](const QString& caminho) {
+        struct stat st
+        {
+        };
+        return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? (st.st_mode & S_IFMT)
+                                                                         : 0u;
+    };
+    const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
+    const QString json = m_saida.filePath(QStringLiteral("dre.json"));
+    ASSERT_TRUE(grava(pdf, "PDF anterior"));
+    ASSERT_TRUE(grava(json, "JSON anterior"));
+    const QString fifo = m_saida.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pasta = m_saida.filePath(QStringLiteral("pasta"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QStringList periodo{"--companies", "1", "--from", s_inicio, "--to", s_fim};
+
+    const struct
+    {
+        const char* caso;
+        QStringList saidas;
+        int codigo;
+        const char* mensagem;
+    } falhas[] = {
+        {"a FIFO", {"--pdf", fifo, "--json", json}, 1, "FIFO"},
+        {"a device", {"--pdf", "/dev/null", "--json", json}, 1, "a device"},
+        {"a folder", {"--pdf", pasta, "--json", json}, 1, "a folder"},
+        {"one file twice", {"--pdf", json, "--json", json}, 1, "--pdf too"},
+        {"a missing folder",
+         {"--pdf", m_saida.filePath("nada/dre.pdf"), "--json", json},
+         1,
+         "does not exist"},
+    };
+    for (const auto& f : falhas) {
+        SCOPED_TRACE(f.caso);
+        const Resultado r = host(periodo + f.saidas);
+        EXPECT_EQ(r.codigo, f.codigo) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(QLatin1String(f.mensagem))) << r.erros.toStdString();
+    }
+    // A run that finds no data fails after the window ran.
+    const Resultado vazio = host({"--companies", "1", "--from", "01/01/1990", "--to", "31/01/1990",
+                                  "--pdf", pdf, "--json", json});
+    EXPECT_EQ(vazio.codigo, 3) << vazio.erros.toStdString();
+
+    // Everything as it was, and nothing left beside it.
+    EXPECT_EQ(conteudo(pdf), "PDF anterior");
+    EXPECT_EQ(conteudo(json), "JSON anterior");
+    EXPECT_EQ(tipo(fifo), unsigned(S_IFIFO));
+    EXPECT_EQ(tipo(pasta), unsigned(S_IFDIR));
+    EXPECT_EQ(tipo(QStringLiteral("/dev/null")), unsigned(S_IFCHR));
+    const QStringList antes{"dre.json", "dre.pdf", "fila", "pasta"};
+    EXPECT_EQ(QDir(m_saida.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              antes);
+
+    // A run that succeeds replaces both.
+    const Resultado certo = host(periodo + QStringList{"--pdf", pdf, "--json", json});
+    ASSERT_EQ(certo.codigo, 0) << certo.erros.toStdString();
+    EXPECT_TRUE(conteudo(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(conteudo(json).startsWith("{"));
+    EXPECT_EQ(QDir(m_saida.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              antes);
 }
 
 TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)

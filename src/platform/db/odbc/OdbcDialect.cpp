@@ -158,6 +158,8 @@ void PostgresDialect::setRole(OdbcConnection& connection, const std::string& rol
                             {},
                             {},
                             {},
+                            {},
+                            {},
                             {}}));
     check.bind("ROLE_NAME", Variant::fromString(role));
     check.bind("ROLE_PASSWORD", Variant::fromString(password));

@@ -10,6 +10,12 @@
 
 namespace lirva::db::sqlite::ast {
 
+// The deepest statement tree the translator takes: parentheses, calls,
+// sub-queries and operator chains each count one level. Deeper text is
+// refused with ORA-00935 rather than walked on the stack. SQLite's own
+// expression depth limit is the same.
+inline constexpr std::size_t maxNesting = 1000;
+
 struct Query;
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
@@ -73,6 +79,9 @@ struct Expr
     bool parenthesized = false; // written as a call with parentheses, even empty ones
     std::size_t begin = 0;      // source span, for Oracle's names of unaliased columns
     std::size_t end = 0;
+    // Levels of the tree below and including this node (sub-queries counted),
+    // kept under maxNesting so that nothing that walks the tree runs out of stack.
+    std::size_t height = 1;
 };
 
 struct SelectItem
@@ -120,6 +129,7 @@ struct Query
     std::vector<QueryTerm> terms;
     std::vector<std::string> operators; // between terms: "UNION ALL", "UNION", "INTERSECT", "MINUS"
     std::vector<OrderItem> orderBy;
+    std::size_t height = 1; // as Expr::height
 };
 
 struct Insert

@@ -140,6 +140,80 @@ private:
         throw DatabaseError(oracleText + " (near " + near + " at position " +
                             std::to_string(at.begin + 1) + ")");
     }
+    [[noreturn]] void tooDeep() const
+    {
+        throw DatabaseError("ORA-00935: statement is nested too deeply (the limit is " +
+                            std::to_string(maxNesting) + " levels; at position " +
+                            std::to_string(peek().begin + 1) + ")");
+    }
+
+    // Counts the parser's own recursion, which parentheses drive without
+    // adding nodes to the tree.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser& p) : m_parser(p)
+        {
+            if (++m_parser.m_depth > maxNesting)
+                m_parser.tooDeep();
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    static std::size_t heightOf(const ExprPtr& e) { return e ? e->height : 0; }
+    static std::size_t heightOf(const QueryPtr& q) { return q ? q->height : 0; }
+    static std::size_t heightOf(const std::vector<OrderItem>& items)
+    {
+        std::size_t h = 0;
+        for (const OrderItem& o : items)
+            h = std::max(h, heightOf(o.expr));
+        return h;
+    }
+
+    std::size_t heightOf(const QueryBlock& b) const
+    {
+        std::size_t h = std::max(heightOf(b.where), heightOf(b.having));
+        for (const SelectItem& item : b.items)
+            h = std::max(h, heightOf(item.expr));
+        for (const FromItem& item : b.from)
+            h = std::max({h, heightOf(item.query), heightOf(item.call), heightOf(item.on)});
+        for (const ExprPtr& g : b.groupBy)
+            h = std::max(h, heightOf(g));
+        return h;
+    }
+
+    void measure(Query& q) const
+    {
+        std::size_t h = heightOf(q.orderBy);
+        for (const QueryTerm& term : q.terms)
+            h = std::max(h, term.block ? heightOf(*term.block) : heightOf(term.nested));
+        q.height = h + 1;
+        if (q.height > maxNesting)
+            tooDeep();
+    }
+
+    void measure(Expr& e) const
+    {
+        std::size_t h = heightOf(e.query);
+        for (const ExprPtr& a : e.args)
+            h = std::max(h, heightOf(a));
+        if (e.over)
+            h = std::max({h, heightOf(e.over->orderBy), [&] {
+                              std::size_t p = 0;
+                              for (const ExprPtr& x : e.over->partitionBy)
+                                  p = std::max(p, heightOf(x));
+                              return p;
+                          }()});
+        e.height = h + 1;
+        if (e.height > maxNesting)
+            tooDeep();
+    }
+
     [[noreturn]] void unsupported(const std::string& construct) const
     {
         throw DatabaseError("ORA-03001: unimplemented feature: " + construct + " (at position " +
@@ -182,6 +256,7 @@ private:
 
     QueryPtr query()
     {
+        Nesting nesting(*this);
         auto q = std::make_unique<Query>();
         q->terms.push_back(queryTerm());
         for (;;) {
@@ -208,6 +283,7 @@ private:
             unsupported("SELECT ... FOR UPDATE");
         if (peek().isWord("FETCH") || peek().isWord("OFFSET"))
             unsupported("row limiting clause");
+        measure(*q);
         return q;
     }
 
@@ -414,6 +490,7 @@ private:
     ExprPtr finish(ExprPtr e)
     {
         e->end = m_tokens[m_pos - 1].end;
+        measure(*e);
         return e;
     }
     ExprPtr binary(std::string op, ExprPtr l, ExprPtr r)
@@ -427,6 +504,7 @@ private:
 
     ExprPtr expr()
     {
+        Nesting nesting(*this);
         ExprPtr l = andExpr();
         while (acceptWord("OR"))
             l = binary("OR", std::move(l), andExpr());
@@ -444,6 +522,7 @@ private:
     ExprPtr notExpr()
     {
         if (peek().isWord("NOT")) {
+            Nesting nesting(*this);
             const std::size_t begin = advance().begin;
             auto e = make(Expr::Kind::Unary, begin);
             e->text = "NOT";
@@ -560,6 +639,7 @@ private:
     ExprPtr unary()
     {
         if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            Nesting nesting(*this);
             const Token& t = advance();
             auto e = make(Expr::Kind::Unary, t.begin);
             e->text = t.text;
@@ -989,6 +1069,7 @@ private:
     std::string_view m_sql;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    std::size_t m_depth = 0;
     std::vector<std::string> m_parameters; // as written, in order of appearance
 };
 

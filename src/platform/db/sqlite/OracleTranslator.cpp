@@ -27,32 +27,46 @@ OracleTranslator::OracleTranslator(std::vector<ServerObject> catalog)
 {
 }
 
-Translation OracleTranslator::translateUncached(const std::string& oracleSql) const
+Translation OracleTranslator::translateUncached(const std::string& oracleSql,
+                                                SchemaTypes* schema) const
 {
     CatalogIndex index;
     index.reserve(m_catalog.size());
     for (const ServerObject& object : m_catalog)
         index.emplace(lowerName(object.oracleName), object);
     const ast::Statement statement = parseOracle(oracleSql);
-    return emitSqlite(statement, oracleSql, index);
+    return emitSqlite(statement, oracleSql, index, schema);
 }
 
-std::shared_ptr<const Translation> OracleTranslator::translate(const std::string& oracleSql)
+std::shared_ptr<const Translation> OracleTranslator::translate(const std::string& oracleSql,
+                                                               SchemaTypes* schema)
 {
+    std::shared_ptr<const Translation> cached;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_cache.find(oracleSql);
         if (it != m_cache.end())
-            return it->second;
+            cached = it->second;
     }
-    auto translation = std::make_shared<const Translation>(translateUncached(oracleSql));
+    // The tables may differ between databases, or have changed since.
+    if (cached) {
+        bool same = true;
+        for (const ConsultedTable& t : cached->consultedTables)
+            if (!schema || schema->tableColumns(t.schema, t.table) != t.columns) {
+                same = false;
+                break;
+            }
+        if (same)
+            return cached;
+    }
+    auto translation = std::make_shared<const Translation>(translateUncached(oracleSql, schema));
     // A role statement carries its password: it is never kept.
     if (translation->kind == Translation::Kind::SetRole)
         return translation;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_cache.size() >= maxCachedTranslations)
         m_cache.clear();
-    m_cache.emplace(oracleSql, translation);
+    m_cache.insert_or_assign(oracleSql, translation);
     return translation;
 }
 

@@ -7,26 +7,54 @@
 #include "platform/db/Driver.h"
 #include "platform/db/sqlite/ServerExtension.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace lirva::db::sqlite {
 
+// A table's columns by lower-case name: true for a column declared as a date.
+using TableColumns = std::map<std::string, bool>;
+
+// What the translator asks the database about the tables a statement reads,
+// so that a DATE column is known as a date (to_char without a format, max(),
+// a text compared with it, the type of the result column).
+class SchemaTypes
+{
+public:
+    virtual ~SchemaTypes() = default;
+    // `schema` is empty for an unqualified name; names in lower case unless
+    // quoted. Nothing when there is no such table.
+    virtual std::optional<TableColumns> tableColumns(const std::string& schema,
+                                                     const std::string& table) = 0;
+};
+
+// A table the translation consulted and what it found, so that a cached
+// translation is reused only while the tables still read the same.
+struct ConsultedTable
+{
+    std::string schema;
+    std::string table;
+    std::optional<TableColumns> columns;
+    bool operator==(const ConsultedTable&) const = default;
+};
+
 struct Translation
 {
     enum class Kind {
-        Query,     // one SELECT returning rows: statements.back()
-        Dml,       // INSERT/UPDATE/DELETE: one statement
-        Block,     // BEGIN ... END: statements run in order
+        Query, // one SELECT returning rows: statements.back()
+        Dml,   // INSERT/UPDATE/DELETE: one statement
+        Block, // BEGIN ... END: statements run in order
         Commit,
         Rollback,
-        SetRole,   // SET ROLE <role> IDENTIFIED BY <password>
+        SetRole, // SET ROLE <role> IDENTIFIED BY <password>
     };
     Kind kind = Kind::Query;
-    std::vector<std::string> statements; // SQLite text; parameters as :NAME (upper case)
+    std::vector<std::string> statements;     // SQLite text; parameters as :NAME (upper case)
     std::vector<std::string> parameterNames; // distinct, upper case, first-appearance order
     // Query only: result column names as Oracle reports them (upper case unless quoted).
     // A star over a sub-query takes the sub-query's names; over a table the list
@@ -40,6 +68,12 @@ struct Translation
     // SetRole only.
     std::string role;
     std::string rolePassword;
+    // Query only, alongside columnNames: the index in parameterNames of a
+    // column that is a bare parameter (it reads back with the bound value's
+    // type, a date as a date), -1 for the others.
+    std::vector<int> columnParameters;
+    // The tables whose declared types the translation used.
+    std::vector<ConsultedTable> consultedTables;
 };
 
 class OracleTranslator
@@ -48,11 +82,14 @@ public:
     explicit OracleTranslator(std::vector<ServerObject> catalog = {});
 
     // Cached by statement text. Throws lirva::db::DatabaseError on a syntax
-    // error or an unsupported construct.
-    std::shared_ptr<const Translation> translate(const std::string& oracleSql);
+    // error or an unsupported construct. `schema`, when given, tells the
+    // declared types of the tables read.
+    std::shared_ptr<const Translation> translate(const std::string& oracleSql,
+                                                 SchemaTypes* schema = nullptr);
 
     // Without the cache (benchmarks, tests).
-    Translation translateUncached(const std::string& oracleSql) const;
+    Translation translateUncached(const std::string& oracleSql,
+                                  SchemaTypes* schema = nullptr) const;
 
 private:
     std::vector<ServerObject> m_catalog;

@@ -155,12 +155,66 @@ SqliteConnection::~SqliteConnection()
     }
 }
 
+namespace {
+
+// The declared types of a table, as SQLite reports them for its columns.
+class DeclaredTypes : public SchemaTypes
+{
+public:
+    explicit DeclaredTypes(sqlite3* db) : m_db(db) {}
+
+    std::optional<TableColumns> tableColumns(const std::string& schema,
+                                             const std::string& table) override
+    {
+        auto quoted = [](const std::string& name) {
+            std::string out = "\"";
+            for (char c : name)
+                out += c == '"' ? std::string("\"\"") : std::string(1, c);
+            return out + "\"";
+        };
+        const std::string sql =
+            "SELECT * FROM " + (schema.empty() ? "" : quoted(schema) + ".") + quoted(table);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK ||
+            !stmt) {
+            sqlite3_finalize(stmt);
+            return std::nullopt;
+        }
+        TableColumns columns;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const char* name = sqlite3_column_name(stmt, c);
+            const char* declared = sqlite3_column_decltype(stmt, c);
+            if (!name)
+                continue;
+            const std::string type = declared ? upperName(declared) : std::string();
+            columns[lowerName(name)] =
+                type.find("DATE") != std::string::npos || type.find("TIME") != std::string::npos;
+        }
+        sqlite3_finalize(stmt);
+        return columns;
+    }
+
+private:
+    static std::string lowerName(std::string s)
+    {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return s;
+    }
+
+    sqlite3* m_db;
+};
+
+} // namespace
+
 std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& oracleSql)
 {
     // Account statements carry passwords: they bypass the translator and its cache.
     if (std::optional<AccountChange> change = parseAccountStatement(oracleSql))
         return std::make_unique<AccountStatement>(*this, std::move(*change));
-    return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql));
+    DeclaredTypes types(m_db);
+    return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql, &types));
 }
 
 void SqliteConnection::commit()

@@ -205,7 +205,10 @@ bool containsOuterMarkUnderOr(const Expr& e, bool underOr)
 class Emitter
 {
 public:
-    Emitter(std::string_view sql, const CatalogIndex& catalog) : m_sql(sql), m_catalog(catalog) {}
+    Emitter(std::string_view sql, const CatalogIndex& catalog, SchemaTypes* schema)
+        : m_sql(sql), m_catalog(catalog), m_schema(schema)
+    {
+    }
 
     Translation run(const Statement& st)
     {
@@ -221,6 +224,12 @@ public:
             if (std::optional<KnownColumns> known = knownColumns(*st.query)) {
                 t.columnNames = std::move(known->names);
                 t.columnTypes = std::move(known->types);
+                for (const std::string& p : known->parameters) {
+                    const auto at = std::find(m_parameters.begin(), m_parameters.end(), p);
+                    t.columnParameters.push_back(p.empty() || at == m_parameters.end()
+                                                     ? -1
+                                                     : int(at - m_parameters.begin()));
+                }
             }
             break;
         case Statement::Kind::Insert:
@@ -259,6 +268,8 @@ public:
             break;
         }
         t.parameterNames = m_parameters;
+        for (auto& [key, columns] : m_tableColumns)
+            t.consultedTables.push_back({key.first, key.second, columns});
         return t;
     }
 
@@ -354,6 +365,7 @@ private:
         for (const FromItem& item : b.from)
             names.push_back(exposedName(item));
         m_scopes.push_back(names);
+        m_typeScopes.push_back(typeScope(b));
 
         const bool checkSingleRow = m_checkSingleRow;
         m_checkSingleRow = false;
@@ -387,6 +399,7 @@ private:
         if (b.having)
             out += " HAVING " + expr(*b.having);
         m_scopes.pop_back();
+        m_typeScopes.pop_back();
         return out;
     }
 
@@ -438,7 +451,8 @@ private:
     struct KnownColumns
     {
         std::vector<std::string> names;
-        std::vector<FieldType> types; // DateTime where the text makes a date, else Unknown
+        std::vector<FieldType> types;        // DateTime where the text makes a date, else Unknown
+        std::vector<std::string> parameters; // upper-case name of a bare parameter, else empty
     };
 
     // The names of a query's columns, when the text alone tells them: a star
@@ -446,18 +460,26 @@ private:
     // sub-query's names; a star over a table is left to the server. The
     // types go along, so that sysdate or to_date(...) reads back as a date
     // where no declared type says so.
-    std::optional<KnownColumns> knownColumns(const Query& q) const
+    std::optional<KnownColumns> knownColumns(const Query& q)
     {
         const Query* at = &q;
         while (!at->terms.front().block)
             at = at->terms.front().nested.get();
         const QueryBlock& b = *at->terms.front().block;
         KnownColumns known;
+        m_typeScopes.push_back(typeScope(b));
+        struct PopScope
+        {
+            std::vector<std::vector<TypedTable>>& scopes;
+            ~PopScope() { scopes.pop_back(); }
+        } pop{m_typeScopes};
         for (const SelectItem& item : b.items) {
             if (!item.star) {
                 known.names.push_back(itemName(item));
                 known.types.push_back(isDate(*item.expr) ? FieldType::DateTime
                                                          : FieldType::Unknown);
+                known.parameters.push_back(
+                    item.expr->kind == Expr::Kind::Parameter ? upper(item.expr->text) : "");
                 continue;
             }
             for (const FromItem& from : b.from) {
@@ -471,6 +493,8 @@ private:
                     return std::nullopt;
                 known.names.insert(known.names.end(), inner->names.begin(), inner->names.end());
                 known.types.insert(known.types.end(), inner->types.begin(), inner->types.end());
+                known.parameters.insert(known.parameters.end(), inner->parameters.begin(),
+                                        inner->parameters.end());
             }
         }
         return known;
@@ -841,17 +865,58 @@ private:
         }
     }
 
+    // Operators that associate to the left and that SQLite ranks as Oracle
+    // does among themselves: a chain of one family is written flat.
+    static int chainFamily(const std::string& op)
+    {
+        if (op == "+" || op == "-")
+            return 1;
+        if (op == "*" || op == "/")
+            return 2;
+        if (op == "AND")
+            return 3;
+        if (op == "OR")
+            return 4;
+        return 0;
+    }
+
     std::string binary(const Expr& e)
     {
         const std::string& op = e.text;
         if (op == "||")
             return concatenation(e);
-        if (op == "/")
-            return division(*e.args[0], *e.args[1]);
         if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=")
             return "(" + comparand(*e.args[0], *e.args[1]) + " " + op + " " +
                    comparand(*e.args[1], *e.args[0]) + ")";
-        return "(" + expr(*e.args[0]) + " " + op + " " + expr(*e.args[1]) + ")";
+        return "(" + chain(e) + ")";
+    }
+
+    // a + b - c, x OR y OR z: the left operands of the same family are
+    // written without parentheses of their own, which is exactly how SQLite
+    // groups them again; the right operands keep theirs. Long chains thus
+    // stay within SQLite's parser stack.
+    std::string chain(const Expr& e)
+    {
+        const int family = chainFamily(e.text);
+        std::vector<const Expr*> links{&e};
+        const Expr* first = e.args[0].get();
+        while (first->kind == Expr::Kind::Binary && chainFamily(first->text) == family &&
+               !divisionNeedsCall(*first)) {
+            links.push_back(first);
+            first = first->args[0].get();
+        }
+        std::string out = expr(*first);
+        for (auto it = links.rbegin(); it != links.rend(); ++it) {
+            const Expr& link = **it;
+            if (link.text == "/") {
+                if (divisionNeedsCall(link)) // only the outermost link can be one
+                    return "ora_divide(" + out + ", " + expr(*link.args[1]) + ")";
+                out += " / " + divisor(*link.args[1]);
+            } else {
+                out += " " + link.text + " " + expr(*link.args[1]);
+            }
+        }
+        return out;
     }
 
     // A text compared with a date is read as a date in the session's format,
@@ -866,19 +931,26 @@ private:
     // Oracle's division is exact (never integer division) and refuses a zero
     // divisor. A plain divisor is checked inline; anything else goes through
     // ora_divide so that it is evaluated once.
-    std::string division(const Expr& left, const Expr& right)
+    bool divisionNeedsCall(const Expr& e) const
     {
-        const std::string l = expr(left);
+        if (e.text != "/")
+            return false;
+        const Expr& right = *e.args[1];
+        if (right.kind == Expr::Kind::Number && std::strtod(right.text.c_str(), nullptr) != 0.0)
+            return false;
+        return !isPlain(right);
+    }
+
+    // The right side of an inline division (see divisionNeedsCall).
+    std::string divisor(const Expr& right)
+    {
         if (right.kind == Expr::Kind::Number) {
-            const double value = std::strtod(expr(right).c_str(), nullptr);
+            const double value = std::strtod(right.text.c_str(), nullptr);
             if (value != 0.0)
-                return "(" + l + " / " + realLiteral(value) + ")";
+                return realLiteral(value);
         }
         const std::string r = expr(right);
-        if (isPlain(right))
-            return "(" + l + " / (CASE " + r + " WHEN 0 THEN ora_zero_divisor() ELSE " + r +
-                   " + 0.0 END))";
-        return "ora_divide(" + l + ", " + r + ")";
+        return "(CASE " + r + " WHEN 0 THEN ora_zero_divisor() ELSE " + r + " + 0.0 END)";
     }
 
     static bool isText(const Expr& e)
@@ -922,23 +994,94 @@ private:
             }
             return "NULLIF(" + out + ", '')";
         }
+        // SQLite takes at most 127 arguments to a function: a longer chain
+        // is joined in steps, each step's result the first part of the next.
+        constexpr std::size_t partsPerCall = 100;
+        std::size_t inCall = 0;
         for (const Expr* p : parts) {
+            if (inCall == partsPerCall) {
+                out = "ora_concat(" + out + ")";
+                inCall = 1;
+            }
             if (!out.empty())
                 out += ", ";
             // A date turns into text in the session's date format.
             out += isDate(*p) ? "ora_date_to_char(" + expr(*p) + ")" : expr(*p);
+            ++inCall;
         }
         return "ora_concat(" + out + ")";
     }
 
-    // Date-typed by construction; a column's type is not known here.
+    // ---- declared types of the tables read ------------------------------
+
+    struct TypedTable
+    {
+        Name exposed;
+        const std::vector<Name>* table = nullptr; // null for a sub-query or table function
+    };
+
+    static std::vector<TypedTable> typeScope(const QueryBlock& b)
+    {
+        std::vector<TypedTable> scope;
+        for (const FromItem& item : b.from)
+            scope.push_back(
+                {exposedName(item), item.kind == FromItem::Kind::Table ? &item.table : nullptr});
+        return scope;
+    }
+
+    const std::optional<TableColumns>& columnsOf(const std::vector<Name>& table) const
+    {
+        static const std::optional<TableColumns> none;
+        if (!m_schema || table.empty() || table.size() > 2)
+            return none;
+        auto part = [](const Name& n) { return n.quoted ? n.text : lower(n.text); };
+        std::pair<std::string, std::string> key{table.size() == 2 ? part(table[0]) : "",
+                                                part(table.back())};
+        // A session's own list lives among its temporary tables.
+        if (const ServerObject* object = catalogObject(table);
+            object && object->kind == ObjectKind::SessionTable)
+            key.first = "temp";
+        auto it = m_tableColumns.find(key);
+        if (it == m_tableColumns.end())
+            it = m_tableColumns.emplace(key, m_schema->tableColumns(key.first, key.second)).first;
+        return it->second;
+    }
+
+    // A column of a table in scope declared as a date. The innermost scope
+    // that has the column decides, as for the name's resolution.
+    bool columnIsDate(const Expr& e) const
+    {
+        if (!m_schema || e.names.empty() || e.names.size() > 4 || e.outerJoin)
+            return false;
+        const std::string column = lower(e.names.back().text);
+        for (auto scope = m_typeScopes.rbegin(); scope != m_typeScopes.rend(); ++scope) {
+            for (const TypedTable& t : *scope) {
+                if (e.names.size() >= 2 && !sameName(t.exposed, e.names[e.names.size() - 2]))
+                    continue;
+                if (!t.table) {
+                    if (e.names.size() >= 2)
+                        return false;
+                    continue;
+                }
+                const std::optional<TableColumns>& columns = columnsOf(*t.table);
+                if (!columns)
+                    continue;
+                auto c = columns->find(column);
+                if (c != columns->end())
+                    return c->second;
+            }
+        }
+        return false;
+    }
+
+    // Date-typed by construction or by a column's declared type.
     bool isDate(const Expr& e) const
     {
         switch (e.kind) {
         case Expr::Kind::Date:
             return true;
         case Expr::Kind::Column:
-            return isPseudoColumn(e, "SYSDATE");
+            return isPseudoColumn(e, "SYSDATE") || columnIsDate(e);
         case Expr::Kind::Binary:
             if (e.text == "+")
                 return isDate(*e.args[0]) != isDate(*e.args[1]);
@@ -952,7 +1095,7 @@ private:
             if (fn == "to_date" || fn == "add_months" || fn == "last_day")
                 return true;
             if ((fn == "trunc" || fn == "round" || fn == "nvl" || fn == "greatest" ||
-                 fn == "least" || fn == "coalesce") &&
+                 fn == "least" || fn == "coalesce" || fn == "min" || fn == "max") &&
                 !e.args.empty())
                 return isDate(*e.args[0]);
             return false;
@@ -1247,6 +1390,8 @@ private:
         if (st.update) {
             const Update& up = *st.update;
             m_scopes.push_back({up.alias.text.empty() ? up.table.back() : up.alias});
+            m_typeScopes.push_back(
+                {{up.alias.text.empty() ? up.table.back() : up.alias, &up.table}});
             std::string out = "UPDATE " + tableIdent(up.table);
             if (!up.alias.text.empty())
                 out += " AS " + ident(up.alias);
@@ -1261,10 +1406,13 @@ private:
             if (up.where)
                 out += " WHERE " + expr(*up.where);
             m_scopes.pop_back();
+            m_typeScopes.pop_back();
             return out;
         }
         const Delete& del = *st.del;
         m_scopes.push_back({del.alias.text.empty() ? del.table.back() : del.alias});
+        m_typeScopes.push_back(
+            {{del.alias.text.empty() ? del.table.back() : del.alias, &del.table}});
         std::string out = "DELETE FROM " + tableIdent(del.table);
         if (!del.alias.text.empty())
             out += " AS " + ident(del.alias);
@@ -1272,6 +1420,7 @@ private:
         if (del.where)
             out += " WHERE " + expr(*del.where);
         m_scopes.pop_back();
+        m_typeScopes.pop_back();
         return out;
     }
 
@@ -1292,14 +1441,18 @@ private:
     std::vector<std::vector<Name>> m_scopes;
     std::vector<std::string> m_parameters;
     bool m_checkSingleRow = false; // the next block is a scalar sub-query to check
+    SchemaTypes* m_schema = nullptr;
+    std::vector<std::vector<TypedTable>> m_typeScopes;
+    mutable std::map<std::pair<std::string, std::string>, std::optional<TableColumns>>
+        m_tableColumns;
 };
 
 } // namespace
 
 Translation emitSqlite(const ast::Statement& statement, std::string_view oracleSql,
-                       const CatalogIndex& catalog)
+                       const CatalogIndex& catalog, SchemaTypes* schema)
 {
-    Emitter emitter(oracleSql, catalog);
+    Emitter emitter(oracleSql, catalog, schema);
     return emitter.run(statement);
 }
 

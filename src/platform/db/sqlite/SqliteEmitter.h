@@ -18,7 +18,8 @@ namespace lirva::db::sqlite {
 using CatalogIndex = std::unordered_map<std::string, ServerObject>;
 
 // Throws lirva::db::DatabaseError naming what it cannot translate.
+// `schema` (may be null) tells the declared types of the tables read.
 Translation emitSqlite(const ast::Statement& statement, std::string_view oracleSql,
-                       const CatalogIndex& catalog);
+                       const CatalogIndex& catalog, SchemaTypes* schema = nullptr);
 
 } // namespace lirva::db::sqlite

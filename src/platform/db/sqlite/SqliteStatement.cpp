@@ -156,8 +156,16 @@ sqlite3_stmt* SqliteStatement::prepareOne(const std::string& sql)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(m_connection.db(), sql.c_str(), int(sql.size()), 0, &stmt, nullptr) !=
-        SQLITE_OK)
+        SQLITE_OK) {
+        // SQLite's parser holds about 30 levels of calls or parentheses
+        // nested in one another; the translation writes no more than the
+        // statement has, so the statement itself is too deep for it.
+        if (std::strcmp(sqlite3_errmsg(m_connection.db()), "parser stack overflow") == 0)
+            throw DatabaseError("ORA-00935: statement is nested too deeply for the embedded "
+                                "server (SQLite's parser stack overflowed; about 30 nested calls "
+                                "or parentheses fit)");
         m_connection.raiseLastError();
+    }
     if (!stmt)
         throw DatabaseError("ORA-00900: invalid SQL statement");
     return stmt;
@@ -322,6 +330,12 @@ void SqliteStatement::startQuery()
                 info.name = upperName(info.name);
         }
         info.type = hintedType(*m_translation, std::size_t(c), std::size_t(count));
+        // A bare parameter reads back as what was bound: a date as a date.
+        const auto& parameters = m_translation->columnParameters;
+        if (info.type == FieldType::Unknown && parameters.size() == std::size_t(count) &&
+            parameters[std::size_t(c)] >= 0 &&
+            m_values[std::size_t(parameters[std::size_t(c)])].kind() == VariantKind::DateTime)
+            info.type = FieldType::DateTime;
         if (info.type == FieldType::Unknown)
             info.type = typeOfDeclaration(sqlite3_column_decltype(m_rows, c));
     }

@@ -1,0 +1,115 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>lirva::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="189"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="433"/>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="191"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="434"/>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="193"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="435"/>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="195"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="436"/>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="197"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="437"/>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="199"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="438"/>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="291"/>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="292"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="294"/>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="293"/>
+        <source>Fechar a tela</source>
+        <translation>Close the screen</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="295"/>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="296"/>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="297"/>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="298"/>
+        <source>Exibir o relatório em vídeo</source>
+        <translation>View the report on screen</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="305"/>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="347"/>
+        <source> a </source>
+        <translation> to </translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="386"/>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="411"/>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>List of Posting Inconsistencies</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="414"/>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="417"/>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="468"/>
+        <source>Emissão:</source>
+        <translation>Issued:</translation>
+    </message>
+    <message>
+        <location filename="../U_ProcessarContabilizacaoInconsistencia.cpp" line="475"/>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+</context>
+</TS>

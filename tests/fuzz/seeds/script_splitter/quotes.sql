@@ -1,0 +1,5 @@
+select 'it''s;
+' x from dual;
+select q from "t;
+";
+/* open

@@ -1,0 +1,1 @@
+select 1 one, 'x', sysdate "Data" from dual where 1 = 0

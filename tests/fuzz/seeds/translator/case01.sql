@@ -1,0 +1,1 @@
+select 'a' || null || 'b', null || null, '' , nvl('', 'vazio') from lirva.dual

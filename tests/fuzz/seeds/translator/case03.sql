@@ -1,0 +1,1 @@
+select to_char(SYSDATE, 'DD/MM/YYYY HH24:MI:SS') "Data", to_char(sysdate + 1, 'dd/mm/yyyy') dia from DUAL

@@ -1,0 +1,1 @@
+select :valor + :VALOR dobro, :1 texto from dual where :Valor = 7

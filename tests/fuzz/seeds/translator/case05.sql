@@ -1,0 +1,1 @@
+select :nunca from dual

@@ -1,0 +1,1 @@
+select coluna_que_nao_existe from dual

@@ -1,0 +1,1 @@
+select 'dia ' || DATE '2024-03-03' || ' e ' || (sysdate - 2) from dual

@@ -1,0 +1,1 @@
+select id, nvl(n, -1), decode(n, null, 'nulo', 0, 'zero', 'outro'), decode(t, 'Abc', 1) from lirva.v order by id

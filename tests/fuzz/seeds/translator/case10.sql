@@ -1,0 +1,1 @@
+select to_number('12'), to_number(' -1.5 '), to_number(null), to_number(7) from dual

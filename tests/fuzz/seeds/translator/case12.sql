@@ -1,0 +1,1 @@
+select sum(to_number(t)) from lirva.v

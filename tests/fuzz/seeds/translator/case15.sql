@@ -1,0 +1,1 @@
+select to_date('30/02/2024') from dual

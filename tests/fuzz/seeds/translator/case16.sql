@@ -1,0 +1,1 @@
+select to_date('aa/01/2024') from dual

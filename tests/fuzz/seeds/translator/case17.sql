@@ -1,0 +1,1 @@
+select id from lirva.v where d between DATE '2024-03-03' and DATE '2024-03-04' order by id

@@ -1,0 +1,1 @@
+select 7 / 2, 1 / 4, n / 4 from lirva.v where id = 1

@@ -1,0 +1,1 @@
+select 1 / (select n from lirva.v where id = 3) from dual

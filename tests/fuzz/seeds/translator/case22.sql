@@ -1,0 +1,1 @@
+select 10 / n from lirva.v where id = 2

@@ -1,0 +1,1 @@
+select id from lirva.v where t like 'A%' or t like '_ç%' order by id

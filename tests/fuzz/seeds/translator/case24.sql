@@ -1,0 +1,1 @@
+select id from lirva.v order by n desc

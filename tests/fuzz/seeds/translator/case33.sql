@@ -1,0 +1,1 @@
+select case when (nvl(:valor_Venda,0) <> 0) then ((:lucro_bruto/:valor_Venda)*100) else 0 end perc from dual

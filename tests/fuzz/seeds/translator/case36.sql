@@ -1,0 +1,1 @@
+select codigo_empresa from lirva_fis.empresa order by "CODIGO_NENHUM"

@@ -1,0 +1,1 @@
+select (select codigo_empresa from lirva_fis.empresa) from dual

@@ -1,0 +1,1 @@
+select numero, caracter from lirva.clausula_in order by numero

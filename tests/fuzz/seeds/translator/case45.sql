@@ -1,0 +1,1 @@
+select chave, numero, LIRVA.PKG_LIRVA.GET_EMPRESA from lirva.clausula_in order by chave

@@ -1,0 +1,1 @@
+select to_char(to_date('31/12/2024'), 'YYYY-MM-DD'), to_number('2,5') from dual
