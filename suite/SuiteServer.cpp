@@ -573,10 +573,19 @@ bool isTemp(const char* database)
     return database && std::strcmp(database, "temp") == 0;
 }
 
+// The table of a failed posting's inconsistencies: its package writes it,
+// and the error dialog clears it with a plain DELETE once they were listed.
+bool isInconsistencyTable(const char* database, const char* table)
+{
+    return database && table && sqlite3_stricmp(database, "lirva_fis") == 0 &&
+           sqlite3_stricmp(table, "INCONSISTENCIA_CONTABILIZACAO") == 0;
+}
+
 // Rights on every statement, checked as SQLite prepares it. The catalog is
 // the server's alone. The session's own tables (temp) are its user's. The
 // administrator changes everything else; a holder of LIRVA_USER reads it,
-// and writes the posting inconsistencies through their package only.
+// writes the posting inconsistencies through their package only and clears
+// them after they were listed.
 int authorize(void* p, int action, const char* a1, const char* a2, const char* database,
               const char*)
 {
@@ -596,6 +605,8 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     case SQLITE_DELETE:
         if (isCatalogTable(database, a1))
             return SQLITE_DENY;
+        if (action == SQLITE_DELETE && session->userRole && isInconsistencyTable(database, a1))
+            return SQLITE_OK;
         return isTemp(database) || session->serverAccess > 0 || session->administrator
                    ? SQLITE_OK
                    : SQLITE_DENY;

@@ -242,4 +242,5 @@ GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
 REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;
 REVOKE ALL ON lirva.senha_papel FROM lirva_user;
-GRANT INSERT ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;
+-- The package writes the inconsistencies; the error dialog clears them.
+GRANT INSERT, DELETE ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;

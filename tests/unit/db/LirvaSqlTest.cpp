@@ -348,6 +348,12 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
          ""},
         {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)",
          "ORA-01031"},
+        // The error dialog clears the inconsistencies once it has listed them.
+        {"caio",
+         "begin lirva_fis.pkg_inconsistencia_contabil.zera_inconsistencia; "
+         "delete lirva_fis.inconsistencia_contabilizacao; end;",
+         ""},
+        {"caio", "update lirva_fis.inconsistencia_contabilizacao set chave = 3", "ORA-01031"},
         {"caio", "delete from lirva.usuario_empresa where usuario = 'ANA'", "ORA-01031"},
         {"caio",
          "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', null)",
