@@ -390,13 +390,20 @@ def income_statement(t):
 
     def written():
         if t.windows(ERROR, host.proc.pid):
-            raise StepFailed("Salvar showed a message instead of writing " + pdf)
+            raise StepFailed("Salvar showed the error dialog instead of writing " + pdf)
         if not os.path.isfile(pdf) or os.path.getsize(pdf) < 100:
             return False
         with open(pdf, "rb") as f:
             data = f.read()
         return data.startswith(b"%PDF-") and b"%%EOF" in data[-64:]
     wait_for("the exported PDF " + pdf, written)
+    # The export says it is done; OK (Enter) closes the message.
+    done = wait_for("the message after the export", lambda: [
+        w for w in t.windows(pid=host.proc.pid) if w not in (main, preview, export)])[-1]
+    t.settled()
+    t.shot("export-done")
+    t.keys(done, "Return")
+    t.gone(done)
     t.settled()
     t.click(export, "B_Sair", controls=export_controls)
     t.gone(export)
