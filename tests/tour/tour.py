@@ -277,11 +277,13 @@ class Tour:
         env["LIRVA_PASSWORD"] = "demo"
         return env
 
-    def learn_controls(self, name, title, into=None):
+    def learn_controls(self, name, title, into=None, close=True):
         """Where the named controls of a window sit, read from the gallery
         (the same code lays out the window the host shows), into the given
         table (the income statement window's by default), which is returned.
-        A grid's first rows are there too, as "GRID:ROW" (their first column)."""
+        A grid's first rows are there too, as "GRID:ROW" (their first column).
+        close=False: the probe is stopped instead of closed with Esc (where
+        closing is a step checked elsewhere)."""
         controls = self.controls if into is None else into
         probe = self.gallery("--show", name, "--controls")
         wid = None
@@ -295,6 +297,8 @@ class Tour:
                     controls[parts[1] + ":" + parts[2]] = tuple(int(v) for v in parts[3:7])
             if not controls:
                 raise StepFailed("lirva-windows named no control of " + name)
+            if not close:
+                return controls
             self.keys(wid, "Escape")
             self.gone(wid)
             probe.finished()
@@ -505,7 +509,9 @@ def spanish(t):
 def posting(t):
     """A posting that fails with inconsistencies: their window, its report."""
     print("failed posting", flush=True)
-    controls = t.learn_controls("F_ProcessarContabilizacaoInconsistencia", INCONSISTENCIES, {})
+    # every_window checks how the gallery's window closes.
+    controls = t.learn_controls("F_ProcessarContabilizacaoInconsistencia", INCONSISTENCIES, {},
+                                close=False)
     host = t.host("--failed-posting")
     window = t.window(INCONSISTENCIES, host)
     t.settled()
