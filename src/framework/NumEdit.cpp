@@ -278,6 +278,13 @@ bool TNumEdit::gotoDecimals(QChar)
         return false;
     }
     const int caret = selStart();
+    // Cutting the text drops the selection, so the separator would go in at
+    // position 0, in front of the minus sign, when the selection started
+    // there (",-"): refused like any other key in front of the sign.
+    if (!whole && caret == 0 && t.startsWith(u'-')) {
+        ui::beep();
+        return false;
+    }
     if (!whole && caret + m_decimals < n)
         replaceText(t.left(caret + m_decimals), caret);
     return true;

@@ -127,6 +127,7 @@ TEST(TNumEdit, KeyFilter)
         {"nothing in front of a lone minus sign", 2, "-", 0, 0, "1", "-", 0, 1},
         {"nothing in front of minus zero", 2, "-0", 0, 0, "7", "-0", 0, 1},
         {"a selected minus sign can be overtyped", 2, "-5", 0, 1, "1", "15", 1, 0},
+        {"comma over a selection from the minus sign beeps", 2, "-5900", 0, 3, ",", "-5900", 3, 1},
         {"backspace in front of the minus sign beeps", 2, "-5", 0, 0, "\b", "-5", 0, 1},
         // Copy and cut with nothing selected change nothing, not even in
         // the full decimal part.
