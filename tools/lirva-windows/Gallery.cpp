@@ -136,14 +136,14 @@ const std::vector<GalleryWindow>& galleryWindows()
          openMaterialsLookup},
         {"F_RelatorioExportar", "Exportar", "the export dialog over the companies' rows",
          openExport},
-        {"F_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis",
-         "a failed posting's inconsistencies, as the error dialog lists them",
-         openPostingInconsistencies},
         {"F_Erro", "Mensagem", "the error dialog, for a division by zero on the server",
          [] {
              errors::F_Erro->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(
                                                     "ORA-01476: divisor is equal to zero")));
          }},
+        {"F_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis",
+         "a failed posting's inconsistencies, as the error dialog lists them",
+         openPostingInconsistencies},
     };
     return windows;
 }
