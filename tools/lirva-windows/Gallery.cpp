@@ -75,7 +75,8 @@ void openPostingInconsistencies()
     int key = 0;
     for (const char* text : texts) {
         stage.setParamFloat("empresa", 1);
-        stage.setParam("data", db::Variant::null());
+        // Days since 30/12/1899: 02/01/2024 onwards.
+        stage.setParam("data", db::Variant::fromDateTime(45292.0 + key + 1));
         stage.setParam("chave", db::Variant::fromInt(++key));
         stage.setParamString("especie", "NF ENTRADA");
         stage.setParamString("documento", "1-" + std::to_string(100 + key));
