@@ -53,7 +53,13 @@ std::string Plugin::defaultPath()
         return "liblirva_dre.so";
     std::string folder(self, std::size_t(n));
     folder.erase(folder.rfind('/') + 1);
-    return folder + "liblirva_dre.so";
+    const std::string beside = folder + "liblirva_dre.so";
+#ifdef LIRVA_PLUGIN_RELDIR
+    // Installed, the plug-in sits in the library folder relative to the host.
+    if (access(beside.c_str(), F_OK) != 0)
+        return folder + LIRVA_PLUGIN_RELDIR "/liblirva_dre.so";
+#endif
+    return beside;
 }
 
 } // namespace lirva::host

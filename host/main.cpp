@@ -197,7 +197,8 @@ int main(int argc, char** argv)
     // Not "--plugin": QApplication takes that one for its own platform plug-ins.
     const QCommandLineOption pluginOption(
         QStringLiteral("library"),
-        QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host)."),
+        QStringLiteral("The plug-in to load (default: liblirva_dre.so next to lirva-host, or in "
+                       "the installed library folder)."),
         QStringLiteral("PATH"));
     const QCommandLineOption failedPostingOption(
         QStringLiteral("failed-posting"),

@@ -14,6 +14,8 @@ packages=(
   python3 xvfb xdotool imagemagick x11-apps
   # A private PostgreSQL server for the client-server tests.
   postgresql odbc-postgresql unixodbc unixodbc-dev libpq-dev
+  # The Debian package: its dependencies computed by dpkg-shlibdeps.
+  dpkg-dev file
 )
 
 missing=()
