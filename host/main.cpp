@@ -141,6 +141,12 @@ int main(int argc, char** argv)
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-host"));
+    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
+    // caret (screen recordings and the display tour compare still screens).
+    bool flashSet = false;
+    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
+        flashSet && flash >= 0)
+        QApplication::setCursorFlashTime(flash);
     QApplication::setQuitOnLastWindowClosed(true);
 
     QCommandLineParser parser;

@@ -139,6 +139,8 @@ class Tour:
         env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
         env["HOME"] = self.tmp
         env["LANG"] = "C.UTF-8"
+        # A steady text caret: a blinking one keeps the screen from settling.
+        env["LIRVA_CURSOR_FLASH_TIME"] = "0"
         env.pop("LIRVA_PASSWORD", None)
         env.pop("LIRVA_DEMO_PASSWORD", None)
         self.env = env
@@ -201,9 +203,11 @@ class Tour:
         self.focus(wid)
         self.x("xdotool", "type", "--delay", "40", text)
 
-    def click(self, wid, control, dx=None, dy=None):
-        """A left click in a control of the window (its middle by default)."""
-        cx, cy, cw, ch = self.controls[control]
+    def click(self, wid, control, dx=None, dy=None, controls=None):
+        """A left click in a control of the window (its middle by default);
+        controls: the positions learnt for that window, the income statement
+        window's by default."""
+        cx, cy, cw, ch = (controls or self.controls)[control]
         x = cx + (cw // 2 if dx is None else (dx if dx >= 0 else cw + dx))
         y = cy + (ch // 2 if dy is None else dy)
         self.x("xdotool", "mousemove", "--window", wid, "--sync", str(x), str(y))
@@ -273,9 +277,14 @@ class Tour:
         env["LIRVA_PASSWORD"] = "demo"
         return env
 
-    def learn_controls(self, name, title):
+    def learn_controls(self, name, title, into=None, close=True):
         """Where the named controls of a window sit, read from the gallery
-        (the same code lays out the window the host shows)."""
+        (the same code lays out the window the host shows), into the given
+        table (the income statement window's by default), which is returned.
+        A grid's first rows are there too, as "GRID:ROW" (their first column).
+        close=False: the probe is stopped instead of closed with Esc (where
+        closing is a step checked elsewhere)."""
+        controls = self.controls if into is None else into
         probe = self.gallery("--show", name, "--controls")
         wid = None
         try:
@@ -283,14 +292,19 @@ class Tour:
             for line in probe.stdout().splitlines():
                 parts = line.split()
                 if parts[0] == "control":
-                    self.controls[parts[1]] = tuple(int(v) for v in parts[2:6])
-            if not self.controls:
+                    controls[parts[1]] = tuple(int(v) for v in parts[2:6])
+                elif parts[0] == "cell":
+                    controls[parts[1] + ":" + parts[2]] = tuple(int(v) for v in parts[3:7])
+            if not controls:
                 raise StepFailed("lirva-windows named no control of " + name)
+            if not close:
+                return controls
             self.keys(wid, "Escape")
             self.gone(wid)
             probe.finished()
         finally:
             probe.stop()
+        return controls
 
     def cleanup(self):
         for p in self.programs:
@@ -311,12 +325,15 @@ TITLE_ES = "Estado de Resultados del Ejercicio"
 LOOKUP = "Pesquisa "
 PREVIEW = "Visualização"
 ERROR = "Mensagem"
+EXPORT = "Exportar"
+INCONSISTENCIES = "Inconsistências Contábeis"
 
 
 def income_statement(t):
     """The window driven from start to end as a user drives it."""
     print("income statement window, Portuguese", flush=True)
     t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    export_controls = t.learn_controls("F_RelatorioExportar", EXPORT, {})
     host = t.host()
     main = t.window(TITLE, host)
     t.settled()
@@ -360,6 +377,41 @@ def income_statement(t):
         raise StepFailed("the run showed the error dialog instead of the preview")
     page1 = t.settled()
     t.shot("preview")
+
+    # Ctrl+E: the export dialog. "PDF" chosen by keyboard in the format list
+    # (which has the focus), the path typed, Salvar: a PDF file is written.
+    t.keys(preview, "ctrl+e")
+    export = t.window(EXPORT, host)
+    t.settled()
+    t.shot("export-dialog")
+    pdf = os.path.join(t.tmp, "export", "demonstrativo.pdf")
+    os.makedirs(os.path.dirname(pdf), exist_ok=True)
+    t.keys(export, "End", "Tab")
+    t.type(export, pdf)
+    t.settled()
+    t.shot("export-pdf-path")
+    t.click(export, "B_Localiza", controls=export_controls)
+
+    def written():
+        if t.windows(ERROR, host.proc.pid):
+            raise StepFailed("Salvar showed the error dialog instead of writing " + pdf)
+        if not os.path.isfile(pdf) or os.path.getsize(pdf) < 100:
+            return False
+        with open(pdf, "rb") as f:
+            data = f.read()
+        return data.startswith(b"%PDF-") and b"%%EOF" in data[-64:]
+    wait_for("the exported PDF " + pdf, written)
+    # The export says it is done; OK (Enter) closes the message.
+    done = wait_for("the message after the export", lambda: [
+        w for w in t.windows(pid=host.proc.pid) if w not in (main, preview, export)])[-1]
+    t.settled()
+    t.shot("export-done")
+    t.keys(done, "Return")
+    t.gone(done)
+    t.settled()
+    t.click(export, "B_Sair", controls=export_controls)
+    t.gone(export)
+    page1 = t.settled()
 
     # Pages by keyboard in the page box: Page Down scrolls, then moves on;
     # Ctrl+End the last page, Ctrl+Home back to the first.
@@ -423,6 +475,13 @@ def every_window(t):
         # Esc closes every one of them.
         t.keys(wid, "Escape")
         t.gone(wid)
+        t.settled()
+        left = t.windows(pid=program.proc.pid)
+        if left:
+            names = [t.x("xdotool", "getwindowname", w, check=False).stdout.strip()
+                     for w in left]
+            t.shot("window-" + name + "-after-close")
+            raise StepFailed("closing %s left %s on the screen" % (name, names))
         program.finished()
 
 
@@ -447,7 +506,67 @@ def spanish(t):
     host.finished()
 
 
-STEPS = [income_statement, every_window, spanish]
+def posting(t):
+    """A posting that fails with inconsistencies: their window, its report."""
+    print("failed posting", flush=True)
+    # every_window checks how the gallery's window closes.
+    controls = t.learn_controls("F_ProcessarContabilizacaoInconsistencia", INCONSISTENCIES, {},
+                                close=False)
+    host = t.host("--failed-posting")
+    window = t.window(INCONSISTENCIES, host)
+    t.settled()
+    # The error dialog shows the window only when the server holds rows; the
+    # gallery's window (staged rows of its own) must show them in its grid.
+    if "cxGrid1:0" not in controls:
+        raise StepFailed("the inconsistency grid of lirva-windows shows no row")
+    t.shot("posting-inconsistencies")
+    t.click(window, "B_Visualiza", controls=controls)
+    preview = t.window(PREVIEW, host)
+    t.settled()
+    t.shot("posting-inconsistencies-report")
+    t.keys(preview, "Escape")
+    t.gone(preview)
+    t.settled()
+    t.only(host, window, "closing the report")
+    # Closing the window clears the rows; no message may follow.
+    t.keys(window, "Escape")
+    t.gone(window)
+    t.settled()
+    if t.windows(ERROR, host.proc.pid):
+        t.shot("posting-closed-message")
+        raise StepFailed("closing the inconsistency window showed a message"
+                         " (the rows could not be cleared)")
+    host.finished()
+
+
+def multi_select(t):
+    """The multi-select lookup: rows ticked with the mouse and with Space."""
+    print("multi-select lookup", flush=True)
+    controls = t.learn_controls("F_PesquisaGlobal5Report", LOOKUP, {})
+    rows = sorted(k for k in controls if k.startswith("cxGrid1:"))
+    if len(rows) < 3:
+        raise StepFailed("the multi-select lookup shows fewer than three rows: %s" % rows)
+    host = t.host("--lookup", "materials")
+    lookup = t.window(LOOKUP, host)
+    before = t.settled()
+    t.shot("multi-select")
+    # Two rows ticked by a click in the tick column, a third by Space on the
+    # row the second click made current (after moving down to the next).
+    t.click(lookup, "cxGrid1:0", controls=controls)
+    t.click(lookup, "cxGrid1:2", controls=controls)
+    t.keys(lookup, "Down", "space")
+    t.settled(different_from=before)
+    t.shot("multi-select-ticked")
+    t.click(lookup, "B_OK", controls=controls)
+    t.gone(lookup)
+    host.finished()
+    codes = [line for line in host.stdout().splitlines() if line.strip()]
+    if len(codes) != 3 or len(set(codes)) != 3:
+        raise StepFailed("OK printed %s, not three different codes" % codes)
+    print("  ticked: " + ", ".join(codes), flush=True)
+
+
+STEPS = [income_statement, spanish, multi_select, every_window, posting]
 
 
 def main():

@@ -4,12 +4,15 @@
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_Print_Form5.h"
+#include "framework/U_RelatorioExportar.h"
+#include "host/HostSession.h"
 #include "library/Library.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
 #include <exception>
@@ -37,6 +40,62 @@ const std::vector<std::string> kCompaniesByWord = {
     "   and razao_social like :WordSearch",
     " order by codigo_empresa",
 };
+
+// The multi-select lookup over the materials, as the host's --lookup opens it:
+// a tick column, and consumption materials counted as inactive so that both
+// the active and the inactive rows show.
+void openMaterialsLookup()
+{
+    lookup::TF_PesquisaGlobal5Report dialog;
+    lookup::TParametrosPesquisa& p = dialog.parametrosPesquisa;
+    p.Sql = "SELECT 0 SEL, m.CODIGO_MATERIAL, m.DESCRICAO, f.NOME FAMILIA, m.UNIDADE,\n"
+            "       DECODE(m.TIPO_MATERIAL, 'C', 0, 1) ATIVO\n"
+            "  FROM lirva_mat.material m, lirva_mat.familia f\n"
+            " WHERE f.codigo_familia(+) = m.codigo_familia\n"
+            " ORDER BY m.codigo_material";
+    p.ResultField = 1;
+    p.DefaultField = 2;
+    p.DefaultOperator = 3;
+    p.utilizaMultiplasSelecao = true;
+    dialog.Open();
+}
+
+// A failed posting with three inconsistencies staged on the session: the
+// error dialog's posting branch lists them in its window.
+void openPostingInconsistencies()
+{
+    db::Query stage(host::HostSession::kDatabaseName);
+    stage.setSqlText("BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia("
+                     ":empresa, :data, :chave, :especie, :documento, :descricao); END;");
+    const char* const texts[] = {
+        "Conta contábil do fornecedor não informada.",
+        "Centro de custo não informado para o item 1 da nota.",
+        "Período contábil fechado para a data de entrada da nota.",
+    };
+    int key = 0;
+    for (const char* text : texts) {
+        stage.setParamFloat("empresa", 1);
+        // Days since 30/12/1899: 02/01/2024 onwards.
+        stage.setParam("data", db::Variant::fromDateTime(45292.0 + key + 1));
+        stage.setParam("chave", db::Variant::fromInt(++key));
+        stage.setParamString("especie", "NF ENTRADA");
+        stage.setParamString("documento", "1-" + std::to_string(100 + key));
+        stage.setParamString("descricao", text);
+        stage.execSql();
+    }
+    errors::F_Erro->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(
+                                           "ORA-20100: CTB_ONLINE - falha na contabilização")));
+}
+
+// The export dialog over the companies' rows, without a report.
+void openExport()
+{
+    db::Query companies(host::HostSession::kDatabaseName);
+    companies.setSql(
+        {"select codigo_empresa, razao_social from lirva_fis.empresa", " order by codigo_empresa"});
+    companies.open();
+    lirva::framework::abreExportacao(&companies, nullptr, 2, {});
+}
 
 template <typename Window> void openBare()
 {
@@ -74,13 +133,18 @@ const std::vector<GalleryWindow>& galleryWindows()
          [] {
              lookup::F_PesquisaGlobal5->Open(companyStatement(), 1, 2, 3, lookup::pgWordSearch);
          }},
-        {"F_PesquisaGlobal5Report", "Pesquisa ", "the multi-select lookup",
-         [] { lookup::F_PesquisaGlobal5Report->exec(); }},
+        {"F_PesquisaGlobal5Report", "Pesquisa ", "the multi-select lookup over the materials",
+         openMaterialsLookup},
+        {"F_RelatorioExportar", "Exportar", "the export dialog over the companies' rows",
+         openExport},
         {"F_Erro", "Mensagem", "the error dialog, for a division by zero on the server",
          [] {
              errors::F_Erro->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(
                                                     "ORA-01476: divisor is equal to zero")));
          }},
+        {"F_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis",
+         "a failed posting's inconsistencies, as the error dialog lists them",
+         openPostingInconsistencies},
     };
     return windows;
 }

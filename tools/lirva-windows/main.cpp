@@ -16,8 +16,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,7 +42,8 @@ void out(const QString& line)
 
 // Reports each window as it first shows: its name, title and size, and with
 // --controls the position of each named control inside it, so that a script
-// can click one.
+// can click one, and of the first rows' cells in the first visible column of
+// each named grid ("cell GRID ROW X Y W H").
 class ShowReporter : public QObject
 {
 public:
@@ -72,10 +76,38 @@ protected:
                         .arg(child->width())
                         .arg(child->height()));
             }
+        if (m_controls)
+            for (const QTableView* grid : window->findChildren<QTableView*>())
+                reportCells(window, grid);
         return false;
     }
 
 private:
+    static void reportCells(const QWidget* window, const QTableView* grid)
+    {
+        const QAbstractItemModel* model = grid->model();
+        if (!model || grid->objectName().isEmpty() || !grid->isVisibleTo(window))
+            return;
+        const QHeaderView* header = grid->horizontalHeader();
+        int column = -1;
+        for (int visual = 0; visual < header->count() && column < 0; ++visual)
+            if (!header->isSectionHidden(header->logicalIndex(visual)))
+                column = header->logicalIndex(visual);
+        if (column < 0)
+            return;
+        for (int row = 0; row < std::min(model->rowCount(), 10); ++row) {
+            const QRect cell = grid->visualRect(model->index(row, column));
+            const QPoint at = grid->viewport()->mapTo(window, cell.topLeft());
+            out(QStringLiteral("cell %1 %2 %3 %4 %5 %6")
+                    .arg(grid->objectName())
+                    .arg(row)
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(cell.width())
+                    .arg(cell.height()));
+        }
+    }
+
     bool m_controls;
 };
 
@@ -97,6 +129,12 @@ int main(int argc, char** argv)
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-windows"));
+    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
+    // caret (screen recordings and the display tour compare still screens).
+    bool flashSet = false;
+    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
+        flashSet && flash >= 0)
+        QApplication::setCursorFlashTime(flash);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
