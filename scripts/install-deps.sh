@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libxkbcommon-dev
-  libsqlite3-dev libssl-dev libxlsxwriter-dev
+  # libxlsxwriter links zlib, whose -dev package it does not pull in.
+  libsqlite3-dev libssl-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n
