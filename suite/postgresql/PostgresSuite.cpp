@@ -96,7 +96,24 @@ std::string postgresDdl(const std::string& embeddedDdl)
     };
     for (const auto& [pattern, replacement] : rules)
         out = std::regex_replace(out, std::regex(pattern), replacement);
-    return out;
+    // An integer key is joined to numbers (NUMBER, double precision) of the
+    // tables that refer to it; PostgreSQL compares the two as doubles, which
+    // the key's own index cannot serve. An index on the key as a double
+    // serves those joins and gives the planner the key's statistics in that
+    // type (without them, it guesses the size of every such join).
+    static const std::regex table(R"(CREATE TABLE IF NOT EXISTS (\w+)\.(\w+) \(([^;]*)\);)");
+    static const std::regex integerKey(R"((\w+)\s+INTEGER PRIMARY KEY)");
+    std::string numberKeys;
+    for (auto t = std::sregex_iterator(embeddedDdl.begin(), embeddedDdl.end(), table);
+         t != std::sregex_iterator(); ++t) {
+        const std::string body = (*t)[3].str();
+        std::smatch key;
+        if (std::regex_search(body, key, integerKey))
+            numberKeys += "CREATE UNIQUE INDEX IF NOT EXISTS " + (*t)[2].str() + "_KEY_NUMBER ON " +
+                          (*t)[1].str() + "." + (*t)[2].str() + " ((" + key[1].str() +
+                          "::DOUBLE PRECISION));\n";
+    }
+    return out + numberKeys;
 }
 
 void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePassword)

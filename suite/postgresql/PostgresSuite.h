@@ -22,7 +22,8 @@ const std::string& script(const std::string& name);
 // The embedded server's table definitions (suite/sql/report_schema.sql) as
 // PostgreSQL's: NUMBER is double precision (amounts are held as on the
 // embedded server), DATE a timestamp, VARCHAR2 varchar, BLOB bytea; an index
-// is named in its table's schema.
+// is named in its table's schema. An INTEGER PRIMARY KEY also gets a unique
+// index on its value as a double precision, for the joins from NUMBER columns.
 std::string postgresDdl(const std::string& embeddedDdl);
 
 // Creates the suite in the connected database; `admin` is its owner (or a

@@ -86,6 +86,23 @@ $$ BEGIN
   -- The session's user creates them; the role it enables works on them (no
   -- other session can reach another's temporary tables whatever the grant).
   GRANT ALL ON pg_temp.clausula_in, pg_temp.lirva_session, pg_temp.inconsistencia_pendente TO PUBLIC;
+  -- The driver refreshes the statistics of a selection list once it has
+  -- changed (ANALYZE, which only the owner may run), and the report's
+  -- statements run after SET ROLE LIRVA_USER: the role owns them.
+  IF pg_has_role(session_user, 'lirva_user', 'MEMBER') THEN
+    ALTER TABLE pg_temp.clausula_in OWNER TO lirva_user;
+    ALTER TABLE pg_temp.lirva_session OWNER TO lirva_user;
+    ALTER TABLE pg_temp.inconsistencia_pendente OWNER TO lirva_user;
+  END IF;
+  -- The statements join up to a dozen tables, written as Oracle's comma
+  -- lists with (+) outer joins and translated into explicit joins: the
+  -- planner orders them all only when its collapse limits (8 by default)
+  -- cover them, else it keeps the written order past the eighth table.
+  -- Just-in-time compilation costs seconds on statements this wide and
+  -- saves nothing on tables of this size.
+  PERFORM set_config('join_collapse_limit', '16', false),
+          set_config('from_collapse_limit', '16', false),
+          set_config('jit', 'off', false);
 END $$;
 
 -- National settings of the suite: day/month/year, decimal comma, group point.

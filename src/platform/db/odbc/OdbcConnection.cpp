@@ -10,6 +10,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace lirva::db::odbc {
@@ -295,6 +296,22 @@ void OdbcConnection::afterFailure(const Guard& guard) noexcept
     } catch (...) {
         // The original failure is the one to report.
     }
+}
+
+void OdbcConnection::noteChanged(const std::vector<std::string>& tables)
+{
+    for (const std::string& table : tables)
+        if (std::find(m_staleTables.begin(), m_staleTables.end(), table) == m_staleTables.end())
+            m_staleTables.push_back(table);
+}
+
+void OdbcConnection::beforeQuery()
+{
+    if (m_staleTables.empty())
+        return;
+    std::vector<std::string> tables;
+    tables.swap(m_staleTables);
+    m_dialect->refreshStatistics(*this, tables);
 }
 
 void OdbcConnection::exec(const std::string& sql)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lirva::db::odbc {
 
@@ -44,6 +45,10 @@ public:
     Guard beforeStatement(bool change);
     void afterStatement(const Guard& guard);
     void afterFailure(const Guard& guard) noexcept;
+    // After a change that succeeded: the tables whose statistics it left out
+    // of date (the dialect's changedTables). Before a query: refreshes them.
+    void noteChanged(const std::vector<std::string>& tables);
+    void beforeQuery();
 
     // Runs text without parameters or rows; throws DatabaseError.
     void exec(const std::string& sql);
@@ -63,6 +68,7 @@ private:
     void* m_dbc = nullptr;
     bool m_emulate = false;
     bool m_inTransaction = false;
+    std::vector<std::string> m_staleTables;
 };
 
 // The diagnostic records of a handle: the server's text without the

@@ -6,6 +6,7 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcStatement.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace lirva::db::odbc {
@@ -140,6 +141,50 @@ std::string PostgresDialect::errorText(const std::string& sqlState,
         if (sqlState == k.state)
             return std::string(k.oracle) + " (" + message + ")";
     return message;
+}
+
+std::vector<std::string> PostgresDialect::changedTables(const Translation& translation) const
+{
+    using Kind = Translation::Kind;
+    std::vector<std::string> tables;
+    if (translation.kind != Kind::Dml && translation.kind != Kind::Block)
+        return tables;
+    // The translator names the session's tables pg_temp.<name>, in lower case.
+    static const std::string prefix = "pg_temp.";
+    for (const std::string& text : translation.statements) {
+        for (auto at = text.find(prefix); at != std::string::npos;
+             at = text.find(prefix, at + prefix.size())) {
+            std::size_t end = at + prefix.size();
+            while (end < text.size() &&
+                   ((text[end] >= 'a' && text[end] <= 'z') ||
+                    (text[end] >= '0' && text[end] <= '9') || text[end] == '_'))
+                ++end;
+            std::string table = text.substr(at, end - at);
+            if (end > at + prefix.size() &&
+                std::find(tables.begin(), tables.end(), table) == tables.end())
+                tables.push_back(std::move(table));
+        }
+    }
+    return tables;
+}
+
+void PostgresDialect::refreshStatistics(OdbcConnection& connection,
+                                        const std::vector<std::string>& tables)
+{
+    if (tables.empty())
+        return;
+    // In a block of its own that catches its failure, so that it can never
+    // undo the session's open transaction; a table the role does not own is
+    // skipped with a warning.
+    std::string list;
+    for (const std::string& table : tables)
+        list += (list.empty() ? "" : ", ") + table;
+    try {
+        connection.exec("DO $$ BEGIN ANALYZE " + list +
+                        "; EXCEPTION WHEN OTHERS THEN NULL; END $$");
+    } catch (const DatabaseError&) {
+        // Statistics are a hint to the planner: the query runs without them.
+    }
 }
 
 void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string&)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lirva::db::odbc {
 
@@ -52,6 +53,23 @@ public:
     virtual const char* columnTypesQuery() const { return nullptr; }
     // Right after the login, before the first statement.
     virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
+    // The tables whose statistics a change made by the translation leaves
+    // out of date, where the server keeps none for them by itself (the
+    // session's temporary tables): the connection refreshes them before its
+    // next query.
+    virtual std::vector<std::string> changedTables(const Translation& translation) const
+    {
+        (void)translation;
+        return {};
+    }
+    // Refreshes the statistics of those tables; a failure is not the
+    // statement's and goes unreported.
+    virtual void refreshStatistics(OdbcConnection& connection,
+                                   const std::vector<std::string>& tables)
+    {
+        (void)connection;
+        (void)tables;
+    }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
     // it; the server checks the password.
     virtual void setRole(OdbcConnection& connection, const std::string& role,
@@ -106,6 +124,12 @@ public:
     {
         return "SELECT CASE WHEN txid_current_if_assigned() IS NULL THEN 0 ELSE 1 END";
     }
+    // The session's tables (pg_temp) a change writes: autovacuum never
+    // analyzes temporary tables, and a selection list the planner takes for
+    // empty makes it choose nested loops over the report's largest tables.
+    std::vector<std::string> changedTables(const Translation& translation) const override;
+    void refreshStatistics(OdbcConnection& connection,
+                           const std::vector<std::string>& tables) override;
 
 private:
     sqlite::PostgresTranslator m_translator;

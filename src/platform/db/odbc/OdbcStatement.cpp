@@ -252,6 +252,8 @@ void OdbcStatement::execute()
         break;
     }
     const bool query = m_translation->kind == Kind::Query;
+    if (query)
+        m_connection.beforeQuery();
     const OdbcConnection::Guard guard = m_connection.beforeStatement(!query);
     try {
         if (query) {
@@ -266,6 +268,8 @@ void OdbcStatement::execute()
             }
         }
         m_connection.afterStatement(guard);
+        if (!query && (m_translation->kind == Kind::Block || m_rowsAffected > 0))
+            m_connection.noteChanged(m_connection.dialect().changedTables(*m_translation));
     } catch (...) {
         m_rows.reset();
         m_connection.afterFailure(guard);
