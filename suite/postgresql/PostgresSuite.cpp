@@ -125,6 +125,7 @@ void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePasswor
         admin.execScript(script("oracle_functions"));
         admin.execScript(script("server_objects"));
         admin.execScript(postgresDdl(embeddedScript("report_schema")));
+        admin.execScript(script("report_statistics"));
         admin.execScript(script("stock_functions"));
         admin.exec("SELECT lirva.define_senha_papel('LIRVA_USER', " + literal(rolePassword) + ")");
         admin.exec("COMMIT");
