@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
+#include "platform/db/odbc/OdbcStatement.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -219,6 +220,40 @@ TEST_F(PgSuite, SelectionListsArePrivateToEachSessionAndTakeNoLock)
                                   "(select numero from lirva.clausula_in where chave = 1)";
     EXPECT_EQ(one(other, statement), "1");
     EXPECT_EQ(one(session, statement), "2");
+}
+
+// The server never analyzes a temporary table by itself; without statistics
+// the planner takes a selection list for empty and joins the report's
+// largest tables in nested loops. The driver refreshes them before the first
+// query after a change, as the session's role (which owns the lists).
+TEST_F(PgSuite, TheNextQueryAfterAChangeRefreshesASelectionListsStatistics)
+{
+    logIn(session);
+    auto plannedRows = [&] {
+        auto t = std::make_shared<sqlite::Translation>();
+        t->kind = sqlite::Translation::Kind::Query;
+        t->statements = {"SELECT reltuples FROM pg_catalog.pg_class "
+                         "WHERE oid = 'pg_temp.clausula_in'::regclass"};
+        odbc::OdbcStatement q(odbcOf(session), t);
+        q.execute();
+        EXPECT_TRUE(q.next());
+        return q.value(0).toDouble();
+    };
+    for (int code : {1, 2, 3}) {
+        Query ins("Data_Base");
+        ins.setSqlText("insert into lirva.clausula_in (chave, numero) values (1, :codigo)");
+        ins.setParamInteger("codigo", code);
+        ins.execSql();
+    }
+    EXPECT_EQ(one(session, "select count(*) from lirva.clausula_in"), "3");
+    EXPECT_EQ(plannedRows(), 3.0);
+    // Also inside the transaction the changes opened, and after a rollback.
+    run(session, "delete lirva.clausula_in where numero = 3");
+    EXPECT_EQ(plannedRows(), 2.0);
+    run(session, "rollback");
+    EXPECT_EQ(one(session, "select count(*) from lirva.clausula_in"), "0");
+    run(session, "insert into lirva.clausula_in (chave, numero) values (2, 11)");
+    EXPECT_EQ(plannedRows(), 1.0);
 }
 
 TEST_F(PgSuite, ErrorMessagesAndPostingInconsistencies)
