@@ -187,6 +187,33 @@ CREATE OR REPLACE FUNCTION lirva_ora.to_number(n numeric) RETURNS numeric
 CREATE OR REPLACE FUNCTION lirva_ora.to_number(n double precision) RETURNS double precision
   LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
 
+-- A text in arithmetic is a number to Oracle, read in the session's national
+-- settings: a text column (the translator converts literals and text
+-- functions itself) beside a number or another text. Any number converts
+-- implicitly to double precision, so three operand pairs cover + - * /.
+DO $$
+DECLARE
+  op record;
+  pair record;
+BEGIN
+  FOR op IN SELECT * FROM (VALUES ('+', 'mais'), ('-', 'menos'), ('*', 'vezes'), ('/', 'dividido'))
+            AS o(symbol, name) LOOP
+    FOR pair IN SELECT * FROM (VALUES
+        ('text', 'double precision', 'lirva_ora.to_number(a)', 'b'),
+        ('double precision', 'text', 'a', 'lirva_ora.to_number(b)'),
+        ('text', 'text', 'lirva_ora.to_number(a)', 'lirva_ora.to_number(b)'))
+        AS p(l, r, le, re) LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION lirva_ora.texto_%s(a %s, b %s) '
+                     'RETURNS double precision LANGUAGE sql STABLE AS '
+                     '$f$ SELECT CAST(%s AS double precision) %s CAST(%s AS double precision) $f$',
+                     op.name, pair.l, pair.r, pair.le, op.symbol, pair.re);
+      EXECUTE format('DROP OPERATOR IF EXISTS lirva_ora.%s (%s, %s)', op.symbol, pair.l, pair.r);
+      EXECUTE format('CREATE OPERATOR lirva_ora.%s (LEFTARG = %s, RIGHTARG = %s, '
+                     'FUNCTION = lirva_ora.texto_%s)', op.symbol, pair.l, pair.r, op.name);
+    END LOOP;
+  END LOOP;
+END $$;
+
 -- Text to date by an Oracle format (the session's when none): DD, MM, YYYY,
 -- YY, HH24, HH, MI, SS and separators, with Oracle's errors.
 CREATE OR REPLACE FUNCTION lirva_ora.to_date(t text, fmt text DEFAULT NULL) RETURNS timestamp

@@ -171,4 +171,46 @@ TEST_F(PgStatements, TheWindowsChainGivesTheSameFiguresOnBothServers)
     expectSameRows(*ee, *pe, "Q_Empresa");
 }
 
+// Oracle's numbers are one type: whatever a statement computes reads as a
+// float on the embedded server, and a text in arithmetic is read as a number
+// under the session's settings. PostgreSQL has integers of its own (count,
+// a literal, a product of integer keys) and no text arithmetic.
+TEST_F(PgStatements, ComputedNumbersReadAlikeOnBothServers)
+{
+    const char* const statements[] = {
+        "select count(*) n, count(*) * 2 dobro, max(codigo_material) maior from lirva_mat.material",
+        "select m.codigo_material * a.codigo_almoxarifado produto, 1 um, "
+        "case when m.codigo_material > 1 then 1 else 0 end caso "
+        "from lirva_mat.material m, lirva_mat.almoxarifado a "
+        "order by m.codigo_material, a.codigo_almoxarifado",
+        // '0,10' is left out: the embedded server reads a text by its leading
+        // digits there (0), where Oracle reads 0.1 (below).
+        "select h.complemento * 2 dobro, h.complemento + h.id_historico_ocorrencia soma, "
+        "100 / h.complemento razao, h.complemento / 2 metade "
+        "from lirva_fin.historico_ocorrencia h where h.complemento <> '0,10' "
+        "order by h.id_historico_ocorrencia",
+        "select x.* from (select count(*) n from lirva_mat.material) x",
+    };
+    for (const char* sql : statements) {
+        db::Query e("Data_Base"), p("pg_dre");
+        for (db::Query* q : {&e, &p}) {
+            q->setSqlText(sql);
+            q->open();
+        }
+        expectSameRows(e, p, sql);
+        for (int c = 0; c < e.fieldCount(); ++c)
+            EXPECT_EQ(p.field(c).dataType(), e.field(c).dataType())
+                << sql << ": " << e.field(c).fieldName();
+    }
+    // A decimal comma, the session's setting.
+    db::Query q("pg_dre");
+    q.setSqlText("select h.complemento * 2, 1 - h.complemento, h.complemento / 2 "
+                 "from lirva_fin.historico_ocorrencia h where h.complemento = '0,10'");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 0.2);
+    EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 0.9);
+    EXPECT_DOUBLE_EQ(q.field(2).asFloat(), 0.05);
+}
+
 } // namespace

@@ -303,6 +303,11 @@ void OdbcStatement::describe()
         info.type = typeOfSql(type);
         if (hinted.size() == std::size_t(count) && hinted[index] == FieldType::DateTime)
             info.type = FieldType::DateTime;
+        // A number the statement computed is Oracle's NUMBER, whatever
+        // integer type the server gave it.
+        if (hinted.size() == std::size_t(count) && hinted[index] == FieldType::Float &&
+            info.type == FieldType::Integer)
+            info.type = FieldType::Float;
         m_columns.push_back(std::move(info));
         m_sqlTypes.push_back(type);
     }
@@ -335,7 +340,11 @@ Variant OdbcStatement::readColumn(int index)
         SQLBIGINT v = 0;
         if (!ok(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, 0, &indicator)))
             m_rows->raise();
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant::fromInt64(v);
+        if (indicator == SQL_NULL_DATA)
+            return Variant::null();
+        return m_columns[std::size_t(index)].type == FieldType::Float
+                   ? Variant::fromDouble(double(v))
+                   : Variant::fromInt64(v);
     }
     case FieldType::Float: {
         double v = 0;

@@ -514,8 +514,21 @@ private:
     struct KnownColumns
     {
         std::vector<std::string> names;
-        std::vector<FieldType> types; // DateTime where the text makes a date, else Unknown
+        // DateTime where the text makes a date; Float for a number the
+        // statement computes (Oracle has one number type, where PostgreSQL's
+        // count, literals and products of integers are integers); Unknown
+        // for a column or a parameter, whose own type holds.
+        std::vector<FieldType> types;
     };
+
+    FieldType itemType(const Expr& e) const
+    {
+        if (isDate(e))
+            return FieldType::DateTime;
+        if (e.kind == Expr::Kind::Column || e.kind == Expr::Kind::Parameter)
+            return FieldType::Unknown;
+        return FieldType::Float;
+    }
 
     // The names of a query's columns, when the text alone tells them: a star
     // over a sub-query (as the lookups wrap their statements) takes the
@@ -538,8 +551,7 @@ private:
         for (const SelectItem& item : b.items) {
             if (!item.star) {
                 known.names.push_back(itemName(item));
-                known.types.push_back(isDate(*item.expr) ? FieldType::DateTime
-                                                         : FieldType::Unknown);
+                known.types.push_back(itemType(*item.expr));
                 continue;
             }
             for (const FromItem& from : b.from) {
@@ -966,10 +978,13 @@ private:
     }
 
     // Oracle's division is exact, never integer division; PostgreSQL's own
-    // refusal of a zero divisor becomes Oracle's error in the driver.
+    // refusal of a zero divisor becomes Oracle's error in the driver. A text
+    // dividend is read in the session's settings (to_number of a number is
+    // the number itself, inlined).
     std::string division(const Expr& left, const Expr& right)
     {
-        return "(CAST(" + expr(left) + " AS double precision) / " + expr(right) + ")";
+        return "(CAST(lirva_ora.to_number(" + expr(left) + ") AS double precision) / " +
+               expr(right) + ")";
     }
 
     static bool isText(const Expr& e)
