@@ -99,7 +99,58 @@ void applyLine(ConnectionSettings& settings, std::string_view line)
         settings.rolePassword = value;
 }
 
+// First line of a database folder's role-password file; empty when the
+// folder has none.
+std::string readRolePasswordFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw SettingsError("Role password file " + path +
+                            " cannot be read: " + std::strerror(errno));
+    }
+    struct FdCloser
+    {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw SettingsError("Role password file " + path + " is not a regular file");
+    char buffer[256];
+    std::string content;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw SettingsError("Role password file " + path +
+                                " cannot be read: " + std::strerror(errno));
+        if (n == 0 || content.size() > 4096)
+            break;
+        content.append(buffer, std::size_t(n));
+    }
+    return std::string(trimmed(content.substr(0, content.find('\n'))));
+}
+
 } // namespace
+
+std::string ConnectionSettings::rolePasswordFor(const std::string& serverName) const
+{
+    if (!rolePassword.empty())
+        return rolePassword;
+    constexpr std::string_view embedded = "embedded:";
+    if (serverName.size() <= embedded.size() ||
+        serverName.compare(0, embedded.size(), embedded) != 0)
+        return {};
+    std::string folder = serverName.substr(embedded.size());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return readRolePasswordFile(folder + "/role_password");
+}
 
 std::string ConnectionSettings::filePath()
 {
@@ -147,6 +198,5 @@ ConnectionSettings ConnectionSettings::load()
     override(settings.rolePassword, "LIRVA_ROLE_PASSWORD");
     return settings;
 }
-
 
 } // namespace lirva::session

@@ -44,6 +44,15 @@ struct ConnectionSettings
     static ConnectionSettings loadFile(const std::string& path);
     // Path of the settings file in force.
     static std::string filePath();
+
+    // The role password for a connection to serverName: the setting when
+    // there is one; else, for an embedded database ("embedded:<folder>"), the
+    // password kept in the folder's "role_password" file, which the database
+    // gets when it is created without the setting and which its owner alone
+    // may read (the folder's permissions decide who else may). Empty when
+    // neither gives one; throws SettingsError for a file that exists but
+    // cannot be used.
+    std::string rolePasswordFor(const std::string& serverName) const;
 };
 
 // Error texts of statements that carry a password are masked with it.

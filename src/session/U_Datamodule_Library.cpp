@@ -129,7 +129,8 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 
     // The role's password travels in the statement, as the server demands;
     // any text that comes back from it is cleaned of the password.
-    const std::string rolePassword = ConnectionSettings::load().rolePassword;
+    const std::string rolePassword =
+        ConnectionSettings::load().rolePasswordFor(db::paramValue(sender.params(), "SERVER NAME"));
     if (rolePassword.empty())
         throw SettingsError("The role password setting is missing (LIRVA_ROLE_PASSWORD or "
                             "\"role password\" in " +

@@ -9,6 +9,7 @@
 #include "session/SharedRoutines.h"
 #include "session/U_Datamodule_Library.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,14 @@ TEST(EmbeddedDataModuleTest, OpensByItselfWithTheSettingsAndDefaultCompany)
                 << error.what();
         }
         EXPECT_FALSE(module.Database1.connected());
+    }
+    {
+        // No role-password setting: the owner's database folder holds it.
+        unsetenv("LIRVA_ROLE_PASSWORD");
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/role_password")));
+        session::TDataModule_Library module;
+        EXPECT_EQ(session::EmpresaAtual(), Variant::fromInt(1));
+        EXPECT_TRUE(module.Database1.connected());
     }
     for (const char* name : {"LIRVA_SETTINGS", "LIRVA_SERVER_NAME", "LIRVA_USER_NAME",
                              "LIRVA_PASSWORD", "LIRVA_ROLE_PASSWORD"})
