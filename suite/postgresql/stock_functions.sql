@@ -39,5 +39,18 @@ $$ SELECT CASE WHEN $2 IS NULL THEN NULL
                ELSE $2 * COALESCE((SELECT u.fator FROM lirva_mat.unidade_conversao u
                                     WHERE u.codigo_material = $1 AND u.unidade = $3), 1) END $$;
 
+-- The same as a table of exactly one row, which the translator joins
+-- laterally where the call is an aggregate's argument (a sum over purchase
+-- items): the planner inlines it and joins unidade_conversao once, by hash,
+-- instead of calling the function for every item.
+CREATE OR REPLACE FUNCTION lirva_mat.pkg_conta_corrente_estoque__quantidade_convertida__linha(
+    material double precision, quantidade double precision, unidade text)
+  RETURNS TABLE (valor double precision) LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN $2 IS NULL THEN NULL
+               WHEN $1 IS NULL OR $3 IS NULL THEN $2
+               ELSE $2 * COALESCE(u.fator, 1) END
+     FROM (SELECT 1) um
+     LEFT JOIN lirva_mat.unidade_conversao u ON u.codigo_material = $1 AND u.unidade = $3 $$;
+
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva_mat TO lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva_fis, lirva_fin, lirva_mat, lirva_ger, lirva_ven, lirva_nfe TO lirva_user;

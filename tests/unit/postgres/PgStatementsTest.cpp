@@ -69,6 +69,20 @@ void expectSameRows(db::Query& embedded, db::Query& postgres, const std::string&
         }
 }
 
+// One statement on both servers: the same rows and the same field types.
+void expectSameOnBothServers(const char* sql)
+{
+    db::Query e("Data_Base"), p("pg_dre");
+    for (db::Query* q : {&e, &p}) {
+        q->setSqlText(sql);
+        q->open();
+    }
+    expectSameRows(e, p, sql);
+    for (int c = 0; c < e.fieldCount(); ++c)
+        EXPECT_EQ(p.field(c).dataType(), e.field(c).dataType())
+            << sql << ": " << e.field(c).fieldName();
+}
+
 class PgStatements : public ::testing::Test
 {
 protected:
@@ -191,17 +205,8 @@ TEST_F(PgStatements, ComputedNumbersReadAlikeOnBothServers)
         "order by h.id_historico_ocorrencia",
         "select x.* from (select count(*) n from lirva_mat.material) x",
     };
-    for (const char* sql : statements) {
-        db::Query e("Data_Base"), p("pg_dre");
-        for (db::Query* q : {&e, &p}) {
-            q->setSqlText(sql);
-            q->open();
-        }
-        expectSameRows(e, p, sql);
-        for (int c = 0; c < e.fieldCount(); ++c)
-            EXPECT_EQ(p.field(c).dataType(), e.field(c).dataType())
-                << sql << ": " << e.field(c).fieldName();
-    }
+    for (const char* sql : statements)
+        expectSameOnBothServers(sql);
     // A decimal comma, the session's setting.
     db::Query q("pg_dre");
     q.setSqlText("select h.complemento * 2, 1 - h.complemento, h.complemento / 2 "
@@ -211,6 +216,41 @@ TEST_F(PgStatements, ComputedNumbersReadAlikeOnBothServers)
     EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 0.2);
     EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 0.9);
     EXPECT_DOUBLE_EQ(q.field(2).asFloat(), 0.05);
+}
+
+// On PostgreSQL a look-up function inside an aggregate's argument is joined
+// as its one-row table form; elsewhere it stays a call. Both must give the
+// function's own figures, nulls included.
+TEST_F(PgStatements, LookUpsInsideAggregatesGiveTheFunctionsFigures)
+{
+    const char* const statements[] = {
+        // Grouped, the same sum in the select list and in HAVING.
+        "select i.sequencial_nota_entrada, sum(lirva_mat.pkg_conta_corrente_estoque."
+        "quantidade_convertida(i.codigo_material, i.quantidade, i.unidade_entrada)) q "
+        "from lirva_mat.item_entrada i group by i.sequencial_nota_entrada "
+        "having sum(lirva_mat.pkg_conta_corrente_estoque.quantidade_convertida("
+        "i.codigo_material, i.quantidade, i.unidade_entrada)) > 0 order by 1",
+        // Null arguments from an outer join.
+        "select sum(lirva_mat.pkg_conta_corrente_estoque.quantidade_convertida("
+        "m.codigo_material, u.fator, u.unidade)) q, count(*) n "
+        "from lirva_mat.material m, lirva_mat.unidade_conversao u "
+        "where u.codigo_material(+) = m.codigo_material",
+        // Outside an aggregate in a grouped block, and under a window.
+        "select i.codigo_material, i.unidade_entrada, lirva_mat.pkg_conta_corrente_estoque."
+        "quantidade_convertida(i.codigo_material, 2, i.unidade_entrada) dois, count(*) n "
+        "from lirva_mat.item_entrada i group by i.codigo_material, i.unidade_entrada "
+        "order by 1, 2",
+        "select i.sequencial_item_entrada, sum(lirva_mat.pkg_conta_corrente_estoque."
+        "quantidade_convertida(i.codigo_material, i.quantidade, i.unidade_entrada)) over () t "
+        "from lirva_mat.item_entrada i order by 1",
+        // In a correlated sub-query.
+        "select m.codigo_material, (select sum(lirva_mat.pkg_conta_corrente_estoque."
+        "quantidade_convertida(i.codigo_material, i.quantidade, i.unidade_entrada)) "
+        "from lirva_mat.item_entrada i where i.codigo_material = m.codigo_material) q "
+        "from lirva_mat.material m order by 1",
+    };
+    for (const char* sql : statements)
+        expectSameOnBothServers(sql);
 }
 
 } // namespace

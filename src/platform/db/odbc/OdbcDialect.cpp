@@ -72,9 +72,11 @@ std::shared_ptr<const Translation> OraclePassThrough::translate(const std::strin
     return t;
 }
 
-// The suite's tables that hold one session's rows (suite/postgresql).
+// The suite's tables that hold one session's rows, and its look-up functions
+// that also have a one-row table form (suite/postgresql).
 PostgresDialect::PostgresDialect(std::vector<sqlite::ServerObject> catalog)
-    : m_translator(std::move(catalog), {"lirva.clausula_in", "lirva.lirva_session"})
+    : m_translator(std::move(catalog), {"lirva.clausula_in", "lirva.lirva_session"},
+                   {"lirva_mat.pkg_conta_corrente_estoque.quantidade_convertida"})
 {
 }
 

@@ -268,8 +268,10 @@ class Emitter
 {
 public:
     Emitter(std::string_view sql, const CatalogIndex& catalog,
-            const std::set<std::string>& sessionTables, SchemaTypes* schema)
-        : m_sql(sql), m_catalog(catalog), m_sessionTables(sessionTables), m_schema(schema)
+            const std::set<std::string>& sessionTables, SchemaTypes* schema,
+            const std::set<std::string>& lookupFunctions)
+        : m_sql(sql), m_catalog(catalog), m_sessionTables(sessionTables), m_schema(schema),
+          m_lookupFunctions(lookupFunctions)
     {
     }
 
@@ -423,6 +425,25 @@ private:
 
         const bool checkSingleRow = m_checkSingleRow;
         m_checkSingleRow = false;
+        // Look-ups joined laterally (lookupCall), for this block alone.
+        Laterals laterals;
+        laterals.allowed =
+            !(b.from.size() == 1 && isDual(b.from[0]) && b.from[0].alias.text.empty());
+        Laterals* outerLaterals = m_laterals;
+        const int outerAggregateDepth = m_aggregateDepth;
+        m_laterals = &laterals;
+        m_aggregateDepth = 0;
+        struct RestoreLaterals
+        {
+            Emitter& e;
+            Laterals* laterals;
+            int depth;
+            ~RestoreLaterals()
+            {
+                e.m_laterals = laterals;
+                e.m_aggregateDepth = depth;
+            }
+        } restore{*this, outerLaterals, outerAggregateDepth};
         std::string out = b.distinct ? "SELECT DISTINCT " : "SELECT ";
         for (std::size_t i = 0; i < b.items.size(); ++i) {
             if (i > 0)
@@ -433,28 +454,33 @@ private:
         std::vector<const Expr*> remaining;
         const int dualsOutside = m_dualNamed;
         m_dualNamed = 0;
-        const std::string from = fromClause(b, remaining);
+        std::string from = fromClause(b, remaining);
         m_dualNamed = dualsOutside;
-        if (!from.empty())
-            out += " FROM " + from;
+        std::string rest;
         if (!remaining.empty()) {
-            out += " WHERE ";
+            rest += " WHERE ";
             for (std::size_t i = 0; i < remaining.size(); ++i) {
                 if (i > 0)
-                    out += " AND ";
-                out += expr(*remaining[i]);
+                    rest += " AND ";
+                rest += expr(*remaining[i]);
             }
         }
         if (!b.groupBy.empty()) {
-            out += " GROUP BY ";
+            rest += " GROUP BY ";
             for (std::size_t i = 0; i < b.groupBy.size(); ++i) {
                 if (i > 0)
-                    out += ", ";
-                out += expr(*b.groupBy[i]);
+                    rest += ", ";
+                rest += expr(*b.groupBy[i]);
             }
         }
         if (b.having)
-            out += " HAVING " + expr(*b.having);
+            rest += " HAVING " + expr(*b.having);
+        // Exactly one row each: joined to every row, they change no count.
+        for (std::size_t i = 0; i < laterals.calls.size(); ++i)
+            from += ", LATERAL " + laterals.calls[i] + " AS lirva_linha_" + std::to_string(i + 1);
+        if (!from.empty())
+            out += " FROM " + from;
+        out += rest;
         m_typeScopes.pop_back();
         m_scopes.pop_back();
         return out;
@@ -1184,8 +1210,15 @@ private:
                     needArgs(e, fn, 1, 1);
                 if (!e.args.empty() && e.args[0]->kind == Expr::Kind::Star && fn != "count")
                     throw DatabaseError("ORA-00936: missing expression (" + upper(fn) + "(*))");
-                return fn + "(" + std::string(e.distinct ? "DISTINCT " : "") +
-                       argumentList(e.args) + ")" + window(e);
+                // A window's arguments are evaluated after the grouping:
+                // only a plain aggregate's are the rows'.
+                if (!e.over)
+                    ++m_aggregateDepth;
+                std::string args = argumentList(e.args);
+                if (!e.over)
+                    --m_aggregateDepth;
+                return fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + args + ")" +
+                       window(e);
             }
             if (e.over)
                 throw DatabaseError("ORA-30483: window functions are not allowed here (" +
@@ -1205,7 +1238,42 @@ private:
         if (e.over)
             throw DatabaseError("ORA-30483: window functions are not allowed here (" +
                                 dottedOracle(e.names) + ")");
+        if (std::optional<std::string> joined = lookupCall(e, *object))
+            return *joined;
         return postgresNameOf(object->oracleName) + "(" + argumentList(e.args) + ")";
+    }
+
+    struct Laterals
+    {
+        bool allowed = false;
+        std::vector<std::string> calls; // each once, in the order first met
+    };
+
+    // A look-up function's call inside an aggregate's argument, as the value
+    // of its one-row table form joined laterally to the block's rows.
+    std::optional<std::string> lookupCall(const Expr& e, const ServerObject& object)
+    {
+        if (!m_laterals || !m_laterals->allowed || m_aggregateDepth == 0 ||
+            !m_lookupFunctions.count(lower(object.oracleName)))
+            return std::nullopt;
+        bool plain = true;
+        for (const ExprPtr& a : e.args)
+            visitLevel(*a, [&](const Expr& x) {
+                if (x.kind == Expr::Kind::Subquery || x.kind == Expr::Kind::Exists ||
+                    x.kind == Expr::Kind::InQuery || x.over ||
+                    (x.kind == Expr::Kind::Call && x.names.size() == 1 &&
+                     aggregateNames.count(lower(x.names[0].text))))
+                    plain = false;
+            });
+        if (!plain)
+            return std::nullopt;
+        const std::string call =
+            postgresNameOf(object.oracleName) + "__linha(" + argumentList(e.args) + ")";
+        auto& calls = m_laterals->calls;
+        auto at = std::find(calls.begin(), calls.end(), call);
+        if (at == calls.end())
+            at = calls.insert(calls.end(), call);
+        return "lirva_linha_" + std::to_string(at - calls.begin() + 1) + ".valor";
     }
 
     std::optional<std::string> builtin(const Expr& e, const std::string& fn)
@@ -1478,6 +1546,9 @@ private:
     const std::set<std::string>& m_sessionTables;
     std::vector<std::vector<Name>> m_scopes;
     SchemaTypes* m_schema = nullptr;
+    const std::set<std::string>& m_lookupFunctions;
+    Laterals* m_laterals = nullptr; // the block being written
+    int m_aggregateDepth = 0;       // inside an aggregate's arguments in it
     std::vector<std::vector<TypedTable>> m_typeScopes;
     mutable std::map<std::pair<std::string, std::string>, std::optional<TableColumns>>
         m_tableColumns;
@@ -1491,9 +1562,10 @@ private:
 
 Translation emitPostgres(const ast::Statement& statement, std::string_view oracleSql,
                          const std::unordered_map<std::string, ServerObject>& catalog,
-                         const std::set<std::string>& sessionTables, SchemaTypes* schema)
+                         const std::set<std::string>& sessionTables, SchemaTypes* schema,
+                         const std::set<std::string>& lookupFunctions)
 {
-    Emitter emitter(oracleSql, catalog, sessionTables, schema);
+    Emitter emitter(oracleSql, catalog, sessionTables, schema, lookupFunctions);
     return emitter.run(statement);
 }
 
@@ -1510,8 +1582,9 @@ std::string postgresNameOf(const std::string& oracleName)
 }
 
 PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog,
-                                       std::set<std::string> sessionTables)
-    : m_sessionTables(std::move(sessionTables))
+                                       std::set<std::string> sessionTables,
+                                       std::set<std::string> lookupFunctions)
+    : m_sessionTables(std::move(sessionTables)), m_lookupFunctions(std::move(lookupFunctions))
 {
     for (ServerObject& object : catalog) {
         const std::string key = lower(object.oracleName);
@@ -1522,7 +1595,8 @@ PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog,
 Translation PostgresTranslator::translateUncached(const std::string& oracleSql,
                                                   SchemaTypes* schema) const
 {
-    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog, m_sessionTables, schema);
+    return emitPostgres(parseOracle(oracleSql), oracleSql, m_catalog, m_sessionTables, schema,
+                        m_lookupFunctions);
 }
 
 std::shared_ptr<const Translation> PostgresTranslator::translate(const std::string& oracleSql,
