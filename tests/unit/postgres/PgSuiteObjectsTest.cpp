@@ -201,6 +201,28 @@ TEST_F(PgSuite, SessionSettingsCompanyAndPermission)
               "nenhuma");
 }
 
+TEST_F(PgSuite, ARollbackUndoesTheDataButNotTheSessionsSettings)
+{
+    session.setParams(params(user, kUserPassword));
+    run(session, std::string("SET ROLE LIRVA_USER IDENTIFIED BY ") + kRolePassword);
+    // The settings are made inside an open transaction, which then rolls back.
+    run(session, "insert into lirva.clausula_in (chave, numero) values (5, 1)");
+    run(session, "BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
+    run(session, "BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(2); END;");
+    session.connection().rollback();
+
+    EXPECT_EQ(one(session, "select count(*) from lirva.clausula_in where chave = 5"), "0");
+    EXPECT_EQ(one(session, "select lirva.pkg_lirva.get_empresa from dual"), "2");
+    EXPECT_EQ(one(session, "select to_char(1234.5, '9G990D00') || '|' || "
+                           "to_char(to_date('05/03/2024'), 'YYYY-MM-DD') from dual"),
+              " 1.234,50|2024-03-05");
+    EXPECT_EQ(one(session, "select razao_social from lirva_fis.empresa where codigo_empresa = 2"),
+              "Filial");
+    // A rollback with nothing open changes nothing either.
+    session.connection().rollback();
+    EXPECT_EQ(one(session, "select lirva.pkg_lirva.get_empresa from dual"), "2");
+}
+
 TEST_F(PgSuite, SelectionListsArePrivateToEachSessionAndTakeNoLock)
 {
     logIn(session);

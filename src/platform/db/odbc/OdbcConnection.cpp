@@ -249,8 +249,19 @@ void OdbcConnection::commit()
 
 void OdbcConnection::rollback()
 {
-    if (!m_emulate || m_inTransaction)
-        endTransaction(false);
+    if (m_emulate && !m_inTransaction)
+        return;
+    // Oracle's rollback undoes the data, never the session's settings: read
+    // them before, put them back after.
+    std::string restore;
+    if (const char* query = m_emulate ? m_dialect->sessionSettingsQuery() : nullptr) {
+        OdbcStatementHandle h(*this);
+        h.execDirect(query);
+        restore = h.firstText();
+    }
+    endTransaction(false);
+    if (!restore.empty())
+        exec(restore);
 }
 
 OdbcConnection::Guard OdbcConnection::beforeStatement(bool change)

@@ -42,6 +42,11 @@ public:
     // A query whose one value is 1 when the open transaction has written
     // something, 0 when not; null when the server cannot tell.
     virtual const char* pendingWritesProbe() const { return nullptr; }
+    // A query whose one value is a statement that sets the session's own
+    // settings back as they are now: those Oracle keeps outside transactions
+    // (the enabled role, the current company, the national settings) but the
+    // server undoes with a rollback. Null when the server keeps them itself.
+    virtual const char* sessionSettingsQuery() const { return nullptr; }
     // Options of the ODBC driver this dialect needs, added to the site's
     // connection string.
     virtual std::string connectionOptions() const { return {}; }
@@ -130,6 +135,17 @@ public:
     std::vector<std::string> changedTables(const Translation& translation) const override;
     void refreshStatistics(OdbcConnection& connection,
                            const std::vector<std::string>& tables) override;
+    // The role, the national settings and the current company of
+    // suite/postgresql are settings of the session, which PostgreSQL undoes
+    // when the transaction that made them rolls back.
+    const char* sessionSettingsQuery() const override
+    {
+        return "SELECT 'SELECT ' || string_agg(format('set_config(%L, %L, false)', n, v), ', ' "
+               "ORDER BY o) FROM (SELECT n, o, current_setting(n, true) AS v FROM unnest("
+               "ARRAY['role', 'DateStyle', 'lirva.nls_date_format', 'lirva.nls_decimal', "
+               "'lirva.nls_group', 'lirva.empresa']) WITH ORDINALITY AS s(n, o)) settings "
+               "WHERE v IS NOT NULL";
+    }
 
 private:
     sqlite::PostgresTranslator m_translator;

@@ -8,6 +8,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -115,6 +116,31 @@ bool OdbcStatementHandle::firstIntegerIsOne()
     if (!ok(SQLGetData(m_stmt, 1, SQL_C_SBIGINT, &v, 0, &indicator)))
         raise();
     return indicator != SQL_NULL_DATA && v == 1;
+}
+
+std::string OdbcStatementHandle::firstText()
+{
+    if (!ok(SQLFetch(m_stmt)))
+        return {};
+    std::u16string text;
+    SQLWCHAR chunk[512];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(m_stmt, 1, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA || indicator == SQL_NULL_DATA)
+            break;
+        if (!ok(rc))
+            raise();
+        // A chunk holds at most its size less the terminating null.
+        const std::size_t room = sizeof chunk / sizeof chunk[0] - 1;
+        const std::size_t n = indicator == SQL_NO_TOTAL
+                                  ? room
+                                  : std::min(room, std::size_t(indicator) / sizeof(SQLWCHAR));
+        text.append(reinterpret_cast<const char16_t*>(chunk), n);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return toUtf8(text);
 }
 
 void OdbcStatementHandle::raise() const

@@ -30,6 +30,9 @@ public:
     void execDirect(const std::string& sql);
     // Fetches the first row and tells whether its first value is 1.
     bool firstIntegerIsOne();
+    // Fetches the first row and gives its first value as text; empty when
+    // there is no row or the value is null.
+    std::string firstText();
     [[noreturn]] void raise() const;
 
 private:
