@@ -219,9 +219,11 @@ class Tour:
 
     def screen(self):
         """A fingerprint of the whole screen."""
-        raw = subprocess.run(["xwd", "-root", "-silent"], env=self.env, check=True,
-                             capture_output=True).stdout
-        return hashlib.sha1(raw).hexdigest()
+        done = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True)
+        if done.returncode != 0:
+            raise RuntimeError("xwd ended with %d: %s" % (
+                done.returncode, done.stderr.decode(errors="replace").strip()))
+        return hashlib.sha1(done.stdout).hexdigest()
 
     def settled(self, different_from=None):
         """Waits until the screen stops changing (and differs from a given
