@@ -53,7 +53,7 @@ public:
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const char* declared = sqlite3_column_decltype(stmt, c);
             columns[sqlite3_column_name(stmt, c)] =
-                declared && std::string(declared).find("DATE") != std::string::npos;
+                declared ? columnKindOf(declared) : ColumnKind::Other;
         }
         sqlite3_finalize(stmt);
         return columns;

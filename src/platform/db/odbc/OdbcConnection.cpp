@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace lirva::db::odbc {
@@ -161,7 +162,7 @@ OdbcConnection::~OdbcConnection()
 namespace {
 
 // The declared types of a table as the server's catalog tells them, for the
-// translator to know a DATE column as a date.
+// translator to know a DATE column as a date and a text column as text.
 class ServerColumnTypes : public sqlite::SchemaTypes
 {
 public:
@@ -196,8 +197,11 @@ public:
             for (char& c : lowered)
                 if (c >= 'A' && c <= 'Z')
                     c = char(c - 'A' + 'a');
-            columns[lowered] = statement.value(1).toDouble() != 0.0 ||
-                               (statement.value(1).isText() && statement.value(1).text() == "1");
+            const Variant kind = statement.value(1);
+            const int code = kind.isText() ? std::atoi(kind.text().c_str()) : int(kind.toDouble());
+            columns[lowered] = code == 1   ? sqlite::ColumnKind::Date
+                               : code == 2 ? sqlite::ColumnKind::Text
+                                           : sqlite::ColumnKind::Other;
         }
         if (columns.empty()) // no such table
             return std::nullopt;

@@ -54,7 +54,8 @@ public:
     virtual std::string loginName(const std::string& user) const { return user; }
     // A query listing a table's columns, the table named by the parameter
     // :T (a quoted, possibly qualified name): each row the column's name and
-    // 1 for a date, else 0. Null when the dialect translates nothing.
+    // 1 for a date, 2 for a text, else 0. Null when the dialect translates
+    // nothing.
     virtual const char* columnTypesQuery() const { return nullptr; }
     // Right after the login, before the first statement.
     virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
@@ -108,7 +109,9 @@ public:
     const char* columnTypesQuery() const override
     {
         return "SELECT a.attname, CASE WHEN a.atttypid IN ('date'::regtype, "
-               "'timestamp'::regtype, 'timestamptz'::regtype) THEN 1 ELSE 0 END "
+               "'timestamp'::regtype, 'timestamptz'::regtype) THEN 1 "
+               "WHEN a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype) "
+               "THEN 2 ELSE 0 END "
                "FROM pg_catalog.pg_attribute a WHERE a.attrelid = pg_catalog.to_regclass(:T) "
                "AND a.attnum > 0 AND NOT a.attisdropped";
     }

@@ -22,6 +22,20 @@ std::string lowerName(const std::string& s)
 
 } // namespace
 
+ColumnKind columnKindOf(std::string_view declaredType)
+{
+    std::string type(declaredType);
+    for (char& c : type)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    auto has = [&](const char* word) { return type.find(word) != std::string::npos; };
+    if (has("DATE") || has("TIME"))
+        return ColumnKind::Date;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return ColumnKind::Text;
+    return ColumnKind::Other;
+}
+
 OracleTranslator::OracleTranslator(std::vector<ServerObject> catalog)
     : m_catalog(std::move(catalog))
 {

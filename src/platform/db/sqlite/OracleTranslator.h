@@ -12,17 +12,30 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace lirva::db::sqlite {
 
-// A table's columns by lower-case name: true for a column declared as a date.
-using TableColumns = std::map<std::string, bool>;
+// What a column's declared type tells the translator.
+enum class ColumnKind {
+    Other, // a number, or anything else the translator does not tell apart
+    Date,  // DATE, TIMESTAMP
+    Text,  // VARCHAR2, CHAR, CLOB and their kin
+};
+
+// A table's columns by lower-case name.
+using TableColumns = std::map<std::string, ColumnKind>;
+
+// The kind of a declared type by SQLite's rule for affinities (a name with
+// CHAR, CLOB or TEXT is text), a name with DATE or TIME a date.
+ColumnKind columnKindOf(std::string_view declaredType);
 
 // What the translator asks the database about the tables a statement reads,
 // so that a DATE column is known as a date (to_char without a format, max(),
-// a text compared with it, the type of the result column).
+// a text compared with it, the type of the result column) and a text column
+// in arithmetic is read as a number in the session's settings.
 class SchemaTypes
 {
 public:

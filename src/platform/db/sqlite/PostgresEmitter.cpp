@@ -1121,7 +1121,7 @@ private:
                     continue;
                 auto c = columns->find(column);
                 if (c != columns->end())
-                    return c->second;
+                    return c->second == ColumnKind::Date;
             }
         }
         return false;

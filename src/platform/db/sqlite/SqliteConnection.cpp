@@ -186,9 +186,7 @@ public:
             const char* declared = sqlite3_column_decltype(stmt, c);
             if (!name)
                 continue;
-            const std::string type = declared ? upperName(declared) : std::string();
-            columns[lowerName(name)] =
-                type.find("DATE") != std::string::npos || type.find("TIME") != std::string::npos;
+            columns[lowerName(name)] = declared ? columnKindOf(declared) : ColumnKind::Other;
         }
         sqlite3_finalize(stmt);
         return columns;

@@ -755,7 +755,7 @@ private:
             if (e.text == "NOT")
                 return "(NOT " + expr(*e.args[0]) + ")";
             if (e.text == "-")
-                return "(-" + expr(*e.args[0]) + ")";
+                return "(-" + arithmeticOperand(*e.args[0]) + ")";
             return expr(*e.args[0]);
         case Expr::Kind::Binary:
             return binary(e);
@@ -905,18 +905,49 @@ private:
             links.push_back(first);
             first = first->args[0].get();
         }
-        std::string out = expr(*first);
+        const bool arithmetic = family == 1 || family == 2;
+        std::string out = arithmetic ? arithmeticOperand(*first) : expr(*first);
         for (auto it = links.rbegin(); it != links.rend(); ++it) {
             const Expr& link = **it;
             if (link.text == "/") {
+                // ora_divide reads a text as a number itself.
                 if (divisionNeedsCall(link)) // only the outermost link can be one
                     return "ora_divide(" + out + ", " + expr(*link.args[1]) + ")";
                 out += " / " + divisor(*link.args[1]);
             } else {
-                out += " " + link.text + " " + expr(*link.args[1]);
+                out += " " + link.text + " " +
+                       (arithmetic ? arithmeticOperand(*link.args[1]) : expr(*link.args[1]));
             }
         }
         return out;
+    }
+
+    // Oracle reads a text operand of arithmetic as a number in the session's
+    // settings (its decimal separator), and refuses a text that is not one;
+    // SQLite would read the text's leading digits. Numbers stay as they are.
+    std::string arithmeticOperand(const Expr& e)
+    {
+        if (isTextOperand(e))
+            return "to_number(" + expr(e) + ")";
+        return expr(e);
+    }
+
+    // Text by construction (a literal, a text function, a concatenation) or
+    // by a column's declared type; NVL and COALESCE take their first
+    // argument's type, as in Oracle.
+    bool isTextOperand(const Expr& e) const
+    {
+        if (isText(e) || (e.kind == Expr::Kind::Binary && e.text == "||"))
+            return true;
+        if (e.kind == Expr::Kind::Column)
+            return !functionWithoutParentheses(e) && columnKind(e) == ColumnKind::Text;
+        if (e.kind == Expr::Kind::Call && e.names.size() == 1 && !e.names[0].quoted && !e.over &&
+            !e.args.empty()) {
+            const std::string fn = lower(e.names[0].text);
+            if (fn == "nvl" || fn == "coalesce")
+                return isTextOperand(*e.args[0]);
+        }
+        return false;
     }
 
     // A text compared with a date is read as a date in the session's format,
@@ -949,7 +980,7 @@ private:
             if (value != 0.0)
                 return realLiteral(value);
         }
-        const std::string r = expr(right);
+        const std::string r = arithmeticOperand(right);
         return "(CASE " + r + " WHEN 0 THEN ora_zero_divisor() ELSE " + r + " + 0.0 END)";
     }
 
@@ -1047,12 +1078,12 @@ private:
         return it->second;
     }
 
-    // A column of a table in scope declared as a date. The innermost scope
+    // The declared kind of a column of a table in scope. The innermost scope
     // that has the column decides, as for the name's resolution.
-    bool columnIsDate(const Expr& e) const
+    ColumnKind columnKind(const Expr& e) const
     {
         if (!m_schema || e.names.empty() || e.names.size() > 4 || e.outerJoin)
-            return false;
+            return ColumnKind::Other;
         const std::string column = lower(e.names.back().text);
         for (auto scope = m_typeScopes.rbegin(); scope != m_typeScopes.rend(); ++scope) {
             for (const TypedTable& t : *scope) {
@@ -1060,7 +1091,7 @@ private:
                     continue;
                 if (!t.table) {
                     if (e.names.size() >= 2)
-                        return false;
+                        return ColumnKind::Other;
                     continue;
                 }
                 const std::optional<TableColumns>& columns = columnsOf(*t.table);
@@ -1071,8 +1102,10 @@ private:
                     return c->second;
             }
         }
-        return false;
+        return ColumnKind::Other;
     }
+
+    bool columnIsDate(const Expr& e) const { return columnKind(e) == ColumnKind::Date; }
 
     // Date-typed by construction or by a column's declared type.
     bool isDate(const Expr& e) const
