@@ -188,7 +188,8 @@ TEST_F(PgStatements, TheWindowsChainGivesTheSameFiguresOnBothServers)
 // Oracle's numbers are one type: whatever a statement computes reads as a
 // float on the embedded server, and a text in arithmetic is read as a number
 // under the session's settings. PostgreSQL has integers of its own (count,
-// a literal, a product of integer keys) and no text arithmetic.
+// a literal, a product of integer keys) and no text arithmetic; SQLite reads
+// a text by its leading digits.
 TEST_F(PgStatements, ComputedNumbersReadAlikeOnBothServers)
 {
     const char* const statements[] = {
@@ -197,25 +198,25 @@ TEST_F(PgStatements, ComputedNumbersReadAlikeOnBothServers)
         "case when m.codigo_material > 1 then 1 else 0 end caso "
         "from lirva_mat.material m, lirva_mat.almoxarifado a "
         "order by m.codigo_material, a.codigo_almoxarifado",
-        // '0,10' is left out: the embedded server reads a text by its leading
-        // digits there (0), where Oracle reads 0.1 (below).
         "select h.complemento * 2 dobro, h.complemento + h.id_historico_ocorrencia soma, "
         "100 / h.complemento razao, h.complemento / 2 metade "
-        "from lirva_fin.historico_ocorrencia h where h.complemento <> '0,10' "
-        "order by h.id_historico_ocorrencia",
+        "from lirva_fin.historico_ocorrencia h order by h.id_historico_ocorrencia",
         "select x.* from (select count(*) n from lirva_mat.material) x",
     };
     for (const char* sql : statements)
         expectSameOnBothServers(sql);
-    // A decimal comma, the session's setting.
-    db::Query q("pg_dre");
-    q.setSqlText("select h.complemento * 2, 1 - h.complemento, h.complemento / 2 "
-                 "from lirva_fin.historico_ocorrencia h where h.complemento = '0,10'");
-    q.open();
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 0.2);
-    EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 0.9);
-    EXPECT_DOUBLE_EQ(q.field(2).asFloat(), 0.05);
+    // A decimal comma, the session's setting, on both servers.
+    for (const char* database : {"Data_Base", "pg_dre"}) {
+        SCOPED_TRACE(database);
+        db::Query q(database);
+        q.setSqlText("select h.complemento * 2, 1 - h.complemento, h.complemento / 2 "
+                     "from lirva_fin.historico_ocorrencia h where h.complemento = '0,10'");
+        q.open();
+        ASSERT_EQ(q.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(q.field(0).asFloat(), 0.2);
+        EXPECT_DOUBLE_EQ(q.field(1).asFloat(), 0.9);
+        EXPECT_DOUBLE_EQ(q.field(2).asFloat(), 0.05);
+    }
 }
 
 // On PostgreSQL a look-up function inside an aggregate's argument is joined
