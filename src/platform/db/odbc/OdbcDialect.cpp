@@ -210,6 +210,7 @@ void PostgresDialect::setRole(OdbcConnection& connection, const std::string& rol
                             {},
                             {},
                             {},
+                            {},
                             {}}));
     check.bind("ROLE_NAME", Variant::fromString(role));
     check.bind("ROLE_PASSWORD", Variant::fromString(password));

@@ -87,6 +87,10 @@ struct Translation
     std::vector<int> columnParameters;
     // The tables whose declared types the translation used.
     std::vector<ConsultedTable> consultedTables;
+    // Alongside parameterNames: true for a parameter written only as an
+    // operand of arithmetic, where Oracle reads a text as a number in the
+    // session's settings; the embedded server reads a text bound to it so.
+    std::vector<bool> numericParameters;
 };
 
 class OracleTranslator

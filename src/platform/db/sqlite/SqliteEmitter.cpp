@@ -268,6 +268,9 @@ public:
             break;
         }
         t.parameterNames = m_parameters;
+        for (const std::string& p : m_parameters)
+            t.numericParameters.push_back(m_arithmeticParameters.count(p) > 0 &&
+                                          m_otherParameters.count(p) == 0);
         for (auto& [key, columns] : m_tableColumns)
             t.consultedTables.push_back({key.first, key.second, columns});
         return t;
@@ -746,6 +749,7 @@ private:
             return realLiteral(*days);
         }
         case Expr::Kind::Parameter:
+            m_otherParameters.insert(upper(e.text));
             return parameter(e.text);
         case Expr::Kind::Column:
             return column(e);
@@ -927,6 +931,10 @@ private:
     // SQLite would read the text's leading digits. Numbers stay as they are.
     std::string arithmeticOperand(const Expr& e)
     {
+        if (e.kind == Expr::Kind::Parameter) {
+            m_arithmeticParameters.insert(upper(e.text));
+            return parameter(e.text);
+        }
         if (isTextOperand(e))
             return "to_number(" + expr(e) + ")";
         return expr(e);
@@ -1473,6 +1481,10 @@ private:
     const CatalogIndex& m_catalog;
     std::vector<std::vector<Name>> m_scopes;
     std::vector<std::string> m_parameters;
+    // Upper-case names of the parameters written as operands of arithmetic,
+    // and of those written anywhere else.
+    std::set<std::string> m_arithmeticParameters;
+    std::set<std::string> m_otherParameters;
     bool m_checkSingleRow = false; // the next block is a scalar sub-query to check
     SchemaTypes* m_schema = nullptr;
     std::vector<std::vector<TypedTable>> m_typeScopes;

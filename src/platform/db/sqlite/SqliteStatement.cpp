@@ -3,10 +3,13 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/OracleFormats.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <sqlite3.h>
 
 namespace lirva::db::sqlite {
@@ -171,6 +174,21 @@ sqlite3_stmt* SqliteStatement::prepareOne(const std::string& sql)
     return stmt;
 }
 
+// A text bound to a parameter that is only an operand of arithmetic: Oracle
+// reads it as a number in the session's settings, and refuses it when it is
+// not one (here when the statement runs, even if no row needs it).
+int SqliteStatement::bindNumber(sqlite3_stmt* stmt, int index, const std::string& text,
+                                std::string_view name)
+{
+    const std::optional<double> number =
+        parseOracleNumber(text, m_connection.state().decimalSeparator);
+    if (!number)
+        throw DatabaseError("ORA-01722: invalid number (:" + upperName(name) + ")");
+    if (*number == std::trunc(*number) && std::fabs(*number) < 9.0e15)
+        return sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(*number));
+    return sqlite3_bind_double(stmt, index, *number);
+}
+
 void SqliteStatement::bindAll(sqlite3_stmt* stmt)
 {
     const auto& names = m_translation->parameterNames;
@@ -204,6 +222,9 @@ void SqliteStatement::bindAll(sqlite3_stmt* stmt)
                 // Oracle holds no empty text: '' is null.
                 if (v.text().empty())
                     rc = sqlite3_bind_null(stmt, p);
+                else if (i < m_translation->numericParameters.size() &&
+                         m_translation->numericParameters[i])
+                    rc = bindNumber(stmt, p, v.text(), name);
                 else
                     rc = sqlite3_bind_text64(stmt, p, v.text().data(), v.text().size(),
                                              SQLITE_TRANSIENT, SQLITE_UTF8);

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -39,6 +40,7 @@ private:
     void finish();
     sqlite3_stmt* prepareOne(const std::string& sql);
     void bindAll(sqlite3_stmt* stmt);
+    int bindNumber(sqlite3_stmt* stmt, int index, const std::string& text, std::string_view name);
     void runToEnd(sqlite3_stmt* stmt);
     void runBlock();
     void startQuery();
