@@ -364,6 +364,22 @@ void TF_Preview::NumEdit1Enter()
     if (m_generationTried && NumEdit1->enterReason() == Qt::ActiveWindowFocusReason)
         return;
     m_generationTried = true;
+    // Printing and exporting walk the report's pipelines themselves: not
+    // while the pages are still coming (the viewer answers the user between
+    // pages), or they would fail with the report busy.
+    struct Trabalhos
+    {
+        TF_Preview& w;
+        void habilita(bool on)
+        {
+            w.B_Imprime->setEnabled(on);
+            w.B_Exportar->setEnabled(on);
+            w.Imprime1->setEnabled(on);
+            w.Exportar1->setEnabled(on);
+        }
+        ~Trabalhos() { habilita(true); }
+    } trabalhos{*this};
+    trabalhos.habilita(false);
     ppViewer1->generate();
     Executed = true;
 }
@@ -506,7 +522,7 @@ void TF_Preview::B_ImprimeClick()
 
 void TF_Preview::B_ExportarClick()
 {
-    if (!m_report)
+    if (!m_report || ppViewer1->isGenerating())
         return;
     // The PDF export leaves the report set for its file; the window's print
     // button and its pages want it as it was.

@@ -132,6 +132,29 @@ TEST(TF_Preview, AFailingGenerationGoesToTheHandlerAndTheWindowStaysOpen)
     EXPECT_EQ(preview.ppViewer1->pageCount(), 5);
 }
 
+TEST(TF_Preview, PrintAndExportWaitUntilThePagesAreGenerated)
+{
+    // While the pages come, the window answers the user; printing or
+    // exporting then would walk the report a second time at once.
+    FivePages fixture;
+    TF_Preview preview;
+    std::vector<bool> enabledMeanwhile;
+    fixture.report.beforePrint = [&](lirva::report::Report&) {
+        enabledMeanwhile.push_back(preview.B_Exportar->isEnabled() ||
+                                   preview.B_Imprime->isEnabled() ||
+                                   preview.Exportar1->isEnabled() || preview.Imprime1->isEnabled());
+    };
+    preview.attachReport(&fixture.report);
+    preview.show();
+    preview.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return preview.executed(); }));
+    EXPECT_EQ(enabledMeanwhile, std::vector<bool>{false});
+    EXPECT_TRUE(preview.B_Exportar->isEnabled());
+    EXPECT_TRUE(preview.B_Imprime->isEnabled());
+    EXPECT_TRUE(preview.Exportar1->isEnabled());
+    EXPECT_TRUE(preview.Imprime1->isEnabled());
+}
+
 TEST(TF_Preview, ExecuteShowsModallyUntilTheUserCloses)
 {
     FivePages fixture;

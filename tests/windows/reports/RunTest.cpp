@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 
 using namespace lirva;
@@ -485,8 +486,15 @@ TEST_F(RunTest, PreviewExportsTheStatementWorkbookAndTheReport)
     janela->MemoEmpresa->setPlainText(QString::number(visiveis().front()));
     const QString caminho = m_dir.filePath(QStringLiteral("exportado"));
     bool exportou = false;
-    QTimer::singleShot(300, [&] {
+    // As a person does, the test waits for "Exportar" to be enabled: it is
+    // greyed while the pages are still coming (this callback may run between
+    // two of them, so it comes back later instead of waiting here).
+    std::function<void()> exporta = [&] {
         ASSERT_NE(F_Preview, nullptr);
+        if (!F_Preview->B_Exportar->isEnabled()) {
+            QTimer::singleShot(100, exporta);
+            return;
+        }
         QWidget* vista = F_Preview;
         QTimer::singleShot(300, [&] {
             TF_RelatorioExportar* d = F_RelatorioExportar;
@@ -502,7 +510,8 @@ TEST_F(RunTest, PreviewExportsTheStatementWorkbookAndTheReport)
         });
         QTest::mouseClick(F_Preview->B_Exportar, Qt::LeftButton);
         vista->close();
-    });
+    };
+    QTimer::singleShot(300, exporta);
     janela->B_Visualiza->click();
     ASSERT_TRUE(exportou);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
