@@ -231,6 +231,10 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
         if (starts.size() >= n)
             return resultText(ctx, s.substr(0, n < starts.size() ? starts[n] : s.size()));
         const std::vector<std::size_t> fillStarts = characterStarts(filler);
+        // A filler without a single character (stray bytes of a broken
+        // UTF-8 text) pads with nothing, as an empty one: null.
+        if (fillStarts.empty())
+            return sqlite3_result_null(ctx);
         std::string padding;
         for (std::size_t k = 0; k < n - starts.size(); ++k) {
             const std::size_t c = k % fillStarts.size();
