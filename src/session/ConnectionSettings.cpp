@@ -29,16 +29,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Reads the whole file through one descriptor, so the permissions checked are
-// those of the file actually read.
-std::string readOwnerOnlyFile(const std::string& path, bool& exists)
+// Reads the whole file through one descriptor (never through a link), so
+// the file checked is the file read. `what` names it in messages; an owner-
+// only file must belong to the user and be closed to group and others.
+// A missing file reads as empty, with `exists` false.
+std::string readFile(const std::string& path, const char* what, bool ownerOnly, bool& exists)
 {
     exists = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        throw SettingsError("Settings file " + path + " cannot be read: " + std::strerror(errno));
+        throw SettingsError(std::string(what) + " " + path +
+                            " cannot be read: " + std::strerror(errno));
     }
     exists = true;
     struct FdCloser
@@ -51,14 +54,15 @@ std::string readOwnerOnlyFile(const std::string& path, bool& exists)
     {
     };
     if (::fstat(fd, &info) != 0)
-        throw SettingsError("Settings file " + path + " cannot be read: " + std::strerror(errno));
+        throw SettingsError(std::string(what) + " " + path +
+                            " cannot be read: " + std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        throw SettingsError("Settings file " + path + " is not a regular file");
-    if (info.st_uid != ::geteuid())
-        throw SettingsError("Settings file " + path +
+        throw SettingsError(std::string(what) + " " + path + " is not a regular file");
+    if (ownerOnly && info.st_uid != ::geteuid())
+        throw SettingsError(std::string(what) + " " + path +
                             " belongs to another user; it holds passwords and is refused");
-    if (info.st_mode & (S_IRWXG | S_IRWXO))
-        throw SettingsError("Settings file " + path +
+    if (ownerOnly && (info.st_mode & (S_IRWXG | S_IRWXO)))
+        throw SettingsError(std::string(what) + " " + path +
                             " can be read or changed by other users; it holds passwords and is "
                             "refused (allow its owner only: chmod 600)");
 
@@ -69,7 +73,7 @@ std::string readOwnerOnlyFile(const std::string& path, bool& exists)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw SettingsError("Settings file " + path +
+            throw SettingsError(std::string(what) + " " + path +
                                 " cannot be read: " + std::strerror(errno));
         }
         if (n == 0)
@@ -99,43 +103,6 @@ void applyLine(ConnectionSettings& settings, std::string_view line)
         settings.rolePassword = value;
 }
 
-// First line of a database folder's role-password file; empty when the
-// folder has none.
-std::string readRolePasswordFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return {};
-        throw SettingsError("Role password file " + path +
-                            " cannot be read: " + std::strerror(errno));
-    }
-    struct FdCloser
-    {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        throw SettingsError("Role password file " + path + " is not a regular file");
-    char buffer[256];
-    std::string content;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw SettingsError("Role password file " + path +
-                                " cannot be read: " + std::strerror(errno));
-        if (n == 0 || content.size() > 4096)
-            break;
-        content.append(buffer, std::size_t(n));
-    }
-    return std::string(trimmed(content.substr(0, content.find('\n'))));
-}
-
 } // namespace
 
 std::string ConnectionSettings::rolePasswordFor(const std::string& serverName) const
@@ -149,7 +116,11 @@ std::string ConnectionSettings::rolePasswordFor(const std::string& serverName) c
     std::string folder = serverName.substr(embedded.size());
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return readRolePasswordFile(folder + "/role_password");
+    // Its first line; the folder's permissions decide who may read it.
+    bool exists = false;
+    const std::string content =
+        readFile(folder + "/role_password", "Role password file", false, exists);
+    return std::string(trimmed(std::string_view(content).substr(0, content.find('\n'))));
 }
 
 std::string ConnectionSettings::filePath()
@@ -173,7 +144,7 @@ ConnectionSettings ConnectionSettings::loadFile(const std::string& path)
     if (path.empty())
         return settings;
     bool exists = false;
-    const std::string content = readOwnerOnlyFile(path, exists);
+    const std::string content = readFile(path, "Settings file", true, exists);
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
