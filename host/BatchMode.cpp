@@ -214,6 +214,11 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         err(QString::fromStdString(error.what()));
         return kBatchError;
     }
+    // Without a file the run would show its preview, which nobody closes.
+    if (!options.print && pdfFile.isEmpty()) {
+        err(QStringLiteral("--pdf %1: no file to write the report to").arg(options.pdfFile));
+        return kBatchError;
+    }
 
     try {
         openWindow();
@@ -262,7 +267,14 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     window->setProperty("lirvaRelatorioGravado", false);
     window->setProperty("lirvaPeriodoRecusado", false);
 
+    // Nobody is there to close a window: any modal one that a failure opens
+    // (the error dialog, a preview) is read and closed from inside its loop,
+    // so the run ends whatever fails.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&witness] { closeModals(witness); });
+    closer.start(100);
     botao->click();
+    closer.stop();
     QApplication::processEvents();
 
     int code = kBatchWritten;

@@ -8,7 +8,8 @@
 //
 // Exit codes: 0 the report was written, 2 the window refused the period (a
 // start after the end; its message on stderr), 3 no data (the window's message
-// on stderr), 1 any error (the error dialog's message on stderr).
+// on stderr), 1 any error (the error dialog's message on stderr), 64 a wrong
+// command line. No window is ever shown, whatever fails.
 
 #include <QDate>
 #include <QString>

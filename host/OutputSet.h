@@ -1,14 +1,17 @@
 #pragma once
 // The files one run writes, replaced together or not at all. Each target is
-// checked before anything runs: an existing path that is not a regular file
-// (a folder, a device, a pipe) is refused, and so is one path named twice.
-// The run writes to temporaries beside the targets (same folder, so that a
-// rename replaces the file in one step); commit() renames them onto the
-// targets when the whole run succeeded, and a set destroyed without a commit
-// removes them, leaving every earlier file as it was.
+// checked before anything runs (db::OutputFile: links of other users, paths
+// that are not regular files, the database's own files) and one path named
+// twice is refused. The run writes to the temporaries beside the targets;
+// commit() puts them in place when the whole run succeeded, and a set
+// destroyed without a commit removes them, leaving every earlier file as it
+// was.
+
+#include "platform/db/OutputFile.h"
 
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -34,9 +37,9 @@ public:
     // run writes instead of the target. Throws OutputError.
     QString add(const QString& option, const QString& target);
 
-    // Renames every temporary onto its target. When one rename fails, the
-    // targets already replaced get their earlier files back and OutputError
-    // is thrown. Throws as well when a temporary was never written.
+    // Puts every temporary in place. When one fails, the targets already
+    // replaced get their earlier files back and OutputError is thrown.
+    // Throws as well when a temporary was never written.
     void commit();
 
     // Removes the temporaries; the targets stay as they were.
@@ -46,9 +49,8 @@ private:
     struct Entry
     {
         QString option;
-        QString target;    // the path written at the end (a link's target when it is one)
-        QString identity;  // for spotting one file named twice
-        QString temporary; // beside the target
+        QString identity; // for spotting one file named twice
+        std::unique_ptr<db::OutputFile> file;
     };
     std::vector<Entry> m_entries;
 };

@@ -11,6 +11,7 @@
 #include "suite/postgresql/PostgresSuite.h"
 
 #include "platform/db/EngineSession.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RuntimeDir.h"
 #include "suite/EmbeddedServer.h"
@@ -220,7 +221,7 @@ int main(int argc, char** argv)
                        companyOption, modelessOption, autoCloseOption, pluginOption,
                        failedPostingOption, lookupOption, singleOption});
     lirva::host::addBatchOptions(parser);
-    parser.process(app);
+    lirva::ui::processCommandLine(parser, app);
     const bool batch = lirva::host::batchRequested(parser);
     lirva::host::BatchOptions batchOptions;
     if (batch) {
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
             batchOptions = lirva::host::batchOptions(parser);
         } catch (const lirva::host::BatchUsageError& error) {
             say(QString::fromUtf8(error.what()));
-            return lirva::host::kBatchError;
+            return lirva::ui::kUsageExit;
         }
     }
     int batchCode = 0;
@@ -236,34 +237,34 @@ int main(int argc, char** argv)
     const QString lookupList = parser.value(lookupOption);
     if (parser.isSet(lookupOption) && !lirva::host::isLookupList(lookupList)) {
         say(QStringLiteral("--lookup takes companies or materials"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     if (int(failedPosting) + int(parser.isSet(lookupOption)) + int(batch) > 1) {
         say(QStringLiteral("--failed-posting, --lookup and the batch mode exclude each other"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     if (parser.isSet(singleOption) && !parser.isSet(lookupOption)) {
         say(QStringLiteral("--single goes with --lookup"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
 
     bool ok = false;
     const int language = parser.value(languageOption).toInt(&ok);
     if (!ok || language < 1 || language > 3) {
         say(QStringLiteral("--language takes 1, 2 or 3"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     const int company = parser.value(companyOption).toInt(&ok);
     if (!ok || company < 1) {
         say(QStringLiteral("--company takes a company code (a positive number)"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     int autoCloseMs = -1;
     if (parser.isSet(autoCloseOption)) {
         autoCloseMs = parser.value(autoCloseOption).toInt(&ok);
         if (!ok || autoCloseMs < 0) {
             say(QStringLiteral("--auto-close takes a delay in milliseconds"));
-            return 64;
+            return lirva::ui::kUsageExit;
         }
     } else if (headless && !batch) {
         // Nobody could close an offscreen window: the host does.

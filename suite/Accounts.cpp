@@ -1,6 +1,7 @@
 #include "suite/Accounts.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/PasswordHash.h"
 
 #include <cctype>
@@ -18,7 +19,7 @@ struct Statement
     Statement(sqlite3* connection, const char* sql) : db(connection)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
@@ -26,28 +27,31 @@ struct Statement
 
     Statement& text(int index, const std::string& value)
     {
-        sqlite3_bind_text(stmt, index, value.c_str(), int(value.size()), SQLITE_TRANSIENT);
+        db::sqlite::checkBind(
+            sqlite3_bind_text(stmt, index, value.c_str(), int(value.size()), SQLITE_TRANSIENT));
         return *this;
     }
     void run()
     {
         if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     bool exists()
     {
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
         return rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) != 0;
     }
 };
 
 void bindHash(sqlite3_stmt* stmt, const PasswordHash& hash, int first)
 {
-    sqlite3_bind_int(stmt, first, hash.iterations);
-    sqlite3_bind_blob(stmt, first + 1, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, first + 2, hash.hash.data(), int(hash.hash.size()), SQLITE_TRANSIENT);
+    db::sqlite::checkBind(sqlite3_bind_int(stmt, first, hash.iterations));
+    db::sqlite::checkBind(sqlite3_bind_blob(stmt, first + 1, hash.salt.data(),
+                                            int(hash.salt.size()), SQLITE_TRANSIENT));
+    db::sqlite::checkBind(sqlite3_bind_blob(stmt, first + 2, hash.hash.data(),
+                                            int(hash.hash.size()), SQLITE_TRANSIENT));
 }
 
 bool hasAdministratorColumn(sqlite3* db)
@@ -88,12 +92,12 @@ void insertUser(sqlite3* db, const std::string& user, const std::string& passwor
     insert.text(1, user);
     bindHash(insert.stmt, hash, 2);
     if (marked)
-        sqlite3_bind_int(insert.stmt, 5, administrator ? 1 : 0);
+        db::sqlite::checkBind(sqlite3_bind_int(insert.stmt, 5, administrator ? 1 : 0));
     if (sqlite3_step(insert.stmt) != SQLITE_DONE) {
         if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_PRIMARYKEY)
             throw DatabaseError("ORA-01920: user name '" + user +
                                 "' conflicts with another user or role name");
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/SuiteServer.h"
 
@@ -292,25 +293,30 @@ public:
     }
 
 private:
-    void bind(int i, int v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, long long v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); }
-    void bind(int i, const char* v) { sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT); }
+    void bind(int i, int v) { db::sqlite::checkBind(sqlite3_bind_int64(m_stmt, i, v)); }
+    void bind(int i, long long v) { db::sqlite::checkBind(sqlite3_bind_int64(m_stmt, i, v)); }
+    void bind(int i, double v) { db::sqlite::checkBind(sqlite3_bind_double(m_stmt, i, v)); }
+    void bind(int i, const char* v)
+    {
+        db::sqlite::checkBind(sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT));
+    }
     void bind(int i, const std::string& v)
     {
-        sqlite3_bind_text(m_stmt, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+        db::sqlite::checkBind(
+            sqlite3_bind_text(m_stmt, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT));
     }
-    void bind(int i, NullValue) { sqlite3_bind_null(m_stmt, i); }
+    void bind(int i, NullValue) { db::sqlite::checkBind(sqlite3_bind_null(m_stmt, i)); }
     void bind(int i, const std::vector<unsigned char>& v)
     {
-        sqlite3_bind_blob(m_stmt, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        db::sqlite::checkBind(
+            sqlite3_bind_blob(m_stmt, i, v.data(), int(v.size()), SQLITE_TRANSIENT));
     }
     template <typename T> void bind(int i, const std::optional<T>& v)
     {
         if (v)
             bind(i, *v);
         else
-            sqlite3_bind_null(m_stmt, i);
+            db::sqlite::checkBind(sqlite3_bind_null(m_stmt, i));
     }
 
     sqlite3* m_db;
@@ -343,7 +349,7 @@ long long scalarInt(sqlite3* db, const std::string& sql)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     long long value = 0;
     if (sqlite3_step(stmt) == SQLITE_ROW)
         value = sqlite3_column_int64(stmt, 0);
@@ -378,13 +384,13 @@ void openFolder(Connection& c, const std::filesystem::path& base)
         sqlite3_stmt* attach = nullptr;
         const std::string sql = "ATTACH DATABASE ?1 AS \"" + schema + "\"";
         if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(c.db));
+            throw DatabaseError(db::sqlite::oracleErrorText(c.db));
         const std::string file = (base / (schema + ".db")).string();
-        sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(attach);
+        const int bound = sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = bound == SQLITE_OK ? sqlite3_step(attach) : bound;
         sqlite3_finalize(attach);
         if (rc != SQLITE_DONE)
-            throw DatabaseError(sqlite3_errmsg(c.db));
+            throw DatabaseError(db::sqlite::oracleErrorText(c.db));
     }
 }
 
@@ -1503,8 +1509,9 @@ long long countUserRows(sqlite3* db, const char* sql, const std::string& text)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
-    sqlite3_bind_text(st, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    db::sqlite::checkBind(
+        sqlite3_bind_text(st, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT));
     const long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_finalize(st);
     return n;
@@ -1587,10 +1594,11 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
                            "INSERT OR IGNORE INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
                            " VALUES (?1, ?2)",
                            -1, &grant, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(c.db));
+        throw DatabaseError(db::sqlite::oracleErrorText(c.db));
     for (int code = 1; code <= spec.companies; ++code) {
-        sqlite3_bind_text(grant, 1, user.c_str(), int(user.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(grant, 2, code);
+        db::sqlite::checkBind(
+            sqlite3_bind_text(grant, 1, user.c_str(), int(user.size()), SQLITE_TRANSIENT));
+        db::sqlite::checkBind(sqlite3_bind_int(grant, 2, code));
         const int rc = sqlite3_step(grant);
         sqlite3_reset(grant);
         if (rc != SQLITE_DONE) {

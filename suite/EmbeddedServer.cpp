@@ -4,6 +4,7 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/sqlite/SqliteDriver.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/Accounts.h"
 #include "suite/PasswordHash.h"
 #include "suite/ServerRegistry.h"
@@ -92,13 +93,13 @@ struct Statement
     Statement(sqlite3* db, const char* sql)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
     void run(sqlite3* db)
     {
         if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
 };
 
@@ -127,7 +128,8 @@ void openFolder(Connection& c, const fs::path& base, int flags)
             throw DatabaseError("ORA-01919: schema '" + db::upperName(schema) +
                                 "' does not exist in the embedded database");
         Statement attach(c.db, ("ATTACH DATABASE ?1 AS " + quoteIdentifier(schema)).c_str());
-        sqlite3_bind_text(attach.stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        db::sqlite::checkBind(
+            sqlite3_bind_text(attach.stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT));
         attach.run(c.db);
     }
 }
@@ -145,10 +147,12 @@ void storeRole(sqlite3* db, const std::string& password)
     const PasswordHash hash = hashPassword(password);
     Statement insert(
         db, "INSERT INTO main.SUITE_PAPEL (PAPEL, ITERACOES, SALT, HASH) VALUES (?1, ?2, ?3, ?4)");
-    sqlite3_bind_text(insert.stmt, 1, kUserRole, -1, SQLITE_STATIC);
-    sqlite3_bind_int(insert.stmt, 2, hash.iterations);
-    sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(insert.stmt, 4, hash.hash.data(), int(hash.hash.size()), SQLITE_TRANSIENT);
+    db::sqlite::checkBind(sqlite3_bind_text(insert.stmt, 1, kUserRole, -1, SQLITE_STATIC));
+    db::sqlite::checkBind(sqlite3_bind_int(insert.stmt, 2, hash.iterations));
+    db::sqlite::checkBind(sqlite3_bind_blob(insert.stmt, 3, hash.salt.data(), int(hash.salt.size()),
+                                            SQLITE_TRANSIENT));
+    db::sqlite::checkBind(sqlite3_bind_blob(insert.stmt, 4, hash.hash.data(), int(hash.hash.size()),
+                                            SQLITE_TRANSIENT));
     insert.run(db);
 }
 
@@ -238,7 +242,8 @@ void createDatabase(const std::string& folder, const std::string& user, const st
             Statement grant(
                 c.db,
                 "INSERT INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (?1, NULL)");
-            sqlite3_bind_text(grant.stmt, 1, userName.c_str(), -1, SQLITE_TRANSIENT);
+            db::sqlite::checkBind(
+                sqlite3_bind_text(grant.stmt, 1, userName.c_str(), -1, SQLITE_TRANSIENT));
             grant.run(c.db);
         }
         for (const SchemaInstaller& installer : schemaInstallers()) {

@@ -1,6 +1,7 @@
 #include "suite/ErrorMessages.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -95,15 +96,16 @@ std::string mensagemErro(sqlite3* db, const std::optional<std::string>& rawText)
     Statement lookup;
     if (sqlite3_prepare_v2(db, "SELECT MENSAGEM FROM lirva.MENSAGEM_ERRO WHERE CODIGO = ?1", -1,
                            &lookup.stmt, nullptr) != SQLITE_OK)
-        throw db::DatabaseError(sqlite3_errmsg(db));
+        throw db::DatabaseError(db::sqlite::oracleErrorText(db));
     for (const std::string& code : codes) {
         sqlite3_reset(lookup.stmt);
-        sqlite3_bind_text(lookup.stmt, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        db::sqlite::checkBind(
+            sqlite3_bind_text(lookup.stmt, 1, code.c_str(), -1, SQLITE_TRANSIENT));
         const int rc = sqlite3_step(lookup.stmt);
         if (rc == SQLITE_ROW)
             return reinterpret_cast<const char*>(sqlite3_column_text(lookup.stmt, 0));
         if (rc != SQLITE_DONE)
-            throw db::DatabaseError(sqlite3_errmsg(db));
+            throw db::DatabaseError(db::sqlite::oracleErrorText(db));
     }
     return genericMessage(codes.front());
 }

@@ -1,6 +1,7 @@
 #include "suite/ServerRegistry.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include <algorithm>
 #include <mutex>
@@ -42,7 +43,7 @@ void applySchemaScript(sqlite3* db, const std::string& sql)
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string text = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
-        throw db::DatabaseError(text);
+        throw db::DatabaseError(db::sqlite::oracleErrorText(sqlite3_extended_errcode(db), text));
     }
 }
 

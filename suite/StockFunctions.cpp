@@ -1,6 +1,7 @@
 #include "suite/StockFunctions.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/ServerRegistry.h"
 
 #include <array>
@@ -87,9 +88,17 @@ bool runLookup(StockContext* ctx, Lookup which, std::initializer_list<sqlite3_va
         return false;
     }
     int index = 1;
+    int rc = SQLITE_OK;
     for (sqlite3_value* arg : args)
-        sqlite3_bind_value(stmt, index++, arg);
-    const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_value(stmt, index++, arg);
+    if (rc != SQLITE_OK) {
+        error = db::sqlite::oracleErrorText(rc, sqlite3_errstr(rc));
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return false;
+    }
+    rc = sqlite3_step(stmt);
     bool ok = true;
     if (rc == SQLITE_ROW)
         use(sqlite3_column_value(stmt, 0));
@@ -352,7 +361,7 @@ void destroyContext(void* p)
 void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK)
-        throw db::DatabaseError(sqlite3_errmsg(db));
+        throw db::DatabaseError(db::sqlite::oracleErrorText(db));
 }
 
 } // namespace

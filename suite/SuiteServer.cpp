@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/Accounts.h"
 #include "suite/ErrorMessages.h"
 #include "suite/NlsConversion.h"
@@ -63,21 +64,21 @@ struct Cell
     {
         switch (type) {
         case SQLITE_INTEGER:
-            sqlite3_bind_int64(stmt, index, integer);
+            db::sqlite::checkBind(sqlite3_bind_int64(stmt, index, integer));
             break;
         case SQLITE_FLOAT:
-            sqlite3_bind_double(stmt, index, real);
+            db::sqlite::checkBind(sqlite3_bind_double(stmt, index, real));
             break;
         case SQLITE_TEXT:
-            sqlite3_bind_text(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
-                              SQLITE_TRANSIENT);
+            db::sqlite::checkBind(sqlite3_bind_text(
+                stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
             break;
         case SQLITE_BLOB:
-            sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
-                              SQLITE_TRANSIENT);
+            db::sqlite::checkBind(sqlite3_bind_blob(
+                stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
             break;
         default:
-            sqlite3_bind_null(stmt, index);
+            db::sqlite::checkBind(sqlite3_bind_null(stmt, index));
             break;
         }
     }
@@ -166,7 +167,7 @@ struct Statement
     Statement(sqlite3* db, const char* sql)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
@@ -309,7 +310,7 @@ bool permitted(Session& session, long long codigo)
     sqlite3_stmt* stmt = session.permissao;
     if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
                                     nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(session.db));
+        throw DatabaseError(db::sqlite::oracleErrorText(session.db));
     if (session.tableConnected)
         session.permissao = stmt;
     struct Done
@@ -327,11 +328,12 @@ bool permitted(Session& session, long long codigo)
         }
     } done{session, stmt};
     const std::string& user = session.state->user;
-    sqlite3_bind_text(stmt, 1, user.c_str(), static_cast<int>(user.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(stmt, 2, codigo);
+    db::sqlite::checkBind(
+        sqlite3_bind_text(stmt, 1, user.c_str(), static_cast<int>(user.size()), SQLITE_STATIC));
+    db::sqlite::checkBind(sqlite3_bind_int64(stmt, 2, codigo));
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(sqlite3_errmsg(session.db));
+        throw DatabaseError(db::sqlite::oracleErrorText(session.db));
     return rc == SQLITE_ROW;
 }
 
@@ -413,7 +415,7 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
         // All or nothing: a failure half-way leaves neither rows nor a loss.
         if (sqlite3_exec(session.db, "SAVEPOINT grava_inconsistencia", nullptr, nullptr, nullptr) !=
             SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(session.db));
+            throw DatabaseError(db::sqlite::oracleErrorText(session.db));
         try {
             for (const Inconsistencia& item : session.inconsistencias) {
                 sqlite3_reset(insert.stmt);
@@ -424,17 +426,22 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
                 item.documento.bind(insert.stmt, 5);
                 item.descricaoErro.bind(insert.stmt, 6);
                 if (sqlite3_step(insert.stmt) != SQLITE_DONE)
-                    throw DatabaseError(sqlite3_errmsg(session.db));
+                    throw DatabaseError(db::sqlite::oracleErrorText(session.db));
             }
-        } catch (...) {
-            sqlite3_exec(session.db,
-                         "ROLLBACK TO grava_inconsistencia; RELEASE grava_inconsistencia", nullptr,
-                         nullptr, nullptr);
+        } catch (const std::exception& error) {
+            // Rows half written must not stay: a savepoint that cannot be
+            // rolled back is said with the failure.
+            if (sqlite3_exec(session.db,
+                             "ROLLBACK TO grava_inconsistencia; RELEASE grava_inconsistencia",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DatabaseError(std::string(error.what()) + "\n" +
+                                    db::sqlite::oracleErrorText(session.db) +
+                                    " (the inconsistencies written so far could not be undone)");
             throw;
         }
         if (sqlite3_exec(session.db, "RELEASE grava_inconsistencia", nullptr, nullptr, nullptr) !=
             SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(session.db));
+            throw DatabaseError(db::sqlite::oracleErrorText(session.db));
         // Written once: a second call does not write them again.
         session.inconsistencias.clear();
         sqlite3_result_null(ctx);
@@ -759,7 +766,7 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
                                        nullptr, nullptr, owned ? nullptr : destroySession);
         if (!owned && rc != SQLITE_OK) {
             // sqlite3_create_function_v2 calls the destructor itself on failure.
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
         }
         if (!owned) {
             owned = true;
@@ -767,13 +774,13 @@ void SuiteServer::install(sqlite3* db, ConnectionState* state)
             g_sessions[db] = session;
         }
         if (rc != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db));
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     if (sqlite3_create_module_v2(db, kSessionTable, &kSessionModule, session, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     const std::string connect = std::string("SELECT ATIVA FROM ") + kSessionTable;
     if (sqlite3_exec(db, connect.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
 
     applySchemaScript(db, embeddedScript("session_tables"));
 
@@ -788,10 +795,10 @@ void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::
     const std::string name = db::upperName(user);
     CatalogAccess access(db);
     Statement read(db, "SELECT SALT, HASH, ITERACOES FROM main.SUITE_USUARIO WHERE USUARIO = ?1");
-    sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    db::sqlite::checkBind(sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT));
     const int rc = sqlite3_step(read.stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     bool valid = false;
     if (rc == SQLITE_ROW) {
         PasswordHash stored;
@@ -821,13 +828,14 @@ void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string
                        "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
                        "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "
                        "  FROM main.SUITE_PAPEL p WHERE p.PAPEL = ?1");
-    sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(read.stmt, 2, state->user.c_str(), -1, SQLITE_TRANSIENT);
+    db::sqlite::checkBind(sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT));
+    db::sqlite::checkBind(
+        sqlite3_bind_text(read.stmt, 2, state->user.c_str(), -1, SQLITE_TRANSIENT));
     const int rc = sqlite3_step(read.stmt);
     if (rc == SQLITE_DONE)
         throw DatabaseError("ORA-01919: role '" + name + "' does not exist");
     if (rc != SQLITE_ROW)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     if (sqlite3_column_int(read.stmt, 3) == 0)
         throw DatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
     PasswordHash stored;
@@ -861,9 +869,9 @@ void SuiteServer::changeAccount(sqlite3* db, ConnectionState* state, const Accou
     // with a commit and is committed by itself.
     if (!sqlite3_get_autocommit(db) &&
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(db));
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
     try {
         for (const std::string& role : change.roles)
             if (!roleExists(db, role))
@@ -905,7 +913,7 @@ void SuiteServer::changeAccount(sqlite3* db, ConnectionState* state, const Accou
         throw;
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string text = sqlite3_errmsg(db);
+        const std::string text = db::sqlite::oracleErrorText(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw DatabaseError(text);
     }

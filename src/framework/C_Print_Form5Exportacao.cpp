@@ -8,6 +8,7 @@
 #include "framework/U_RelatorioExportar.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/db/OutputFile.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DeferredRelease.h"
@@ -21,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <limits>
@@ -320,16 +320,9 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
 
         // The file takes its name only when complete; the lines go to it in
         // blocks, so memory stays flat whatever the row count.
-        QSaveFile arquivo(caminho);
-        auto falhaArquivo = [&] {
-            return std::runtime_error("Cannot write " + caminho.toStdString() + ": " +
-                                      arquivo.errorString().toStdString());
-        };
-        if (!arquivo.open(QIODevice::WriteOnly))
-            throw falhaArquivo();
+        lirva::db::OutputFile arquivo(QFile::encodeName(caminho).toStdString());
         auto descarrega = [&] {
-            if (arquivo.write(conteudo) != conteudo.size())
-                throw falhaArquivo();
+            arquivo.write(conteudo.constData(), std::size_t(conteudo.size()));
             conteudo.clear();
         };
         ProgressoExportacao progresso(this, DataSet.recordCount());
@@ -346,8 +339,7 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
             DataSet.next();
         }
         descarrega();
-        if (!arquivo.commit())
-            throw falhaArquivo();
+        arquivo.commit();
     } catch (const ExportacaoCancelada&) {
         throw;
     } catch (const std::exception& e) {

@@ -127,12 +127,21 @@ Comparacao Predicado(const std::string& operador, const std::string& valor)
 {
     const std::string v = aparaBrancos(valor);
     const std::string parametro = std::string(":") + ParametroPesquisa;
+    // The word is what the user looks for, never a pattern: its % and _
+    // match themselves (escaped, with the escape character itself).
+    std::string literal;
+    for (const char c : v) {
+        if (c == '%' || c == '_' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    const std::string like = "LIKE " + parametro + " ESCAPE '\\'";
     if (operador == "Contendo")
-        return {"LIKE " + parametro, db::Variant::fromString("%" + v + "%")};
+        return {like, db::Variant::fromString("%" + literal + "%")};
     if (operador == "Iniciado")
-        return {"LIKE " + parametro, db::Variant::fromString(v + "%")};
+        return {like, db::Variant::fromString(literal + "%")};
     if (operador == "Finalizado")
-        return {"LIKE " + parametro, db::Variant::fromString("%" + v)};
+        return {like, db::Variant::fromString("%" + literal)};
     static const char* const comparacoes[] = {"=", "<", "<=", ">", ">=", "<>"};
     for (const char* op : comparacoes)
         if (operador == op)

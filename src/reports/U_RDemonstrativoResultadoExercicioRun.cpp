@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/db/OutputFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/ConversionMessages.h"
 #include "platform/ui/DeferredRelease.h"
@@ -23,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include <cmath>
@@ -296,12 +296,16 @@ void DemonstrativoExecucao::saida(QObject* Sender)
         livro = montaPlanilhaDemonstrativo(planilha(), arquivoXlsx);
 
     if (!arquivoJson.isEmpty()) {
-        QSaveFile arquivo(arquivoJson);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(linhasJson()) < 0 ||
-            !arquivo.commit())
+        try {
+            db::OutputFile arquivo(QFile::encodeName(arquivoJson).toStdString());
+            const QByteArray linhas = linhasJson();
+            arquivo.write(linhas.constData(), std::size_t(linhas.size()));
+            arquivo.commit();
+        } catch (const db::OutputError& erro) {
             throw std::runtime_error(tr("Não foi possível gravar o arquivo %1: %2")
-                                         .arg(arquivoJson, arquivo.errorString())
+                                         .arg(arquivoJson, QString::fromUtf8(erro.what()))
                                          .toStdString());
+        }
     }
 
     if (!arquivoPdf.isEmpty()) {

@@ -56,7 +56,7 @@ Rows print as they are read, numbers as plain decimals (an exponent only
 below 1e-6 or from 1e21 on), dates as YYYY-MM-DD[ HH:MM:SS], null as
 nothing; the table's column widths come from its first 200 rows. A
 byte-order mark at the start of a script is skipped. On the first error the run stops, nothing is committed, the
-server's message goes to standard error and the exit status is 1 (2 for a
+server's message goes to standard error and the exit status is 1 (64 for a
 wrong command line).
 )";
 }

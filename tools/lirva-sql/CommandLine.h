@@ -10,6 +10,10 @@
 
 namespace lirva::tools {
 
+// The exit status of a wrong command line (EX_USAGE), as every LIRVA program
+// gives it (lirva::ui::kUsageExit for the programs with windows).
+inline constexpr int kUsageExit = 64;
+
 // A command line that cannot be run; the text says what is wrong.
 class UsageError : public std::runtime_error
 {

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
                                    std::getenv("LIRVA_PASSWORD"));
     } catch (const UsageError& e) {
         std::cerr << "lirva-sql: " << e.what() << "\nTry 'lirva-sql --help'.\n";
-        return 2;
+        return kUsageExit;
     }
     if (options.help) {
         std::cout << usageText();

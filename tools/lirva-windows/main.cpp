@@ -9,6 +9,7 @@
 
 #include "host/HostSession.h"
 #include "library/Library.h"
+#include "platform/ui/CommandLine.h"
 #include "platform/ui/RuntimeDir.h"
 #include "suite/EmbeddedServer.h"
 
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
         QStringLiteral("CODE"), QStringLiteral("1"));
     parser.addOptions({listOption, showOption, controlsOption, dbOption, userOption, languageOption,
                        companyOption});
-    parser.process(app);
+    lirva::ui::processCommandLine(parser, app);
 
     if (parser.isSet(listOption)) {
         for (const GalleryWindow& w : lirva::tools::galleryWindows())
@@ -181,29 +182,29 @@ int main(int argc, char** argv)
         say(parser.isSet(showOption)
                 ? QStringLiteral("no window named %1 (see --list)").arg(parser.value(showOption))
                 : QStringLiteral("give --list or --show NAME"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     bool ok = false;
     const int language = parser.value(languageOption).toInt(&ok);
     if (!ok || language < 1 || language > 3) {
         say(QStringLiteral("--language takes 1, 2 or 3"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     const int company = parser.value(companyOption).toInt(&ok);
     if (!ok || company < 1) {
         say(QStringLiteral("--company takes a company code (a positive number)"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     if (!parser.isSet(dbOption)) {
         say(QStringLiteral("--db is required"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
     const std::string folder = QDir(parser.value(dbOption)).absolutePath().toStdString();
     const std::string user = parser.value(userOption).toStdString();
     const std::string password = qEnvironmentVariable("LIRVA_PASSWORD").toStdString();
     if (password.empty()) {
         say(QStringLiteral("set LIRVA_PASSWORD to the user's password"));
-        return 64;
+        return lirva::ui::kUsageExit;
     }
 
     app.installEventFilter(new ShowReporter(parser.isSet(controlsOption), &app));

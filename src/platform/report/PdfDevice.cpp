@@ -3,9 +3,11 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 
+#include "platform/db/OutputFile.h"
+
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace lirva::report {
 
@@ -15,7 +17,8 @@ constexpr int PdfResolution = 1200;
 
 struct PdfDevice::Job
 {
-    QSaveFile file;
+    std::unique_ptr<db::OutputFile> output;
+    QFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
     bool firstPage = true;
@@ -34,8 +37,13 @@ void PdfDevice::startJob(const PageSettings& settings, const QString& documentNa
     if (m_fileName.isEmpty())
         throw ReportError("No file name for the PDF file");
     auto job = std::make_unique<Job>();
-    job->file.setFileName(m_fileName);
-    if (!job->file.open(QIODevice::WriteOnly))
+    try {
+        job->output = std::make_unique<db::OutputFile>(QFile::encodeName(m_fileName).toStdString());
+    } catch (const db::OutputError& error) {
+        throw ReportError(error.what());
+    }
+    if (!job->file.open(job->output->descriptor(), QIODevice::WriteOnly,
+                        QFileDevice::DontCloseHandle))
         throw ReportError("Cannot create the file " + m_fileName.toStdString() + ": " +
                           job->file.errorString().toStdString());
     job->writer = std::make_unique<QPdfWriter>(&job->file);
@@ -43,10 +51,8 @@ void PdfDevice::startJob(const PageSettings& settings, const QString& documentNa
     job->writer->setPageLayout(settings.pageLayout());
     job->writer->setTitle(documentName);
     job->writer->setCreator(QStringLiteral("LIRVA"));
-    if (!job->painter.begin(job->writer.get())) {
-        job->file.cancelWriting();
+    if (!job->painter.begin(job->writer.get()))
         throw ReportError("Cannot write the PDF file " + m_fileName.toStdString());
-    }
     m_job = std::move(job);
 }
 
@@ -66,9 +72,15 @@ void PdfDevice::endJob()
         return;
     auto job = std::move(m_job);
     job->painter.end();
-    if (!job->file.commit())
+    if (!job->file.flush() || job->file.error() != QFileDevice::NoError)
         throw ReportError("Cannot write the file " + m_fileName.toStdString() + ": " +
                           job->file.errorString().toStdString());
+    job->file.close();
+    try {
+        job->output->commit();
+    } catch (const db::OutputError& error) {
+        throw ReportError(error.what());
+    }
 }
 
 void PdfDevice::cancelJob()
@@ -78,7 +90,8 @@ void PdfDevice::cancelJob()
     auto job = std::move(m_job);
     if (job->painter.isActive())
         job->painter.end();
-    job->file.cancelWriting();
+    job->file.close();
+    job->output->discard();
 }
 
 } // namespace lirva::report

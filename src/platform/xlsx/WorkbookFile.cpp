@@ -1,18 +1,13 @@
 #include "platform/xlsx/WorkbookFile.h"
 
-#include <QDir>
+#include "platform/db/OutputFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace lirva::xlsx {
@@ -30,33 +25,11 @@ void confere(lxw_error error, const char* what)
         falha(what, error);
 }
 
-// Permissions a new file of the user gets (the process's umask applied).
-QFileDevice::Permissions permissoesNovoArquivo()
-{
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    const mode_t modo = 0666 & ~mascara;
-    QFileDevice::Permissions p;
-    if (modo & S_IRUSR)
-        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (modo & S_IWUSR)
-        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (modo & S_IRGRP)
-        p |= QFileDevice::ReadGroup;
-    if (modo & S_IWGRP)
-        p |= QFileDevice::WriteGroup;
-    if (modo & S_IROTH)
-        p |= QFileDevice::ReadOther;
-    if (modo & S_IWOTH)
-        p |= QFileDevice::WriteOther;
-    return p;
-}
-
 } // namespace
 
 struct WorkbookFile::Impl
 {
-    QString tempPath;
+    std::unique_ptr<db::OutputFile> output;
     lxw_workbook* workbook = nullptr;
     std::vector<lxw_worksheet*> sheets;
     std::vector<lxw_format*> formats;
@@ -83,10 +56,7 @@ struct WorkbookFile::Impl
             lxw_workbook_free(workbook);
             workbook = nullptr;
         }
-        if (!tempPath.isEmpty()) {
-            QFile::remove(tempPath);
-            tempPath.clear();
-        }
+        output.reset();
     }
 };
 
@@ -95,24 +65,18 @@ WorkbookFile::WorkbookFile(const QString& path, bool constantMemory)
 {
     if (path.isEmpty())
         throw XlsxError("No file name for the workbook");
-    const QFileInfo alvo(path);
-    if (!alvo.absoluteDir().exists())
-        throw XlsxError("The folder of " + path.toStdString() + " does not exist");
-    // A unique name beside the target, so the final rename stays on one file system.
-    QTemporaryFile temp(
-        alvo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(alvo.fileName())));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        throw XlsxError("Cannot create a file in " + alvo.absolutePath().toStdString() + ": " +
-                        temp.errorString().toStdString());
-    d->tempPath = temp.fileName();
-    temp.close();
+    try {
+        d->output = std::make_unique<db::OutputFile>(QFile::encodeName(path).toStdString());
+    } catch (const db::OutputError& error) {
+        throw XlsxError(error.what());
+    }
 
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     options.use_zip64 = LXW_TRUE;
-    const QByteArray nome = QFile::encodeName(d->tempPath);
-    d->workbook = workbook_new_opt(nome.constData(), &options);
+    // The writer opens the file by name when it closes the workbook: the
+    // name reaches the temporary already made, not a new file.
+    d->workbook = workbook_new_opt(d->output->temporaryName().c_str(), &options);
     if (!d->workbook) {
         d->discard();
         throw XlsxError("Cannot start the workbook " + path.toStdString());
@@ -225,16 +189,13 @@ void WorkbookFile::commit()
         d->discard();
         falha("Cannot write the workbook " + m_path.toStdString(), e);
     }
-    const QFileDevice::Permissions permissoes =
-        QFile::exists(m_path) ? QFile::permissions(m_path) : permissoesNovoArquivo();
-    QFile::setPermissions(d->tempPath, permissoes);
-    if (std::rename(QFile::encodeName(d->tempPath).constData(),
-                    QFile::encodeName(m_path).constData()) != 0) {
-        const std::string erro = std::strerror(errno);
+    try {
+        d->output->commit();
+    } catch (const db::OutputError& error) {
         d->discard();
-        throw XlsxError("Cannot replace " + m_path.toStdString() + ": " + erro);
+        throw XlsxError(error.what());
     }
-    d->tempPath.clear();
+    d->output.reset();
 }
 
 } // namespace lirva::xlsx

@@ -106,6 +106,35 @@ TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
     EXPECT_EQ(as({"-c", "select 1 x from dual"}).status, 0); // still there, same login
 }
 
+// A damaged file is an Oracle error, not SQLite's bare text.
+TEST_F(LirvaSql, ADamagedDatabaseFileIsAnOracleError)
+{
+    const fs::path copy =
+        fs::temp_directory_path() / ("lirva-sql-bad-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(*folder, copy);
+    {
+        // Every page after the first (its header and catalogue) overwritten.
+        std::fstream file(copy / "lirva_fin.db", std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[18] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        std::size_t page = std::size_t(header[16]) << 8 | header[17];
+        if (page == 1)
+            page = 65536;
+        const auto size = fs::file_size(copy / "lirva_fin.db");
+        ASSERT_GT(size, page);
+        file.seekp(std::streamoff(page));
+        file << std::string(size - page, '\xAB');
+    }
+    const ToolRun r = lirvaSql({"--db", copy.string(), "--user", "ana", "-c",
+                                "select count(*) n from lirva_fin.titulo_receber"},
+                               "Segredo-1");
+    fs::remove_all(copy);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ORA-01578"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("malformed"), std::string::npos) << r.err;
+}
+
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
 {
     const ToolRun r = as({"-c", "select 'Matriz' nome, 12.5 valor from dual"});
@@ -186,9 +215,11 @@ TEST_F(LirvaSql, LoginAndCommandLineAreChecked)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01017"), std::string::npos) << r.err;
     r = lirvaSql({"--db", folder->string(), "--user", "ana", "-c", "select 1 x from dual"});
-    EXPECT_EQ(r.status, 2); // no password anywhere
+    EXPECT_EQ(r.status, 64); // no password anywhere
     r = as({"--param", "x=int:abc", "-c", "select 1 x from dual"});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 64);
+    r = lirvaSql({"--bogus"});
+    EXPECT_EQ(r.status, 64);
     r = as({"-c", "select :faltando x from dual"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("FALTANDO"), std::string::npos) << r.err;

@@ -23,8 +23,11 @@
 #include <map>
 #include <set>
 
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -368,6 +371,149 @@ TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
               antes);
 }
 
+// Files that are not the user's to replace, and names up to the file
+// system's limit (the temporaries beside them stay within it).
+TEST_F(BatchModeTest, OutputsNeverGoWhereTheyMustNot)
+{
+    auto conteudo = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>");
+    };
+    const QStringList periodo{"--companies", "1", "--from", s_inicio, "--to", s_fim};
+    const QByteArray banco = conteudo(pasta() + "/main.db");
+
+    // In a folder others may write, a link planted by another user onto a
+    // file only the running user may read.
+    const QString comum = m_saida.filePath(QStringLiteral("comum"));
+    ASSERT_TRUE(QDir().mkdir(comum));
+    ::chmod(QFile::encodeName(comum).constData(), 01777);
+    const QString segredo = m_saida.filePath(QStringLiteral("segredo"));
+    {
+        QFile f(segredo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("segredo");
+    }
+    ::chmod(QFile::encodeName(segredo).constData(), 0600);
+    const QString plantado = comum + QStringLiteral("/report.pdf");
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(segredo).constData(), QFile::encodeName(plantado).constData()),
+        0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::lchown(QFile::encodeName(plantado).constData(), nobody->pw_uid, nobody->pw_gid),
+                  0);
+    }
+
+    struct Recusa
+    {
+        const char* caso;
+        QStringList saidas;
+        QString mensagem;
+    };
+    std::vector<Recusa> recusas{
+        {"the database's own file",
+         {"--pdf", pasta() + "/main.db"},
+         QStringLiteral("is a file of the database")},
+        {"a journal of the database",
+         {"--pdf", pasta() + "/main.db-journal", "--json", m_saida.filePath("dre.json")},
+         QStringLiteral("is a file of the database")},
+        {"the database through a link of the user's own",
+         {"--json", m_saida.filePath("banco.json"), "--pdf", m_saida.filePath("ok.pdf")},
+         QStringLiteral("is a file of the database")},
+    };
+    ASSERT_EQ(::symlink(QFile::encodeName(pasta() + "/main.db").constData(),
+                        QFile::encodeName(m_saida.filePath("banco.json")).constData()),
+              0);
+    if (root)
+        recusas.push_back({"a link planted by another user",
+                           {"--pdf", plantado},
+                           plantado + QStringLiteral(" is a symbolic link of another user")});
+    for (const Recusa& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        const Resultado res = host(periodo + r.saidas);
+        EXPECT_EQ(res.codigo, 1) << res.erros.toStdString();
+        EXPECT_TRUE(res.erros.contains(r.mensagem)) << res.erros.toStdString();
+    }
+    EXPECT_EQ(conteudo(segredo), "segredo");
+    EXPECT_EQ(conteudo(pasta() + "/main.db"), banco);
+    EXPECT_FALSE(QFile::exists(pasta() + "/main.db-journal"));
+    EXPECT_FALSE(QFile::exists(m_saida.filePath("ok.pdf")));
+    EXPECT_FALSE(QFile::exists(m_saida.filePath("dre.json")));
+
+    // Names of 247, 248 and 255 bytes: written, nothing else left beside them.
+    const QString nomes = m_saida.filePath(QStringLiteral("nomes"));
+    ASSERT_TRUE(QDir().mkdir(nomes));
+    for (const int tamanho : {247, 248, 255}) {
+        SCOPED_TRACE(tamanho);
+        const QString pdf = QString(tamanho - 4, u'p') + QStringLiteral(".pdf");
+        const QString json = QString(tamanho - 5, u'j') + QStringLiteral(".json");
+        const Resultado res =
+            host(periodo + QStringList{"--pdf", nomes + "/" + pdf, "--json", nomes + "/" + json});
+        EXPECT_EQ(res.codigo, 0) << res.erros.toStdString();
+        EXPECT_TRUE(conteudo(nomes + "/" + pdf).startsWith("%PDF"));
+        EXPECT_TRUE(conteudo(nomes + "/" + json).startsWith("{"));
+        EXPECT_EQ(QDir(nomes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({json, pdf}));
+        QDir(nomes).removeRecursively();
+        QDir().mkdir(nomes);
+    }
+}
+
+// SIGINT or SIGTERM in the middle of a run: no temporary beside the targets,
+// no runtime folder left in the temporary folder.
+TEST_F(BatchModeTest, AnInterruptedRunLeavesNothingBehind)
+{
+    for (const int sinal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir temporarios;
+        QTemporaryDir saida;
+        bool interrompido = false;
+        // The run may end before the signal reaches it; then it is tried again.
+        for (int tentativa = 0; tentativa < 5 && !interrompido; ++tentativa) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LIRVA_PASSWORD"),
+                       QString::fromStdString(lirva::suite::demoPasswordSetting()));
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), temporarios.path());
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"),
+                    {"--db", pasta(), "--companies", "1", "--from", s_inicio, "--to", s_fim,
+                     "--pdf", saida.filePath("dre.pdf"), "--json", saida.filePath("dre.json"),
+                     "--xlsx", saida.filePath("dre.xlsx")});
+            ASSERT_TRUE(p.waitForStarted());
+            // Signalled once its temporaries exist beside the targets.
+            while (p.state() == QProcess::Running &&
+                   QDir(saida.path()).entryList(QDir::Hidden | QDir::Files).isEmpty())
+                p.waitForFinished(5);
+            if (p.state() == QProcess::Running) {
+                ::kill(pid_t(p.processId()), sinal);
+                interrompido = true;
+            }
+            ASSERT_TRUE(p.waitForFinished(60000));
+            if (interrompido) {
+                EXPECT_EQ(p.exitStatus(), QProcess::CrashExit)
+                    << p.readAllStandardError().toStdString();
+            }
+            EXPECT_EQ(QDir(temporarios.path())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList());
+            if (!interrompido) {
+                QDir(saida.path()).removeRecursively();
+                QDir().mkpath(saida.path());
+            }
+        }
+        EXPECT_TRUE(interrompido);
+        EXPECT_EQ(
+            QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+}
+
 TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
 {
     const QString pdf = m_saida.filePath(QStringLiteral("periodo.pdf"));
@@ -388,7 +534,7 @@ TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
         << es.erros.toStdString();
 }
 
-TEST_F(BatchModeTest, ErrorsExitWithOne)
+TEST_F(BatchModeTest, AWrongCommandLineExitsWith64AndAFailedRunWithOne)
 {
     const struct
     {
@@ -403,10 +549,14 @@ TEST_F(BatchModeTest, ErrorsExitWithOne)
         {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf", "x.pdf",
           "--xlsx", " "},
          "--xlsx"},
+        {{"--bogus", "--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf",
+          "x.pdf"},
+         "bogus"},
+        {{"--companies", "1", "--from", "01/01/2024", "--to", "31/03/2024", "--pdf"}, "--pdf"},
     };
     for (const auto& caso : casos) {
         const Resultado r = host(caso.argumentos);
-        EXPECT_EQ(r.codigo, 1) << caso.mensagem;
+        EXPECT_EQ(r.codigo, 64) << caso.mensagem;
         EXPECT_TRUE(r.erros.contains(QLatin1String(caso.mensagem))) << r.erros.toStdString();
     }
 

@@ -124,6 +124,33 @@ std::string PostgresDialect::errorText(const std::string& sqlState,
         {"22003", "ORA-01426: numeric overflow"},
         {"40P01", "ORA-00060: deadlock detected while waiting for resource"},
         {"55P03", "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
+        {"25006", "ORA-16000: database open for read-only access"},
+        {"53100", "ORA-01653: unable to extend table"},
+        {"53200", "ORA-04030: out of process memory"},
+        {"XX001", "ORA-01578: ORACLE data block corrupted"},
+        {"XX002", "ORA-01578: ORACLE data block corrupted"},
+        {"42P07", "ORA-00955: name is already used by an existing object"},
+        {"42702", "ORA-00918: column ambiguously defined"},
+        {"42803", "ORA-00979: not a GROUP BY expression"},
+        {"42804", "ORA-00932: inconsistent datatypes"},
+        {"42846", "ORA-00932: inconsistent datatypes"},
+        {"23514", "ORA-02290: check constraint violated"},
+        {"57014", "ORA-01013: user requested cancel of current operation"},
+        {"22001", "ORA-12899: value too large for column"},
+        {"54001", "ORA-00935: statement is nested too deeply for the server"},
+        {"0A000", "ORA-03001: unimplemented feature"},
+        {"22007", "ORA-01861: literal does not match format string"},
+        {"08001", "ORA-12541: TNS:no listener"},
+    };
+    // Classes of states without an entry of their own.
+    static const Known classes[] = {
+        {"08", "ORA-03113: end-of-file on communication channel"},
+        {"53", "ORA-04030: out of process memory"},
+        {"57", "ORA-01089: immediate shutdown or close in progress"},
+        {"58", "ORA-01114: IO error writing block to file"},
+        {"42", "ORA-00900: invalid SQL statement"},
+        {"22", "ORA-01722: invalid number"},
+        {"23", "ORA-02290: check constraint violated"},
     };
     // A refused login reaches the driver as a failed connection.
     if (message.find("password authentication failed") != std::string::npos)
@@ -142,7 +169,11 @@ std::string PostgresDialect::errorText(const std::string& sqlState,
     for (const Known& k : known)
         if (sqlState == k.state)
             return std::string(k.oracle) + " (" + message + ")";
-    return message;
+    for (const Known& k : classes)
+        if (sqlState.rfind(k.state, 0) == 0)
+            return std::string(k.oracle) + " (" + message + ")";
+    // Any other failure of the server itself.
+    return "ORA-00600: internal error code, arguments: [" + sqlState + "] (" + message + ")";
 }
 
 std::vector<std::string> PostgresDialect::changedTables(const Translation& translation) const

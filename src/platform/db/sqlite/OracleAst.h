@@ -6,15 +6,34 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lirva::db::sqlite::ast {
 
-// The deepest statement tree the translator takes: parentheses, calls,
-// sub-queries and operator chains each count one level. Deeper text is
-// refused with ORA-00935 rather than walked on the stack. SQLite's own
-// expression depth limit is the same.
+// The deepest statement tree the translator takes: parentheses, calls and
+// sub-queries each count one level. Deeper text is refused with ORA-00935
+// rather than walked on the stack. A chain of one operator family
+// (a + b - c, x OR y OR z) is flat, not nested: its links count one level
+// together, and a chain may have up to maxChainTerms terms.
 inline constexpr std::size_t maxNesting = 1000;
+inline constexpr std::size_t maxChainTerms = 20000;
+
+// The families of operators that associate to the left and rank alike
+// among themselves, whose chains are written flat: 1 for + and -, 2 for *
+// and /, 3 for AND, 4 for OR; 0 for any other operator.
+inline int chainFamily(std::string_view op)
+{
+    if (op == "+" || op == "-")
+        return 1;
+    if (op == "*" || op == "/")
+        return 2;
+    if (op == "AND")
+        return 3;
+    if (op == "OR")
+        return 4;
+    return 0;
+}
 
 struct Query;
 struct Expr;
@@ -82,6 +101,15 @@ struct Expr
     // Levels of the tree below and including this node (sub-queries counted),
     // kept under maxNesting so that nothing that walks the tree runs out of stack.
     std::size_t height = 1;
+    // Terms of the operator chain that this Binary ends (1 for anything else).
+    std::size_t chainTerms = 1;
+
+    Expr() = default;
+    Expr(Expr&&) = default;
+    Expr& operator=(Expr&&) = default;
+    // Takes the tree apart without recursion: a chain of thousands of links
+    // is thousands of nodes deep on its left side.
+    ~Expr();
 };
 
 struct SelectItem
@@ -176,5 +204,20 @@ struct Statement
     // Parameter names as written, in order of appearance in the text.
     std::vector<std::string> parameters;
 };
+
+inline Expr::~Expr()
+{
+    std::vector<ExprPtr> pending;
+    for (ExprPtr& a : args)
+        if (a)
+            pending.push_back(std::move(a));
+    while (!pending.empty()) {
+        ExprPtr e = std::move(pending.back());
+        pending.pop_back();
+        for (ExprPtr& a : e->args)
+            if (a)
+                pending.push_back(std::move(a));
+    }
+}
 
 } // namespace lirva::db::sqlite::ast

@@ -8,6 +8,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/OracleFormats.h"
 #include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include <QString>
 
@@ -649,7 +650,8 @@ void registerOracleFunctions(sqlite3* db, ConnectionState* state)
     }
     // A double-quoted name is always a name, as in Oracle, never a text
     // literal that SQLite substitutes for a column it cannot find.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK)
+        throw DatabaseError(oracleErrorText(db));
 }
 
 } // namespace lirva::db::sqlite

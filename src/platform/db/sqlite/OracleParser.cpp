@@ -497,9 +497,29 @@ private:
     {
         auto e = make(Expr::Kind::Binary, l->begin);
         e->text = std::move(op);
+        const int family = chainFamily(e->text);
+        const bool continues =
+            family != 0 && l->kind == Expr::Kind::Binary && chainFamily(l->text) == family;
         e->args.push_back(std::move(l));
         e->args.push_back(std::move(r));
-        return finish(std::move(e));
+        if (!continues) {
+            e->chainTerms = family != 0 ? 2 : 1;
+            return finish(std::move(e));
+        }
+        // One more link of a chain: as deep as the chain so far, or as its
+        // new right operand with this link.
+        const Expr& left = *e->args[0];
+        e->end = m_tokens[m_pos - 1].end;
+        e->chainTerms = left.chainTerms + 1;
+        e->height = std::max(left.height, e->args[1]->height + 1);
+        if (e->chainTerms > maxChainTerms)
+            throw DatabaseError("ORA-00935: statement is nested too deeply (the limit is " +
+                                std::to_string(maxChainTerms) +
+                                " terms in one chain of operators; at position " +
+                                std::to_string(peek().begin + 1) + ")");
+        if (e->height > maxNesting)
+            tooDeep();
+        return e;
     }
 
     ExprPtr expr()

@@ -974,10 +974,35 @@ private:
         if (op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=")
             return "(" + comparand(*e.args[0], *e.args[1]) + " " + op + " " +
                    comparand(*e.args[1], *e.args[0]) + ")";
-        if (op == "+" || op == "-" || op == "*")
-            return "(" + arithmeticOperand(*e.args[0], *e.args[1]) + " " + op + " " +
-                   arithmeticOperand(*e.args[1], *e.args[0]) + ")";
+        if (op == "+" || op == "-" || op == "*" || op == "AND" || op == "OR")
+            return "(" + chain(e) + ")";
         return "(" + expr(*e.args[0]) + " " + op + " " + expr(*e.args[1]) + ")";
+    }
+
+    // a + b - c, x OR y OR z: the left operands of the same family are
+    // written without parentheses of their own, which is how PostgreSQL
+    // groups them again, so a chain of thousands of terms is no nesting
+    // for its parser. A division ends the chain (it is written as a call).
+    std::string chain(const Expr& e)
+    {
+        const int family = chainFamily(e.text);
+        std::vector<const Expr*> links{&e};
+        const Expr* first = e.args[0].get();
+        while (first->kind == Expr::Kind::Binary && chainFamily(first->text) == family &&
+               first->text != "/") {
+            links.push_back(first);
+            first = first->args[0].get();
+        }
+        const bool arithmetic = family == 1 || family == 2;
+        std::string out =
+            arithmetic ? arithmeticOperand(*first, *links.back()->args[1]) : expr(*first);
+        for (auto it = links.rbegin(); it != links.rend(); ++it) {
+            const Expr& link = **it;
+            out += " " + link.text + " " +
+                   (arithmetic ? arithmeticOperand(*link.args[1], *link.args[0])
+                               : expr(*link.args[1]));
+        }
+        return out;
     }
 
     // Oracle reads a text operand of arithmetic as a number, and its numbers

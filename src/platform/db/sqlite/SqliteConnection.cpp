@@ -2,8 +2,10 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/OutputFile.h"
 #include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
 #include <cstdio>
@@ -105,6 +107,8 @@ SqliteConnection::SqliteConnection(const std::string& folder,
     if (folder.empty() || !fs::is_regular_file(mainFile, ec))
         throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
                             folder + ")");
+    // The database's files and journals are never a report's output.
+    OutputFile::protectFolder(folder);
 
     // A failure anywhere below closes what was opened: a refused login
     // leaves no connection behind.
@@ -127,8 +131,8 @@ SqliteConnection::SqliteConnection(const std::string& folder,
         const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
             raiseLastError();
-        sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(attach);
+        const int bound = sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = bound == SQLITE_OK ? sqlite3_step(attach) : bound;
         sqlite3_finalize(attach);
         if (rc != SQLITE_DONE)
             raiseLastError();
@@ -276,7 +280,7 @@ std::string SqliteConnection::lastErrorText() const
                std::to_string(kBusyTimeoutMs / 1000) + " s)";
     }
     default:
-        return sqlite3_errmsg(m_db);
+        return oracleErrorText(m_db);
     }
 }
 

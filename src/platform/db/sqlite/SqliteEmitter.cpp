@@ -869,21 +869,6 @@ private:
         }
     }
 
-    // Operators that associate to the left and that SQLite ranks as Oracle
-    // does among themselves: a chain of one family is written flat.
-    static int chainFamily(const std::string& op)
-    {
-        if (op == "+" || op == "-")
-            return 1;
-        if (op == "*" || op == "/")
-            return 2;
-        if (op == "AND")
-            return 3;
-        if (op == "OR")
-            return 4;
-        return 0;
-    }
-
     std::string binary(const Expr& e)
     {
         const std::string& op = e.text;
@@ -910,19 +895,60 @@ private:
             first = first->args[0].get();
         }
         const bool arithmetic = family == 1 || family == 2;
-        std::string out = arithmetic ? arithmeticOperand(*first) : expr(*first);
+        std::vector<std::string> terms{arithmetic ? arithmeticOperand(*first) : expr(*first)};
+        std::vector<std::string> operators{std::string()};
         for (auto it = links.rbegin(); it != links.rend(); ++it) {
             const Expr& link = **it;
             if (link.text == "/") {
                 // ora_divide reads a text as a number itself.
                 if (divisionNeedsCall(link)) // only the outermost link can be one
-                    return "ora_divide(" + out + ", " + expr(*link.args[1]) + ")";
-                out += " / " + divisor(*link.args[1]);
+                    return "ora_divide(" + joinChain(std::move(terms), std::move(operators)) +
+                           ", " + expr(*link.args[1]) + ")";
+                terms.push_back(divisor(*link.args[1]));
             } else {
-                out += " " + link.text + " " +
-                       (arithmetic ? arithmeticOperand(*link.args[1]) : expr(*link.args[1]));
+                terms.push_back(arithmetic ? arithmeticOperand(*link.args[1])
+                                           : expr(*link.args[1]));
             }
+            operators.push_back(link.text);
         }
+        return joinChain(std::move(terms), std::move(operators));
+    }
+
+    // SQLite refuses an expression tree deeper than 1000 levels, and a chain
+    // of n terms is n levels deep there. Runs of terms are therefore put in
+    // parentheses of their own where the operator before them allows it
+    // (+, AND, OR: a + (b - c) is a + b - c), a few hundred terms a run, so
+    // that a chain of any length stays shallow. operators[i] stands before
+    // terms[i] (operators[0] is empty).
+    static std::string joinChain(std::vector<std::string> terms, std::vector<std::string> operators)
+    {
+        constexpr std::size_t run = 200;
+        auto groupable = [](const std::string& op) {
+            return op == "+" || op == "AND" || op == "OR";
+        };
+        while (terms.size() > run) {
+            std::vector<std::string> groupedTerms;
+            std::vector<std::string> groupedOperators;
+            for (std::size_t i = 0; i < terms.size();) {
+                std::size_t end = i + 1;
+                while (end < terms.size() && (end - i < run || !groupable(operators[end])))
+                    ++end;
+                std::string text = std::move(terms[i]);
+                for (std::size_t k = i + 1; k < end; ++k)
+                    text += " " + operators[k] + " " + terms[k];
+                groupedTerms.push_back(end - i > 1 ? "(" + text + ")" : std::move(text));
+                groupedOperators.push_back(std::move(operators[i]));
+                i = end;
+            }
+            const bool shorter = groupedTerms.size() < terms.size();
+            terms = std::move(groupedTerms);
+            operators = std::move(groupedOperators);
+            if (!shorter)
+                break;
+        }
+        std::string out = std::move(terms[0]);
+        for (std::size_t k = 1; k < terms.size(); ++k)
+            out += " " + operators[k] + " " + terms[k];
         return out;
     }
 

@@ -81,30 +81,58 @@ class ImplicitTransaction
 {
 public:
     explicit ImplicitTransaction(SqliteConnection& connection)
-        : m_connection(connection), m_began(!connection.inTransaction()),
-          m_exceptions(std::uncaught_exceptions())
+        : m_connection(connection), m_began(!connection.inTransaction())
     {
         m_connection.beginTransaction();
         m_before = sqlite3_total_changes64(m_connection.db());
     }
+    // Left without succeeded() or failed() (an exception of another kind):
+    // the statement failed; what it began is undone as well as it can be.
     ~ImplicitTransaction()
     {
-        if (!m_began || !m_connection.inTransaction())
-            return;
-        if (std::uncaught_exceptions() > m_exceptions)
+        if (m_open && m_began && m_connection.inTransaction())
             sqlite3_exec(m_connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        else if (changes() == 0 || !m_connection.changesSharedFiles())
-            sqlite3_exec(m_connection.db(), "COMMIT", nullptr, nullptr, nullptr);
     }
     ImplicitTransaction(const ImplicitTransaction&) = delete;
     ImplicitTransaction& operator=(const ImplicitTransaction&) = delete;
 
+    // The statement ran. A COMMIT that fails (the disk, a lock) fails the
+    // statement: its changes are rolled back and the server's error raised.
+    void succeeded()
+    {
+        m_open = false;
+        if (!m_began || !m_connection.inTransaction())
+            return;
+        if (changes() != 0 && m_connection.changesSharedFiles())
+            return;
+        if (sqlite3_exec(m_connection.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string text = m_connection.lastErrorText();
+            rollBack(text);
+            throw DatabaseError(text);
+        }
+    }
+    // The statement failed with `error`: undoes what it began. A rollback
+    // that fails too is said with the statement's error, never left unsaid.
+    void failed(const std::string& error)
+    {
+        m_open = false;
+        if (m_began && m_connection.inTransaction())
+            rollBack(error);
+    }
+
     long long changes() const { return sqlite3_total_changes64(m_connection.db()) - m_before; }
 
 private:
+    void rollBack(const std::string& error)
+    {
+        if (sqlite3_exec(m_connection.db(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(error + "\n" + m_connection.lastErrorText() +
+                                " (the rollback failed: the transaction is still open)");
+    }
+
     SqliteConnection& m_connection;
     bool m_began;
-    int m_exceptions;
+    bool m_open = true;
     sqlite3_int64 m_before = 0;
 };
 
@@ -263,13 +291,19 @@ void SqliteStatement::execute()
         break;
     case Translation::Kind::Dml: {
         ImplicitTransaction transaction(m_connection);
-        for (const std::string& sql : m_translation->statements) {
-            sqlite3_stmt* stmt = prepareOne(sql);
-            Finalizer guard{stmt};
-            bindAll(stmt);
-            runToEnd(stmt);
+        try {
+            for (const std::string& sql : m_translation->statements) {
+                sqlite3_stmt* stmt = prepareOne(sql);
+                Finalizer guard{stmt};
+                bindAll(stmt);
+                runToEnd(stmt);
+            }
+        } catch (const std::exception& error) {
+            transaction.failed(error.what());
+            throw;
         }
         m_rowsAffected = transaction.changes();
+        transaction.succeeded();
         break;
     }
     case Translation::Kind::Block:
@@ -292,7 +326,12 @@ void SqliteStatement::runBlock()
 {
     // A block is one statement to Oracle: all of it happens or none of it.
     ImplicitTransaction transaction(m_connection);
-    m_connection.exec("SAVEPOINT lirva_block");
+    try {
+        m_connection.exec("SAVEPOINT lirva_block");
+    } catch (const std::exception& error) {
+        transaction.failed(error.what());
+        throw;
+    }
     try {
         for (const std::string& sql : m_translation->statements) {
             sqlite3_stmt* stmt = prepareOne(sql);
@@ -300,17 +339,29 @@ void SqliteStatement::runBlock()
             bindAll(stmt);
             runToEnd(stmt);
         }
-    } catch (...) {
+        m_connection.exec("RELEASE lirva_block");
+    } catch (const std::exception& error) {
         // Some failures (a full disk) end the whole transaction, and with it
-        // the savepoint; then there is nothing left to undo here.
-        if (m_connection.inTransaction()) {
-            sqlite3_exec(m_connection.db(), "ROLLBACK TO lirva_block", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_connection.db(), "RELEASE lirva_block", nullptr, nullptr, nullptr);
+        // the savepoint; then there is nothing left to undo here. When the
+        // block's changes cannot be undone alone, the whole transaction is
+        // undone rather than kept with half a block in it.
+        if (m_connection.inTransaction() &&
+            sqlite3_exec(m_connection.db(), "ROLLBACK TO lirva_block; RELEASE lirva_block", nullptr,
+                         nullptr, nullptr) != SQLITE_OK) {
+            const std::string text = m_connection.lastErrorText();
+            if (sqlite3_exec(m_connection.db(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw DatabaseError(std::string(error.what()) + "\n" + text +
+                                    " (the block could not be undone; the transaction is still "
+                                    "open)");
+            throw DatabaseError(std::string(error.what()) + "\n" + text +
+                                " (the block could not be undone alone: the whole transaction "
+                                "was rolled back)");
         }
+        transaction.failed(error.what());
         throw;
     }
-    m_connection.exec("RELEASE lirva_block");
     m_rowsAffected = transaction.changes();
+    transaction.succeeded();
 }
 
 void SqliteStatement::startQuery()
