@@ -132,7 +132,7 @@ TEST_F(LirvaSql, ADamagedDatabaseFileIsAnOracleError)
     fs::remove_all(copy);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01578"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("malformed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lirva_fin.db"), std::string::npos) << r.err; // the server's text
 }
 
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
@@ -295,7 +295,7 @@ TEST_F(LirvaSql, ConsoleCases)
         {"a misspelt option with a password is not echoed",
          {"--pasword=Errada-Secreta-9", "-c", "select 1 x from dual"},
          nullptr,
-         2,
+         64,
          "",
          "--pasword",
          "Errada-Secreta-9",

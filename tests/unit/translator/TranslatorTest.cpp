@@ -170,9 +170,6 @@ TEST(OracleTranslator, NestingBeyondTheLimitIsRefusedNamingIt)
              return "select " + repeated("case when 1 = 1 then ", n) + "1" + repeated(" end", n) +
                     " from dual";
          }},
-        {"sum", [](std::size_t n) { return "select 1" + repeated(" + 1", n) + " from dual"; }},
-        {"or chain",
-         [](std::size_t n) { return "select 1 from dual where 1 = 0" + repeated(" or 1 = 0", n); }},
         {"concatenation",
          [](std::size_t n) { return "select 'a'" + repeated(" || 'a'", n) + " from dual"; }},
     };
@@ -186,6 +183,47 @@ TEST(OracleTranslator, NestingBeyondTheLimitIsRefusedNamingIt)
         } catch (const DatabaseError& e) {
             EXPECT_NE(std::string(e.what()).find("ORA-00935"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("limit is 1000 levels"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// A chain of one operator family is flat, not nesting: thousands of terms
+// translate; past the chain limit the refusal names it.
+TEST(OracleTranslator, FlatChainsAreNotNesting)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(std::size_t)> sql;
+    };
+    const Case cases[] = {
+        {"sum", [](std::size_t n) { return "select 1" + repeated(" + 1", n) + " from dual"; }},
+        {"difference",
+         [](std::size_t n) { return "select 1" + repeated(" - 1", n) + " from dual"; }},
+        {"or chain",
+         [](std::size_t n) { return "select 1 from dual where 1 = 0" + repeated(" or 1 = 0", n); }},
+        {"and chain",
+         [](std::size_t n) {
+             return "select 1 from dual where 1 = 1" + repeated(" and 1 = 1", n);
+         }},
+        // A chain inside a call, inside a chain: each chain is flat.
+        {"chain in a call in a chain",
+         [](std::size_t n) {
+             return "select 1 + nvl(1" + repeated(" + 1", n) + ", 0)" + repeated(" + 1", n) +
+                    " from dual";
+         }},
+    };
+    OracleTranslator translator(catalog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NO_THROW(translator.translateUncached(c.sql(10000)));
+        try {
+            translator.translateUncached(c.sql(20000));
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-00935"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("20000 terms in one chain"), std::string::npos)
                 << e.what();
         }
     }

@@ -384,12 +384,13 @@ private:
         if (!from.empty())
             out += " FROM " + from;
         if (!remaining.empty()) {
-            out += " WHERE ";
-            for (std::size_t i = 0; i < remaining.size(); ++i) {
-                if (i > 0)
-                    out += " AND ";
-                out += expr(*remaining[i]);
+            std::vector<std::string> conditions;
+            std::vector<std::string> operators;
+            for (const Expr* condition : remaining) {
+                operators.push_back(conditions.empty() ? std::string() : std::string("AND"));
+                conditions.push_back(expr(*condition));
             }
+            out += " WHERE " + joinChain(std::move(conditions), std::move(operators));
         }
         if (!b.groupBy.empty()) {
             out += " GROUP BY ";
