@@ -266,7 +266,7 @@ TEST_F(LookupQueryTest, WrappingWithInitialOrderAndQuotedNames)
     const std::string comNome = std::string(Clientes) + " WHERE NOME IS NOT NULL";
     q.setSql(envolveConsulta(comNome, "  NOME "));
     EXPECT_EQ(q.sql().back(), "ORDER BY \"NOME\"");
-    EXPECT_EQ(codigos(q).front(), 1);
+    EXPECT_EQ(codigos(q).front(), 9); // '50% OFF': digits sort before letters
     escreveOrdem(q, "CODIGO");
     EXPECT_EQ(q.sql().size(), 6u);
     EXPECT_EQ(q.sql().back(), "ORDER BY \"CODIGO\"");
