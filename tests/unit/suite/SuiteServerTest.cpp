@@ -554,6 +554,18 @@ TEST_F(SuiteServerTest, ErrorMessagesComeFromTheMessageTable)
         {"application error keeps its text",
          "ORA-20001: Saldo insuficiente no estoque\nORA-06512: at line 1",
          "Saldo insuficiente no estoque"},
+        // The embedded server's own failures, as its driver words them.
+        {"damaged file",
+         "ORA-01578: ORACLE data block corrupted (database disk image is malformed)",
+         "O banco de dados está danificado. Avise o administrador do sistema."},
+        {"read-only database",
+         "ORA-16000: database open for read-only access (attempt to write a readonly database)",
+         "O banco de dados está aberto somente para leitura. Avise o administrador do sistema."},
+        {"full disk", "ORA-01653: unable to extend table (database or disk is full)",
+         "Não há espaço em disco para gravar no banco de dados. Avise o administrador do "
+         "sistema."},
+        {"unrecognized token", "ORA-00911: invalid character (unrecognized token: \"#\")",
+         "Caractere inválido no comando SQL. Entre em contato com o suporte."},
         {"unknown code", "ORA-04031: unable to allocate 4096 bytes", genericMessage("ORA-04031")},
         {"not a server error", "Tipo de dado inválido!", "Tipo de dado inválido!"},
         {"null", std::nullopt, genericMessage("sem código")},
