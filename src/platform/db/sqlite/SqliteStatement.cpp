@@ -292,12 +292,7 @@ void SqliteStatement::execute()
     case Translation::Kind::Dml: {
         ImplicitTransaction transaction(m_connection);
         try {
-            for (const std::string& sql : m_translation->statements) {
-                sqlite3_stmt* stmt = prepareOne(sql);
-                Finalizer guard{stmt};
-                bindAll(stmt);
-                runToEnd(stmt);
-            }
+            runAll(m_translation->statements);
         } catch (const std::exception& error) {
             transaction.failed(error.what());
             throw;
@@ -322,6 +317,16 @@ void SqliteStatement::execute()
     }
 }
 
+void SqliteStatement::runAll(const std::vector<std::string>& statements)
+{
+    for (const std::string& sql : statements) {
+        sqlite3_stmt* stmt = prepareOne(sql);
+        Finalizer guard{stmt};
+        bindAll(stmt);
+        runToEnd(stmt);
+    }
+}
+
 void SqliteStatement::runBlock()
 {
     // A block is one statement to Oracle: all of it happens or none of it.
@@ -333,12 +338,7 @@ void SqliteStatement::runBlock()
         throw;
     }
     try {
-        for (const std::string& sql : m_translation->statements) {
-            sqlite3_stmt* stmt = prepareOne(sql);
-            Finalizer guard{stmt};
-            bindAll(stmt);
-            runToEnd(stmt);
-        }
+        runAll(m_translation->statements);
         m_connection.exec("RELEASE lirva_block");
     } catch (const std::exception& error) {
         // Some failures (a full disk) end the whole transaction, and with it

@@ -42,6 +42,8 @@ private:
     void bindAll(sqlite3_stmt* stmt);
     int bindNumber(sqlite3_stmt* stmt, int index, const std::string& text, std::string_view name);
     void runToEnd(sqlite3_stmt* stmt);
+    // Prepares, binds and runs each statement to its end.
+    void runAll(const std::vector<std::string>& statements);
     void runBlock();
     void startQuery();
     void noteRowTypes();
