@@ -1,6 +1,7 @@
 // Failures of either server in Oracle's words: each case gives the server's
 // failure and the Oracle code it must carry, with the server's text after it.
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #if defined(LIRVA_WITH_ODBC)
 #include "platform/db/odbc/OdbcDialect.h"
@@ -59,6 +60,19 @@ TEST(ServerErrorText, SqliteFailuresCarryOracleCodes)
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
         EXPECT_EQ(text.find("ORA-"), 0u) << text;
     }
+}
+
+// A refused bind stops the statement instead of leaving its parameter null.
+TEST(ServerErrorText, ARefusedBindIsAnOracleError)
+{
+    EXPECT_NO_THROW(lirva::db::sqlite::checkBind(SQLITE_OK));
+    try {
+        lirva::db::sqlite::checkBind(SQLITE_RANGE);
+        ADD_FAILURE() << "accepted";
+    } catch (const lirva::db::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("ORA-01036", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(lirva::db::sqlite::checkBind(SQLITE_TOOBIG), lirva::db::DatabaseError);
 }
 
 #if defined(LIRVA_WITH_ODBC)
