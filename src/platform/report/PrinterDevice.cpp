@@ -3,6 +3,9 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 
+#include "platform/db/OutputFile.h"
+
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -14,6 +17,8 @@ PrinterDevice::~PrinterDevice()
 {
     if (m_painter && m_painter->isActive())
         m_painter->end();
+    if (m_output)
+        m_printer.setOutputFileName(m_outputFileName);
 }
 
 void PrinterDevice::startJob(const PageSettings& settings, const QString& documentName)
@@ -23,6 +28,17 @@ void PrinterDevice::startJob(const PageSettings& settings, const QString& docume
     m_printer.setDocName(documentName);
     m_painter = std::make_unique<QPainter>();
     m_firstPage = true;
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
+        m_outputFileName = m_printer.outputFileName();
+        try {
+            m_output =
+                std::make_unique<db::OutputFile>(QFile::encodeName(m_outputFileName).toStdString());
+        } catch (const db::OutputError& error) {
+            throw ReportError(error.what());
+        }
+        m_printer.setOutputFileName(
+            QFile::decodeName(QByteArray::fromStdString(m_output->temporaryName())));
+    }
 }
 
 void PrinterDevice::receivePage(std::shared_ptr<const Page> page)
@@ -46,6 +62,15 @@ void PrinterDevice::endJob()
 {
     if (m_painter && m_painter->isActive())
         m_painter->end();
+    if (m_output) {
+        std::unique_ptr<db::OutputFile> output = std::move(m_output);
+        m_printer.setOutputFileName(m_outputFileName);
+        try {
+            output->commit();
+        } catch (const db::OutputError& error) {
+            throw ReportError(error.what());
+        }
+    }
 }
 
 void PrinterDevice::cancelJob()
@@ -53,6 +78,10 @@ void PrinterDevice::cancelJob()
     if (m_painter && m_painter->isActive()) {
         m_printer.abort();
         m_painter->end();
+    }
+    if (m_output) {
+        m_output.reset();
+        m_printer.setOutputFileName(m_outputFileName);
     }
 }
 

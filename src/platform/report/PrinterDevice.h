@@ -1,13 +1,20 @@
 #pragma once
 // Prints the pages on a QPrinter, in the printer's page range when one was
-// chosen in the print dialog.
+// chosen in the print dialog. Printed to a file (the dialog's "print to
+// file"), the file is written as every output is (db::OutputFile).
 
 #include "platform/report/ReportDevice.h"
+
+#include <QString>
 
 #include <memory>
 
 class QPrinter;
 class QPainter;
+
+namespace lirva::db {
+class OutputFile;
+}
 
 namespace lirva::report {
 
@@ -26,6 +33,9 @@ private:
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     bool m_firstPage = true;
+    // Printing to a file: the file chosen, written through its temporary.
+    std::unique_ptr<db::OutputFile> m_output;
+    QString m_outputFileName;
 };
 
 } // namespace lirva::report

@@ -6,6 +6,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Rule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -128,6 +129,9 @@ TEST_F(Devices, PrinterPrintsItsPageRange)
     const QString text = run("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains("row 70"));
     EXPECT_FALSE(text.contains("row 1\n"));
+    // Written as every output is: through a temporary that is gone now.
+    EXPECT_EQ(printer.outputFileName(), file);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"printed.pdf"}));
 }
 
 TEST_F(Devices, ScreenDeviceNeedsAViewer)
