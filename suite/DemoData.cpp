@@ -273,7 +273,7 @@ public:
     {
         if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
             SQLITE_OK)
-            throw DatabaseError(std::string(sqlite3_errmsg(db)) + " (" + sql + ")");
+            throw DatabaseError(db::sqlite::oracleErrorText(db) + " (" + sql + ")");
     }
     ~Inserter() { sqlite3_finalize(m_stmt); }
     Inserter(const Inserter&) = delete;
@@ -284,7 +284,7 @@ public:
         int index = 1;
         (bind(index++, values), ...);
         if (sqlite3_step(m_stmt) != SQLITE_DONE) {
-            const std::string message = sqlite3_errmsg(m_db);
+            const std::string message = db::sqlite::oracleErrorText(m_db);
             sqlite3_reset(m_stmt);
             throw DatabaseError(message);
         }

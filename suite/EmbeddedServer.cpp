@@ -119,8 +119,10 @@ void openFolder(Connection& c, const fs::path& base, int flags)
 {
     const fs::path mainFile = base / "main.db";
     if (sqlite3_open_v2(mainFile.c_str(), &c.db, flags, nullptr) != SQLITE_OK)
-        throw DatabaseError("Cannot open " + mainFile.string() + ": " +
-                            (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
+        throw DatabaseError(
+            db::sqlite::oracleErrorText(c.db ? sqlite3_extended_errcode(c.db) : SQLITE_NOMEM,
+                                        "cannot open " + mainFile.string() + ": " +
+                                            (c.db ? sqlite3_errmsg(c.db) : "out of memory")));
     sqlite3_extended_result_codes(c.db, 1);
     for (const std::string& schema : SuiteServer::schemaNames()) {
         const fs::path file = base / (schema + ".db");
