@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lirva::db::sqlite::ast {
@@ -218,6 +219,64 @@ inline Expr::~Expr()
             if (a)
                 pending.push_back(std::move(a));
     }
+}
+
+// Walks shared by the emitters. They keep their own stack, not the call
+// stack's: a chain of thousands of links is thousands of nodes deep.
+
+// The conditions joined by AND at the top of `e`, left to right.
+inline void collectConjuncts(const Expr* e, std::vector<const Expr*>& out)
+{
+    std::vector<const Expr*> pending{e};
+    while (!pending.empty()) {
+        const Expr* x = pending.back();
+        pending.pop_back();
+        if (x->kind == Expr::Kind::Binary && x->text == "AND") {
+            pending.push_back(x->args[1].get());
+            pending.push_back(x->args[0].get());
+        } else {
+            out.push_back(x);
+        }
+    }
+}
+
+// Visits the expressions of one query level, not descending into
+// sub-queries: each node before its arguments, left to right.
+template <class F> void visitLevel(const Expr& e, F&& f)
+{
+    std::vector<const Expr*> pending{&e};
+    while (!pending.empty()) {
+        const Expr& x = *pending.back();
+        pending.pop_back();
+        f(x);
+        if (x.over) {
+            for (auto it = x.over->orderBy.rbegin(); it != x.over->orderBy.rend(); ++it)
+                pending.push_back(it->expr.get());
+            for (auto it = x.over->partitionBy.rbegin(); it != x.over->partitionBy.rend(); ++it)
+                pending.push_back(it->get());
+        }
+        for (auto it = x.args.rbegin(); it != x.args.rend(); ++it)
+            if (*it)
+                pending.push_back(it->get());
+    }
+}
+
+// Whether an outer-join mark (+) stands under an OR or an IN list in `e`.
+inline bool containsOuterMarkUnderOr(const Expr& e, bool underOr)
+{
+    std::vector<std::pair<const Expr*, bool>> pending{{&e, underOr}};
+    while (!pending.empty()) {
+        const auto [x, under] = pending.back();
+        pending.pop_back();
+        if (x->kind == Expr::Kind::Column && x->outerJoin && under)
+            return true;
+        const bool nowUnder = under || (x->kind == Expr::Kind::Binary && x->text == "OR") ||
+                              x->kind == Expr::Kind::InList;
+        for (const ExprPtr& a : x->args)
+            if (a)
+                pending.emplace_back(a.get(), nowUnder);
+    }
+    return false;
 }
 
 } // namespace lirva::db::sqlite::ast

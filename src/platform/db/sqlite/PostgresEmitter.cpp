@@ -227,43 +227,6 @@ Name exposedName(const FromItem& item)
     return Name{};
 }
 
-void collectConjuncts(const Expr* e, std::vector<const Expr*>& out)
-{
-    if (e->kind == Expr::Kind::Binary && e->text == "AND") {
-        collectConjuncts(e->args[0].get(), out);
-        collectConjuncts(e->args[1].get(), out);
-    } else {
-        out.push_back(e);
-    }
-}
-
-// Visits the expressions of one query level, not descending into sub-queries.
-template <class F> void visitLevel(const Expr& e, F&& f)
-{
-    f(e);
-    for (const ExprPtr& a : e.args)
-        if (a)
-            visitLevel(*a, f);
-    if (e.over) {
-        for (const ExprPtr& p : e.over->partitionBy)
-            visitLevel(*p, f);
-        for (const OrderItem& o : e.over->orderBy)
-            visitLevel(*o.expr, f);
-    }
-}
-
-bool containsOuterMarkUnderOr(const Expr& e, bool underOr)
-{
-    if (e.kind == Expr::Kind::Column && e.outerJoin && underOr)
-        return true;
-    const bool nowUnderOr =
-        underOr || (e.kind == Expr::Kind::Binary && e.text == "OR") || e.kind == Expr::Kind::InList;
-    for (const ExprPtr& a : e.args)
-        if (a && containsOuterMarkUnderOr(*a, nowUnderOr))
-            return true;
-    return false;
-}
-
 class Emitter
 {
 public:
@@ -1160,12 +1123,26 @@ private:
             return true;
         case Expr::Kind::Column:
             return isPseudoColumn(e, "SYSDATE") || columnIsDate(e);
-        case Expr::Kind::Binary:
-            if (e.text == "+")
-                return isDate(*e.args[0]) != isDate(*e.args[1]);
-            if (e.text == "-")
-                return isDate(*e.args[0]) && !isDate(*e.args[1]);
-            return false;
+        case Expr::Kind::Binary: {
+            if (e.text != "+" && e.text != "-")
+                return false;
+            // Along a chain of + and - from its first term: a date plus or
+            // minus days is a date, days plus a date too, a date minus a
+            // date is days.
+            std::vector<const Expr*> links;
+            const Expr* first = &e;
+            while (first->kind == Expr::Kind::Binary &&
+                   (first->text == "+" || first->text == "-")) {
+                links.push_back(first);
+                first = first->args[0].get();
+            }
+            bool date = isDate(*first);
+            for (auto it = links.rbegin(); it != links.rend(); ++it) {
+                const bool right = isDate(*(*it)->args[1]);
+                date = (*it)->text == "+" ? date != right : date && !right;
+            }
+            return date;
+        }
         case Expr::Kind::Call: {
             if (e.names.size() != 1)
                 return false;
