@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -284,8 +285,15 @@ std::string temporaryPattern(const std::string& folder, const std::string& name)
     return folder + "/." + base + suffix;
 }
 
+// The mode a new file of the user gets: 0666 less the process's umask, read
+// without changing it (setting it, even for a moment, would race with other
+// threads creating files).
 mode_t newFileMode()
 {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
     static std::mutex m;
     std::lock_guard<std::mutex> lock(m);
     const mode_t mask = ::umask(0);

@@ -188,6 +188,13 @@ TEST(OutputFile, WritesThroughTheUsersOwnLinkAndKeepsPermissions)
     }
     EXPECT_EQ(contents(file), "new");
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.csv", "real.csv"}));
+
+    // A new file takes the permissions the user's umask gives new files.
+    const mode_t umask = ::umask(027);
+    writeAndCommit(dir / "new.csv", "fresh");
+    ::umask(umask);
+    ASSERT_EQ(::stat((dir / "new.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
 }
 
 TEST(OutputFile, TheDatabaseFilesAreNeverAnOutput)
