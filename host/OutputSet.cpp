@@ -57,10 +57,12 @@ void OutputSet::commit()
     std::vector<Done> done;
     auto rollBack = [&] {
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            if (it->backup.empty())
+            if (it->backup.empty()) {
                 ::unlink(it->target.c_str());
-            else
+            } else {
                 ::rename(it->backup.c_str(), it->target.c_str());
+                db::forgetFileOnSignal(it->backup);
+            }
         }
     };
     for (Entry& e : m_entries) {
@@ -76,15 +78,20 @@ void OutputSet::commit()
         std::string backup;
         if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             backup = e.file->temporary() + ".old";
+            db::removeFileOnSignal(backup);
             if (backup.size() - backup.rfind('/') > 256 ||
-                ::link(target.c_str(), backup.c_str()) != 0)
+                ::link(target.c_str(), backup.c_str()) != 0) {
+                db::forgetFileOnSignal(backup);
                 backup.clear(); // no backup: the rename still replaces in one step
+            }
         }
         try {
             e.file->commit();
         } catch (const db::OutputError& error) {
-            if (!backup.empty())
+            if (!backup.empty()) {
                 ::unlink(backup.c_str());
+                db::forgetFileOnSignal(backup);
+            }
             rollBack();
             discard();
             throw OutputError(text(e.option) + " " + error.what());
@@ -92,8 +99,10 @@ void OutputSet::commit()
         done.push_back({target, backup});
     }
     for (const Done& d : done)
-        if (!d.backup.empty())
+        if (!d.backup.empty()) {
             ::unlink(d.backup.c_str());
+            db::forgetFileOnSignal(d.backup);
+        }
     m_entries.clear();
 }
 

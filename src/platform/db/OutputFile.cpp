@@ -464,4 +464,14 @@ void removeFolderOnSignal(const std::string& folder)
     addToSlots(pendingFolders, folder);
 }
 
+void removeFileOnSignal(const std::string& file)
+{
+    addToSlots(pendingFiles, file);
+}
+
+void forgetFileOnSignal(const std::string& file)
+{
+    removeFromSlots(pendingFiles, file);
+}
+
 } // namespace lirva::db

@@ -78,4 +78,9 @@ private:
 // ending the program removes as well, once it is empty.
 void removeFolderOnSignal(const std::string& folder);
 
+// A file of the program's own that a signal ending the program removes (a
+// backup link kept while outputs are put in place), until it is forgotten.
+void removeFileOnSignal(const std::string& file);
+void forgetFileOnSignal(const std::string& file);
+
 } // namespace lirva::db
