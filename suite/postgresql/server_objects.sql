@@ -4,7 +4,8 @@
 -- translator. Users are roles that log in with their own password (checked
 -- by the server); LIRVA_USER is a role without login granted to each of them
 -- without inheritance, so that its rights apply only once a session has
--- enabled it with SET ROLE and the role's password.
+-- enabled it with SET ROLE, and only in a session that proved the role's
+-- password to the server (below, and role_gate.sql).
 
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA lirva_ora;
 
@@ -34,35 +35,145 @@ GRANT SELECT ON lirva.dual TO PUBLIC;
 
 -- ---- the role and its password --------------------------------------------
 
--- Kept as a salted bcrypt hash, readable by the owner only.
+-- PostgreSQL has no password-protected roles: any member may SET ROLE. So the
+-- rights of LIRVA_USER on the suite's tables also depend on the session having
+-- proven the role's password to the server (the row policies of
+-- role_gate.sql). The password itself never reaches the server, not even as
+-- a parameter (the driver sends values as literals, and a statement's text
+-- lands in the server's log): the client answers a challenge bound to its
+-- session with a SCRAM-SHA-256 proof (RFC 5802's ClientProof), and the
+-- server keeps only the role's verifier.
 CREATE TABLE lirva.senha_papel (
-  papel  varchar(128) PRIMARY KEY,
-  hash   text NOT NULL
+  papel        varchar(128) PRIMARY KEY,
+  verificador  text NOT NULL  -- SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>
 );
 REVOKE ALL ON lirva.senha_papel FROM PUBLIC;
 
-CREATE FUNCTION lirva.define_senha_papel(papel text, senha text) RETURNS void
-  LANGUAGE sql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
-$$ INSERT INTO lirva.senha_papel (papel, hash)
-   VALUES (upper(papel), lirva_ora.crypt(senha, lirva_ora.gen_salt('bf', 10)))
-   ON CONFLICT (papel) DO UPDATE SET hash = excluded.hash $$;
+-- The server's key for the marks of proven sessions, made with the suite.
+CREATE TABLE lirva.chave_sessao (chave bytea NOT NULL);
+INSERT INTO lirva.chave_sessao (chave) VALUES (lirva_ora.gen_random_bytes(32));
+REVOKE ALL ON lirva.chave_sessao FROM PUBLIC;
 
--- The check before SET ROLE: the session's user holds the role and the
--- password is the role's.
-CREATE FUNCTION lirva.check_role_password(role text, password text) RETURNS integer
+CREATE FUNCTION lirva.define_senha_papel(papel text, verificador text) RETURNS void
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$ BEGIN
+  IF verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+    RAISE EXCEPTION 'ORA-00988: missing or invalid password(s)';
+  END IF;
+  INSERT INTO lirva.senha_papel (papel, verificador) VALUES (upper(papel), verificador)
+    ON CONFLICT (papel) DO UPDATE SET verificador = excluded.verificador;
+END $$;
+
+-- A mark only this server can make, bound to one purpose and to this
+-- backend: its process id, its start time and its login. A later backend
+-- with the same process id starts at another time; another connection has
+-- another id. The start time comes from the caller (a SECURITY DEFINER
+-- function may not read another user's backend); a false one only gives
+-- marks that are valid nowhere. Not for PUBLIC.
+CREATE FUNCTION lirva.marca_sessao(finalidade text, inicio timestamptz) RETURNS text
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$ SELECT encode(hmac(convert_to(finalidade || '|' || pg_backend_pid() || '|' ||
+                                 extract(epoch FROM inicio)::text || '|' || session_user, 'UTF8'),
+                      (SELECT chave FROM lirva.chave_sessao), 'sha256'), 'base64') $$;
+
+-- The challenge of a role for this session: the verifier's iterations and
+-- salt, and a nonce bound to the session ("iterations:salt:nonce").
+CREATE FUNCTION lirva.desafio_papel(papel text, inicio timestamptz) RETURNS text
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
 $$
 DECLARE
   stored text;
 BEGIN
-  SELECT hash INTO stored FROM lirva.senha_papel WHERE papel = upper(role);
-  IF stored IS NULL OR password IS NULL OR lirva_ora.crypt(password, stored) <> stored THEN
-    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper($1);
+  IF stored IS NULL THEN
+    RAISE EXCEPTION 'ORA-01919: role ''%'' does not exist', upper($1);
   END IF;
-  IF NOT pg_has_role(session_user, lower(role), 'MEMBER') THEN
-    RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(role);
+  RETURN split_part(stored, '$', 2) || ':' || lirva.marca_sessao('desafio', inicio);
+END
+$$;
+
+-- The proof against the verifier: StoredKey = H(proof XOR HMAC(StoredKey,
+-- nonce)); and the session's user holds the role. Gives the mark of the
+-- enabled role for this session.
+CREATE FUNCTION lirva.verifica_prova(papel text, prova text, inicio timestamptz) RETURNS text
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$
+DECLARE
+  stored text;
+  stored_key bytea;
+  proof bytea;
+  signature bytea;
+  client_key bytea;
+BEGIN
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper($1);
+  IF stored IS NULL THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
   END IF;
-  RETURN 1;
+  stored_key := decode(split_part(split_part(stored, '$', 3), ':', 1), 'base64');
+  BEGIN
+    proof := decode(prova, 'base64');
+  EXCEPTION WHEN OTHERS THEN
+    proof := NULL;
+  END;
+  IF proof IS NULL OR length(proof) <> length(stored_key) THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
+  END IF;
+  signature := hmac(decode(lirva.marca_sessao('desafio', inicio), 'base64'), stored_key, 'sha256');
+  client_key := proof;
+  FOR i IN 0 .. length(proof) - 1 LOOP
+    client_key := set_byte(client_key, i, get_byte(proof, i) # get_byte(signature, i));
+  END LOOP;
+  IF digest(client_key, 'sha256') <> stored_key THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
+  END IF;
+  IF NOT pg_has_role(session_user, lower($1), 'MEMBER') THEN
+    RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper($1);
+  END IF;
+  RETURN lirva.marca_sessao('papel:' || upper($1), inicio);
+END
+$$;
+
+-- What the driver calls: the challenge, then the proof, whose mark the
+-- session keeps (lirva.papel). They run as the caller, so that the start
+-- time is the caller's own backend's.
+CREATE FUNCTION lirva.role_challenge(role text) RETURNS text
+  LANGUAGE sql SET search_path = pg_catalog AS
+$$ SELECT lirva.desafio_papel(role, (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))) $$;
+CREATE FUNCTION lirva.enable_role(role text, proof text) RETURNS integer
+  LANGUAGE sql SET search_path = pg_catalog AS
+$$ SELECT CASE WHEN set_config('lirva.papel', lirva.verifica_prova(role, proof,
+                     (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))), false)
+               IS NOT NULL THEN 1 END $$;
+
+-- True in a session that proved LIRVA_USER's password. The row policies of
+-- the suite's tables call it once a statement (as an init plan).
+CREATE FUNCTION lirva.confere_sessao(marca text, inicio timestamptz) RETURNS boolean
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+$$ SELECT marca IS NOT NULL AND marca = lirva.marca_sessao('papel:LIRVA_USER', inicio) $$;
+CREATE FUNCTION lirva.sessao_provada() RETURNS boolean
+  LANGUAGE sql STABLE SET search_path = pg_catalog AS
+$$ SELECT coalesce(lirva.confere_sessao(current_setting('lirva.papel', true),
+          (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))), false) $$;
+
+-- ---- keys the server fills -------------------------------------------------
+
+-- After an INSERT of the report's tables: moves a key's identity past the
+-- largest key the statement's rows gave (the AFTER trigger of each table
+-- with an integer key, postgresDdl), as the embedded server, which takes the
+-- largest key plus one, goes on after them.
+CREATE FUNCTION lirva.acompanha_chave() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS
+$$
+DECLARE
+  sequence_name text := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME),
+                                               lower(TG_ARGV[0]));
+  top bigint;
+BEGIN
+  EXECUTE format('SELECT max(%I) FROM novos', lower(TG_ARGV[0])) INTO top;
+  IF top IS NOT NULL AND top > coalesce(pg_sequence_last_value(sequence_name::regclass), 0) THEN
+    PERFORM setval(sequence_name, top);
+  END IF;
+  RETURN NULL;
 END
 $$;
 
@@ -254,10 +365,13 @@ END $$;
 -- ---- rights of the role ---------------------------------------------------
 
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION lirva.check_role_password(text, text), lirva.open_session() TO PUBLIC;
+GRANT EXECUTE ON FUNCTION lirva.role_challenge(text), lirva.enable_role(text, text),
+  lirva.desafio_papel(text, timestamptz), lirva.verifica_prova(text, text, timestamptz),
+  lirva.sessao_provada(), lirva.confere_sessao(text, timestamptz), lirva.open_session() TO PUBLIC;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
-REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
+REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text), lirva.marca_sessao(text, timestamptz)
+  FROM lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;
-REVOKE ALL ON lirva.senha_papel FROM lirva_user;
+REVOKE ALL ON lirva.senha_papel, lirva.chave_sessao FROM lirva_user;
 -- The package writes the inconsistencies; the error dialog clears them.
 GRANT INSERT, DELETE ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;

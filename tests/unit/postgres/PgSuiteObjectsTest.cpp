@@ -13,6 +13,7 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"
+#include "platform/db/odbc/ScramKeys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -90,8 +91,9 @@ protected:
         const std::filesystem::path suite = std::filesystem::path(LIRVA_SOURCE_DIR) / "suite";
         odbcOf(setup).execScript(readFile(suite / "postgresql" / "oracle_functions.sql"));
         odbcOf(setup).execScript(readFile(suite / "postgresql" / "server_objects.sql"));
-        odbcOf(setup).exec(std::string("SELECT lirva.define_senha_papel('LIRVA_USER', '") +
-                           kRolePassword + "')");
+        odbcOf(setup).execScript(readFile(suite / "postgresql" / "role_gate.sql"));
+        odbcOf(setup).exec("SELECT lirva.define_senha_papel('LIRVA_USER', '" +
+                           odbc::scramVerifier(kRolePassword, odbc::kRoleIterations) + "')");
         odbcOf(setup).exec("GRANT lirva_user TO " + user);
         odbcOf(setup).exec("INSERT INTO lirva_fis.empresa VALUES (1, 'Matriz', NULL), "
                            "(2, 'Filial', NULL), (3, 'Outra', NULL)");
