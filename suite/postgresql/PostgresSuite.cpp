@@ -142,13 +142,17 @@ void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
     if (password.empty())
         throw db::DatabaseError("ORA-01017: invalid username/password; logon denied (no password)");
     if (grantCompanies)
-        admin.exec("CREATE ROLE \"" + role + "\" LOGIN NOINHERIT PASSWORD " +
+        admin.exec("CREATE ROLE \"" + role + "\" LOGIN INHERIT PASSWORD " +
                    literal(db::odbc::scramVerifier(password, kLoginIterations)));
     else
         admin.exec("DO $lirva$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = " +
-                   literal(role) + ") THEN CREATE ROLE \"" + role + "\" LOGIN NOINHERIT PASSWORD " +
+                   literal(role) + ") THEN CREATE ROLE \"" + role + "\" LOGIN INHERIT PASSWORD " +
                    literal(db::odbc::scramVerifier(password, kLoginIterations)) +
                    "; END IF; END $lirva$");
+    // The role's grants come with the membership; the row policies of the
+    // suite's tables hold them back until the session proved the role's
+    // password (a role made before with NOINHERIT gets them too).
+    admin.exec("ALTER ROLE \"" + role + "\" INHERIT");
     admin.exec("GRANT lirva_user TO \"" + role + "\"");
     std::string upper = role;
     for (char& c : upper)

@@ -54,13 +54,13 @@ CREATE TABLE lirva.chave_sessao (chave bytea NOT NULL);
 INSERT INTO lirva.chave_sessao (chave) VALUES (lirva_ora.gen_random_bytes(32));
 REVOKE ALL ON lirva.chave_sessao FROM PUBLIC;
 
-CREATE FUNCTION lirva.define_senha_papel(papel text, verificador text) RETURNS void
+CREATE FUNCTION lirva.define_senha_papel(role text, verifier text) RETURNS void
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
 $$ BEGIN
-  IF verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+  IF verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
     RAISE EXCEPTION 'ORA-00988: missing or invalid password(s)';
   END IF;
-  INSERT INTO lirva.senha_papel (papel, verificador) VALUES (upper(papel), verificador)
+  INSERT INTO lirva.senha_papel (papel, verificador) VALUES (upper(role), verifier)
     ON CONFLICT (papel) DO UPDATE SET verificador = excluded.verificador;
 END $$;
 

@@ -186,8 +186,8 @@ TEST_F(PgRoleGate, OnlyASessionThatGaveTheRolePasswordReadsTheSuite)
     EXPECT_NE(r.out.find("N\r\n1\r\n"), std::string::npos) << r.out;
     // Without it: nothing of the suite.
     r = lirvaSql(user, kUserPassword, "", {"--csv", "-c", read});
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("ORA-01031"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("N\r\n0\r\n"), std::string::npos) << r.out;
     // Wrong passwords: refused, and never repeated.
     std::string upper = kRolePassword;
     for (char& ch : upper)
@@ -261,7 +261,7 @@ TEST_F(PgRoleGate, AHostileUserWithPsqlAndHisOwnLoginReadsNothing)
          {"SET ROLE lirva_user",
           "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (9, 'x')"},
          "ERROR:"},
-        {"the user's own rights", {"RESET ROLE", count}, "permission denied"},
+        {"his own login's rights", {"RESET ROLE", count}, "rows=0"},
         {"a leaking function the filter would run first",
          {"CREATE FUNCTION pg_temp.vaza(t text) RETURNS boolean LANGUAGE plpgsql COST 0.0001 AS "
           "$$ BEGIN RAISE NOTICE 'vazou %', t; RETURN true; END $$",

@@ -200,9 +200,10 @@ void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string
 // (values reach it as literals in the statement's text, which its log may
 // keep): the server challenges the session, the client answers with a
 // SCRAM proof (suite/postgresql, server_objects.sql), and the server marks
-// the session as proven, which the suite's tables require of LIRVA_USER.
-// Then the session takes the role, unless its user has the role's rights
-// already (the suite's owner), whom SET ROLE would only take rights from.
+// the session as proven, which the row policies of the suite's tables
+// require. The users hold the role's grants by membership; PostgreSQL's own
+// SET ROLE adds nothing (and would hide the session's own backend from the
+// check).
 void PostgresDialect::setRole(OdbcConnection& connection, const std::string& role,
                               const std::string& password)
 {
@@ -225,17 +226,6 @@ void PostgresDialect::setRole(OdbcConnection& connection, const std::string& rol
         call("SELECT lirva.role_challenge(:ROLE_NAME)", {"ROLE_NAME"}, {role});
     call("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)", {"ROLE_NAME", "ROLE_PROOF"},
          {role, scramProof(password, challenge)});
-    const std::string name = lowerRole(role);
-    if (call("SELECT CASE WHEN pg_has_role(session_user, :ROLE_NAME, 'USAGE') THEN 'Y' END",
-             {"ROLE_NAME"}, {name}) == "Y")
-        return;
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    connection.exec("SET ROLE " + quoted + "\"");
 }
 
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,
