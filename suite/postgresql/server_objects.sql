@@ -40,22 +40,17 @@ GRANT SELECT ON lirva.dual TO PUBLIC;
 -- proven the role's password to the server (the row policies of
 -- role_gate.sql). The password itself never reaches the server, not even as
 -- a parameter (the driver sends values as literals, and a statement's text
--- lands in the server's log): the client answers a challenge bound to its
--- session with a SCRAM-SHA-256 proof (RFC 5802's ClientProof), and the
--- server keeps only the role's verifier.
+-- lands in the server's log): the server challenges the session with a
+-- random nonce, the client answers with a SCRAM-SHA-256 proof (RFC 5802's
+-- ClientProof), and the server keeps only the role's verifier.
 CREATE TABLE lirva.senha_papel (
   papel        varchar(128) PRIMARY KEY,
   verificador  text NOT NULL  -- SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>
 );
 REVOKE ALL ON lirva.senha_papel FROM PUBLIC;
 
--- The server's key for the marks of proven sessions, made with the suite.
-CREATE TABLE lirva.chave_sessao (chave bytea NOT NULL);
-INSERT INTO lirva.chave_sessao (chave) VALUES (lirva_ora.gen_random_bytes(32));
-REVOKE ALL ON lirva.chave_sessao FROM PUBLIC;
-
 CREATE FUNCTION lirva.define_senha_papel(role text, verifier text) RETURNS void
-  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
 $$ BEGIN
   IF verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
     RAISE EXCEPTION 'ORA-00988: missing or invalid password(s)';
@@ -64,96 +59,89 @@ $$ BEGIN
     ON CONFLICT (papel) DO UPDATE SET verificador = excluded.verificador;
 END $$;
 
--- A mark only this server can make, bound to one purpose and to this
--- backend: its process id, its start time and its login. A later backend
--- with the same process id starts at another time; another connection has
--- another id. The start time comes from the caller (a SECURITY DEFINER
--- function may not read another user's backend); a false one only gives
--- marks that are valid nowhere. Not for PUBLIC.
-CREATE FUNCTION lirva.marca_sessao(finalidade text, inicio timestamptz) RETURNS text
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
-$$ SELECT encode(hmac(convert_to(finalidade || '|' || pg_backend_pid() || '|' ||
-                                 extract(epoch FROM inicio)::text || '|' || session_user, 'UTF8'),
-                      (SELECT chave FROM lirva.chave_sessao), 'sha256'), 'base64') $$;
+-- The server's own state of a session lives in temporary tables that the
+-- suite's owner makes (in these SECURITY DEFINER functions) inside the
+-- session: only that session sees them, they end with it, and its user can
+-- neither write nor drop them. A table of the same name that the user made
+-- himself is not the server's (its owner differs).
+CREATE FUNCTION lirva.tabela_do_servidor(tabela regclass) RETURNS boolean
+  LANGUAGE sql STABLE
+  RETURN EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n
+                   ON n.nspowner OPERATOR(pg_catalog.=) c.relowner
+                  WHERE c.oid OPERATOR(pg_catalog.=) tabela
+                    AND n.nspname OPERATOR(pg_catalog.=) 'lirva'::name);
 
 -- The challenge of a role for this session: the verifier's iterations and
--- salt, and a nonce bound to the session ("iterations:salt:nonce").
-CREATE FUNCTION lirva.desafio_papel(papel text, inicio timestamptz) RETURNS text
-  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+-- salt, and a new random nonce, kept for the one answer ("iterations:salt:nonce").
+CREATE FUNCTION lirva.role_challenge(role text) RETURNS text
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
 $$
 DECLARE
   stored text;
+  nonce bytea := gen_random_bytes(18);
 BEGIN
-  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper($1);
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper(role);
   IF stored IS NULL THEN
-    RAISE EXCEPTION 'ORA-01919: role ''%'' does not exist', upper($1);
+    RAISE EXCEPTION 'ORA-01919: role ''%'' does not exist', upper(role);
   END IF;
-  RETURN split_part(stored, '$', 2) || ':' || lirva.marca_sessao('desafio', inicio);
+  IF to_regclass('pg_temp.lirva_desafio') IS NULL THEN
+    CREATE TEMPORARY TABLE lirva_desafio (nonce bytea);
+  ELSIF NOT lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_desafio')) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges';
+  END IF;
+  DELETE FROM pg_temp.lirva_desafio;
+  INSERT INTO pg_temp.lirva_desafio (nonce) VALUES (nonce);
+  RETURN split_part(stored, '$', 2) || ':' || encode(nonce, 'base64');
 END
 $$;
 
--- The proof against the verifier: StoredKey = H(proof XOR HMAC(StoredKey,
--- nonce)); and the session's user holds the role. Gives the mark of the
--- enabled role for this session.
-CREATE FUNCTION lirva.verifica_prova(papel text, prova text, inicio timestamptz) RETURNS text
-  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+-- The answer: StoredKey = H(proof XOR HMAC(StoredKey, nonce)), the nonce
+-- used once; and the session's user holds the role. Marks the session as
+-- proven (pg_temp.lirva_papel_provado, the server's).
+CREATE FUNCTION lirva.enable_role(role text, proof text) RETURNS integer
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
 $$
 DECLARE
   stored text;
   stored_key bytea;
-  proof bytea;
+  nonce bytea;
+  answer bytea;
   signature bytea;
   client_key bytea;
 BEGIN
-  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper($1);
-  IF stored IS NULL THEN
-    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
+  IF lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_desafio')) THEN
+    DELETE FROM pg_temp.lirva_desafio RETURNING lirva_desafio.nonce INTO nonce;
   END IF;
-  stored_key := decode(split_part(split_part(stored, '$', 3), ':', 1), 'base64');
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper(role);
   BEGIN
-    proof := decode(prova, 'base64');
+    answer := decode(proof, 'base64');
   EXCEPTION WHEN OTHERS THEN
-    proof := NULL;
+    answer := NULL;
   END;
-  IF proof IS NULL OR length(proof) <> length(stored_key) THEN
-    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
+  stored_key := decode(split_part(split_part(stored, '$', 3), ':', 1), 'base64');
+  IF nonce IS NULL OR stored IS NULL OR answer IS NULL OR length(answer) <> length(stored_key) THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
   END IF;
-  signature := hmac(decode(lirva.marca_sessao('desafio', inicio), 'base64'), stored_key, 'sha256');
-  client_key := proof;
-  FOR i IN 0 .. length(proof) - 1 LOOP
-    client_key := set_byte(client_key, i, get_byte(proof, i) # get_byte(signature, i));
+  signature := hmac(nonce, stored_key, 'sha256');
+  client_key := answer;
+  FOR i IN 0 .. length(answer) - 1 LOOP
+    client_key := set_byte(client_key, i, get_byte(answer, i) # get_byte(signature, i));
   END LOOP;
   IF digest(client_key, 'sha256') <> stored_key THEN
-    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper($1);
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
   END IF;
-  IF NOT pg_has_role(session_user, lower($1), 'MEMBER') THEN
-    RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper($1);
+  IF NOT pg_has_role(session_user, lower(role), 'MEMBER') THEN
+    RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(role);
   END IF;
-  RETURN lirva.marca_sessao('papel:' || upper($1), inicio);
+  IF to_regclass('pg_temp.lirva_papel_provado') IS NULL THEN
+    CREATE TEMPORARY TABLE lirva_papel_provado (papel text);
+    INSERT INTO pg_temp.lirva_papel_provado (papel) VALUES (upper(role));
+  ELSIF NOT lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_papel_provado')) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges';
+  END IF;
+  RETURN 1;
 END
 $$;
-
--- What the driver calls: the challenge, then the proof, whose mark the
--- session keeps (lirva.papel). They run as the caller, so that the start
--- time is the caller's own backend's.
-CREATE FUNCTION lirva.role_challenge(role text) RETURNS text
-  LANGUAGE sql SET search_path = pg_catalog AS
-$$ SELECT lirva.desafio_papel(role, (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))) $$;
-CREATE FUNCTION lirva.enable_role(role text, proof text) RETURNS integer
-  LANGUAGE sql SET search_path = pg_catalog AS
-$$ SELECT CASE WHEN set_config('lirva.papel', lirva.verifica_prova(role, proof,
-                     (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))), false)
-               IS NOT NULL THEN 1 END $$;
-
--- True in a session that proved LIRVA_USER's password. The row policies of
--- the suite's tables call it once a statement (as an init plan).
-CREATE FUNCTION lirva.confere_sessao(marca text, inicio timestamptz) RETURNS boolean
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
-$$ SELECT marca IS NOT NULL AND marca = lirva.marca_sessao('papel:LIRVA_USER', inicio) $$;
-CREATE FUNCTION lirva.sessao_provada() RETURNS boolean
-  LANGUAGE sql STABLE SET search_path = pg_catalog AS
-$$ SELECT coalesce(lirva.confere_sessao(current_setting('lirva.papel', true),
-          (SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid()))), false) $$;
 
 -- ---- keys the server fills -------------------------------------------------
 
@@ -366,12 +354,10 @@ END $$;
 
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION lirva.role_challenge(text), lirva.enable_role(text, text),
-  lirva.desafio_papel(text, timestamptz), lirva.verifica_prova(text, text, timestamptz),
-  lirva.sessao_provada(), lirva.confere_sessao(text, timestamptz), lirva.open_session() TO PUBLIC;
+  lirva.open_session() TO PUBLIC;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
-REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text), lirva.marca_sessao(text, timestamptz)
-  FROM lirva_user;
+REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;
-REVOKE ALL ON lirva.senha_papel, lirva.chave_sessao FROM lirva_user;
+REVOKE ALL ON lirva.senha_papel FROM lirva_user;
 -- The package writes the inconsistencies; the error dialog clears them.
 GRANT INSERT, DELETE ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;

@@ -221,7 +221,7 @@ TEST_F(PgRoleGate, OnlyASessionThatGaveTheRolePasswordReadsTheSuite)
 
 TEST_F(PgRoleGate, AHostileUserWithPsqlAndHisOwnLoginReadsNothing)
 {
-    // A session that proved the password, and its mark.
+    // A session that proved the password.
     db::Database proven("pg_gate_proven");
     proven.setParams(suite::postgres::serverParams(address(), user, kUserPassword));
     {
@@ -229,20 +229,21 @@ TEST_F(PgRoleGate, AHostileUserWithPsqlAndHisOwnLoginReadsNothing)
         role.setSqlText(db::setRoleStatement("LIRVA_USER", kRolePassword));
         role.execSql();
     }
-    std::string mark;
-    {
-        db::odbc::OdbcStatementHandle h(odbcOf(proven));
-        h.execDirect("SELECT current_setting('lirva.papel')");
-        mark = h.firstText();
-    }
-    ASSERT_FALSE(mark.empty());
     {
         db::odbc::OdbcStatementHandle h(odbcOf(proven));
         h.execDirect("SELECT count(*) FROM lirva_fis.empresa");
         EXPECT_EQ(h.firstText(), "1");
     }
+    // Its answer to the server's challenge, as the server's log shows it.
+    const std::string log = newLogLines();
+    const std::string call = "lirva.enable_role('LIRVA_USER', '";
+    const std::size_t at = log.find(call);
+    ASSERT_NE(at, std::string::npos) << "the server logged no statement";
+    const std::string answer =
+        log.substr(at + call.size(), log.find('\'', at + call.size()) - at - call.size());
 
     const std::string count = "SELECT 'rows=' || count(*) FROM lirva_fis.empresa";
+    const std::string challenge = "SELECT lirva.role_challenge('LIRVA_USER')";
     struct Attempt
     {
         const char* what;
@@ -251,17 +252,33 @@ TEST_F(PgRoleGate, AHostileUserWithPsqlAndHisOwnLoginReadsNothing)
     };
     const std::vector<Attempt> attempts = {
         {"the role without its password", {"SET ROLE lirva_user", count}, "rows=0"},
-        {"a forged mark",
-         {"SET ROLE lirva_user", "SELECT set_config('lirva.papel', 'Zm9yamFkYQ==', false)", count},
+        {"his own login's rights", {"RESET ROLE", count}, "rows=0"},
+        {"the server's mark made by himself",
+         {"CREATE TEMP TABLE lirva_papel_provado (papel text)",
+          "INSERT INTO lirva_papel_provado VALUES ('LIRVA_USER')", count},
          "rows=0"},
-        {"the mark of another session",
-         {"SET ROLE lirva_user", "SELECT set_config('lirva.papel', '" + mark + "', false)", count},
+        {"the server's mark made as the role",
+         {"SET ROLE lirva_user", "CREATE TEMP TABLE lirva_papel_provado (papel text)", count},
          "rows=0"},
+        {"an answer replayed from the server's log",
+         {challenge, "SELECT lirva.enable_role('LIRVA_USER', '" + answer + "')", count},
+         "ORA-01979"},
+        {"an answer without a challenge",
+         {"SELECT lirva.enable_role('LIRVA_USER', '" + answer + "')", count},
+         "ORA-01979"},
+        {"a guessed answer",
+         {challenge,
+          "SELECT lirva.enable_role('LIRVA_USER', "
+          "'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=')",
+          count},
+         "ORA-01979"},
+        {"a challenge table of his own",
+         {"CREATE TEMP TABLE lirva_desafio (nonce bytea)", challenge},
+         "ORA-01031"},
         {"writing as the role",
          {"SET ROLE lirva_user",
           "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (9, 'x')"},
          "ERROR:"},
-        {"his own login's rights", {"RESET ROLE", count}, "rows=0"},
         {"a leaking function the filter would run first",
          {"CREATE FUNCTION pg_temp.vaza(t text) RETURNS boolean LANGUAGE plpgsql COST 0.0001 AS "
           "$$ BEGIN RAISE NOTICE 'vazou %', t; RETURN true; END $$",
@@ -271,24 +288,10 @@ TEST_F(PgRoleGate, AHostileUserWithPsqlAndHisOwnLoginReadsNothing)
         {"the verifier",
          {"SET ROLE lirva_user", "SELECT * FROM lirva.senha_papel"},
          "permission denied"},
-        {"the server's key",
-         {"SET ROLE lirva_user", "SELECT * FROM lirva.chave_sessao"},
-         "permission denied"},
-        {"replacing the key",
-         {"SET ROLE lirva_user", "UPDATE lirva.chave_sessao SET chave = ''"},
-         "permission denied"},
-        {"making a mark",
-         {"SET ROLE lirva_user", "SELECT lirva.marca_sessao('papel:LIRVA_USER', now())"},
-         "permission denied"},
         {"a password of his own",
          {"SET ROLE lirva_user", "SELECT lirva.define_senha_papel('LIRVA_USER', '" +
                                      db::odbc::scramVerifier("minha", 1) + "')"},
          "permission denied"},
-        {"a proof without the password",
-         {"SELECT lirva.enable_role('LIRVA_USER', "
-          "'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=')",
-          "SET ROLE lirva_user", count},
-         "ORA-01979"},
     };
     for (const Attempt& a : attempts) {
         const ToolRun r = psql(a.statements);

@@ -138,15 +138,14 @@ public:
     std::vector<std::string> changedTables(const Translation& translation) const override;
     void refreshStatistics(OdbcConnection& connection,
                            const std::vector<std::string>& tables) override;
-    // The role, the mark of the proven role password, the national settings
-    // and the current company of suite/postgresql are settings of the
-    // session, which PostgreSQL undoes when the transaction that made them
-    // rolls back.
+    // The role, the national settings and the current company of
+    // suite/postgresql are settings of the session, which PostgreSQL undoes
+    // when the transaction that made them rolls back.
     const char* sessionSettingsQuery() const override
     {
         return "SELECT 'SELECT ' || string_agg(format('set_config(%L, %L, false)', n, v), ', ' "
                "ORDER BY o) FROM (SELECT n, o, current_setting(n, true) AS v FROM unnest("
-               "ARRAY['role', 'lirva.papel', 'DateStyle', 'lirva.nls_date_format', "
+               "ARRAY['role', 'DateStyle', 'lirva.nls_date_format', "
                "'lirva.nls_decimal', "
                "'lirva.nls_group', 'lirva.empresa']) WITH ORDINALITY AS s(n, o)) settings "
                "WHERE v IS NOT NULL";
