@@ -2,10 +2,9 @@
 -- oracle_functions.sql. Tables and columns are created unquoted, so that
 -- PostgreSQL's lower-case names are Oracle's upper-case ones to the
 -- translator. Users are roles that log in with their own password (checked
--- by the server); LIRVA_USER is a role without login granted to each of them
--- without inheritance, so that its rights apply only once a session has
--- enabled it with SET ROLE, and only in a session that proved the role's
--- password to the server (below, and role_gate.sql).
+-- by the server); LIRVA_USER is a role without login granted to each of
+-- them, whose rights on the suite's tables apply only in a session that
+-- proved the role's password to the server (below, and role_gate.sql).
 
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA lirva_ora;
 
@@ -36,7 +35,7 @@ GRANT SELECT ON lirva.dual TO PUBLIC;
 -- ---- the role and its password --------------------------------------------
 
 -- PostgreSQL has no password-protected roles: any member may SET ROLE. So the
--- rights of LIRVA_USER on the suite's tables also depend on the session having
+-- rights of LIRVA_USER on the suite's tables depend on the session having
 -- proven the role's password to the server (the row policies of
 -- role_gate.sql). The password itself never reaches the server, not even as
 -- a parameter (the driver sends values as literals, and a statement's text
