@@ -82,8 +82,7 @@ protected:
         odbcOf(server).exec("ALTER DATABASE " + database +
                             " SET search_path = lirva_ora, pg_catalog, public");
         odbcOf(server).exec("DROP ROLE IF EXISTS " + user);
-        odbcOf(server).exec("CREATE ROLE " + user + " LOGIN PASSWORD '" + kUserPassword +
-                            "'");
+        odbcOf(server).exec("CREATE ROLE " + user + " LOGIN PASSWORD '" + kUserPassword + "'");
         server.close();
 
         Database setup("pg_setup");
