@@ -327,7 +327,33 @@ TEST_F(PgRoleGate, CreateNamesWhatTheServerNeeds)
                 {{"LIRVA_PASSWORD", "Dono-senha-1"}, {"LIRVA_ROLE_PASSWORD", kRolePassword}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("CREATEROLE"), std::string::npos) << r.out;
-    odbcOf(server).exec("DROP DATABASE IF EXISTS " + database + "_dono");
+
+    // Allowed to create roles (and no superuser), as the README sets him up:
+    // the suite is made, he keeps his rights, and his user reads with the
+    // role password only.
+    odbcOf(server).exec("ALTER ROLE " + owner + " CREATEROLE");
+    const std::string lirvaSqlPath = (fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql").string();
+    r = runTool(lirvaSqlPath,
+                {"--server", other, "--user", owner, "--create", "-c",
+                 "insert into lirva_fis.empresa (codigo_empresa, razao_social) values (1, 'M')"},
+                {{"LIRVA_PASSWORD", "Dono-senha-1"}, {"LIRVA_ROLE_PASSWORD", kRolePassword}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    {
+        db::Database admin("pg_gate_owner");
+        admin.setParams(suite::postgres::serverParams(other, owner, "Dono-senha-1"));
+        suite::postgres::createUser(odbcOf(admin), user + "_b", kUserPassword);
+        admin.close();
+    }
+    const std::string read = "select count(*) n from lirva_fis.empresa";
+    for (const auto& [rolePassword, rows] :
+         {std::pair<std::string, const char*>{kRolePassword, "N\r\n1\r\n"}, {"", "N\r\n0\r\n"}}) {
+        r = runTool(lirvaSqlPath, {"--server", other, "--user", user + "_b", "--csv", "-c", read},
+                    {{"LIRVA_PASSWORD", kUserPassword}, {"LIRVA_ROLE_PASSWORD", rolePassword}});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(rows), std::string::npos) << r.out;
+    }
+    odbcOf(server).exec("DROP DATABASE IF EXISTS " + database + "_dono WITH (FORCE)");
+    odbcOf(server).exec("DROP ROLE IF EXISTS " + user + "_b");
     odbcOf(server).exec("DROP ROLE IF EXISTS " + owner);
 }
 
