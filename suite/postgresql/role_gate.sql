@@ -12,15 +12,17 @@ DECLARE
   -- A sub-select, so that the check runs once a statement, not once a row;
   -- a single catalog look-up written out in the policy (no function call),
   -- as the stock functions run their statements thousands of times a
-  -- report. "<> false": the planner takes a bare boolean parameter to keep
-  -- half the rows of each table, which over a dozen joined tables makes it
-  -- expect a few rows; "<> false" it takes to keep nearly all of them. A
+  -- report. Compared as a number: the planner takes a boolean parameter (and
+  -- "<> false", which it folds into one) to keep half the rows of each
+  -- table, which over a dozen joined tables makes it expect a few rows and
+  -- choose nested loops; "<> 0" it takes to keep nearly all of them. A
   -- policy's expression is bound when it is made: the caller's search_path
   -- changes nothing in it.
   proven text := format(
-    '(SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c '
+    '(SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_class c '
     'WHERE c.oid OPERATOR(pg_catalog.=) pg_catalog.to_regclass(%L) '
-    'AND c.relowner OPERATOR(pg_catalog.=) %s::pg_catalog.oid)) OPERATOR(pg_catalog.<>) false',
+    'AND c.relowner OPERATOR(pg_catalog.=) %s::pg_catalog.oid) THEN 1 ELSE 0 END) '
+    'OPERATOR(pg_catalog.<>) 0',
     'pg_temp.lirva_papel_provado',
     (SELECT r.oid FROM pg_catalog.pg_roles r WHERE r.rolname = current_user));
 BEGIN
