@@ -45,8 +45,10 @@ void HostSession::setUp(int company)
     db::Query query(kDatabaseName);
     const std::string rolePassword = m_folder.empty() ? suite::postgres::rolePasswordSetting()
                                                       : suite::rolePasswordSetting(m_folder);
-    query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
-    scrubbed(rolePassword, [&] { query.execSql(); });
+    scrubbed(rolePassword, [&] {
+        query.setSqlText(db::setRoleStatement("LIRVA_USER", rolePassword));
+        query.execSql();
+    });
     query.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
     query.execSql();
     query.setSqlText("BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;");

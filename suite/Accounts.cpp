@@ -1,6 +1,7 @@
 #include "suite/Accounts.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/NameMatch.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/PasswordHash.h"
 
@@ -71,6 +72,12 @@ void checkUserName(const std::string& user)
                 (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
     if (!valid)
         throw DatabaseError("ORA-00987: missing or invalid username(s): '" + user + "'");
+    // Logins ignore case (an unquoted name is upper case): a name written
+    // quoted in lower case could never log in, so it is refused.
+    if (db::upperName(user) != user)
+        throw DatabaseError("ORA-00987: missing or invalid username(s): '" + user +
+                            "' (a quoted user name must be written in upper case, as an "
+                            "unquoted name is kept: logins ignore case)");
 }
 
 void checkPassword(const std::string& password, const char* what)

@@ -12,7 +12,8 @@ namespace lirva::suite {
 inline constexpr const char* kUserRole = "LIRVA_USER";
 
 // Oracle's rule for an unquoted user name: a letter, then letters, digits,
-// "_", "$" or "#", at most 128 characters. Throws ORA-00987.
+// "_", "$" or "#", at most 128 characters, in upper case as Oracle keeps
+// it (a quoted lower-case name could never log in). Throws ORA-00987.
 void checkUserName(const std::string& user);
 // Throws ORA-00988 for an empty password; `what` names whose it is.
 void checkPassword(const std::string& password, const char* what);

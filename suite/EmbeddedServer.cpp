@@ -1,5 +1,7 @@
 #include "suite/EmbeddedServer.h"
 
+#include "platform/db/SecretText.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/NameMatch.h"
@@ -205,6 +207,7 @@ void createDatabase(const std::string& folder, const std::string& user, const st
     const char* setting = std::getenv("LIRVA_ROLE_PASSWORD");
     const bool rolePasswordGiven = setting && *setting;
     const std::string rolePassword = rolePasswordGiven ? setting : randomRolePassword();
+    db::checkedRolePassword(rolePassword);
 
     const fs::path base = fs::absolute(folder);
     std::error_code ec;

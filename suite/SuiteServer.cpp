@@ -108,9 +108,12 @@ struct Session
     // object decides what it does, whatever the user's rights.
     int serverAccess = 0;
     // The user's rights, read at login: the administrator changes anything
-    // but the catalog; a holder of LIRVA_USER reads the suite's data.
+    // but the catalog; a holder of LIRVA_USER reads the suite's data once
+    // the session has enabled the role with its password (SET ROLE), as with
+    // Oracle's password-protected role.
     bool administrator = false;
     bool userRole = false;
+    bool userRights() const { return userRole && state->roleEnabled; }
     sqlite3_stmt* permissao = nullptr;
 
     void releaseStatements()
@@ -604,7 +607,7 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
         if (isCatalogTable(database, a1))
             return SQLITE_DENY;
         return isTemp(database) || session->serverAccess > 0 || session->administrator ||
-                       session->userRole
+                       session->userRights()
                    ? SQLITE_OK
                    : SQLITE_DENY;
     case SQLITE_INSERT:
@@ -612,7 +615,7 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     case SQLITE_DELETE:
         if (isCatalogTable(database, a1))
             return SQLITE_DENY;
-        if (action == SQLITE_DELETE && session->userRole && isInconsistencyTable(database, a1))
+        if (action == SQLITE_DELETE && session->userRights() && isInconsistencyTable(database, a1))
             return SQLITE_OK;
         return isTemp(database) || session->serverAccess > 0 || session->administrator
                    ? SQLITE_OK
@@ -844,7 +847,8 @@ void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string
     stored.iterations = sqlite3_column_int(read.stmt, 2);
     if (!verifyPassword(password, stored))
         throw DatabaseError(roleErrorText(name));
-    state->roleEnabled = true;
+    // Enabling a role disables the others, as Oracle's SET ROLE does.
+    state->roleEnabled = name == kUserRole;
 }
 
 void SuiteServer::changeAccount(sqlite3* db, ConnectionState* state, const AccountChange& change)

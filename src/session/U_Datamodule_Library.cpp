@@ -127,16 +127,17 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
 {
     db::Query query(sender.name());
 
-    // The role's password travels in the statement, as the server demands;
-    // any text that comes back from it is cleaned of the password.
+    // The role's password goes in the statement, quoted as Oracle quotes
+    // one (on PostgreSQL the driver answers the server's challenge with it
+    // instead); any text that comes back is cleaned of the password.
     const std::string rolePassword =
         ConnectionSettings::load().rolePasswordFor(db::paramValue(sender.params(), "SERVER NAME"));
     if (rolePassword.empty())
         throw SettingsError("The role password setting is missing (LIRVA_ROLE_PASSWORD or "
                             "\"role password\" in " +
                             ConnectionSettings::filePath() + ")");
-    query.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + rolePassword);
     try {
+        query.setSqlText(db::setRoleStatement("LIRVA_USER", rolePassword));
         query.execSql();
     } catch (const std::exception& error) {
         query.clearSql();

@@ -32,7 +32,8 @@ std::string postgresDdl(const std::string& embeddedDdl);
 void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePassword);
 
 // A user of the suite: a role that logs in with its password, holding
-// LIRVA_USER (enabled by SET ROLE) and seeing every company, or `companies`.
+// LIRVA_USER (its rights in force once a session gave the role password) and
+// seeing every company, or `companies`.
 // The password is hashed here and only its SCRAM verifier reaches the server.
 // With `grantCompanies` false the user's companies are left as they are (a
 // role that exists already keeps its password: roles belong to the whole

@@ -2,9 +2,9 @@
 -- oracle_functions.sql. Tables and columns are created unquoted, so that
 -- PostgreSQL's lower-case names are Oracle's upper-case ones to the
 -- translator. Users are roles that log in with their own password (checked
--- by the server); LIRVA_USER is a role without login granted to each of them
--- without inheritance, so that its rights apply only once a session has
--- enabled it with SET ROLE and the role's password.
+-- by the server); LIRVA_USER is a role without login granted to each of
+-- them, whose rights on the suite's tables apply only in a session that
+-- proved the role's password to the server (below, and role_gate.sql).
 
 CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA lirva_ora;
 
@@ -34,35 +34,133 @@ GRANT SELECT ON lirva.dual TO PUBLIC;
 
 -- ---- the role and its password --------------------------------------------
 
--- Kept as a salted bcrypt hash, readable by the owner only.
+-- PostgreSQL has no password-protected roles: any member may SET ROLE. So the
+-- rights of LIRVA_USER on the suite's tables depend on the session having
+-- proven the role's password to the server (the row policies of
+-- role_gate.sql). The password itself never reaches the server, not even as
+-- a parameter (the driver sends values as literals, and a statement's text
+-- lands in the server's log): the server challenges the session with a
+-- random nonce, the client answers with a SCRAM-SHA-256 proof (RFC 5802's
+-- ClientProof), and the server keeps only the role's verifier.
 CREATE TABLE lirva.senha_papel (
-  papel  varchar(128) PRIMARY KEY,
-  hash   text NOT NULL
+  papel        varchar(128) PRIMARY KEY,
+  verificador  text NOT NULL  -- SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>
 );
 REVOKE ALL ON lirva.senha_papel FROM PUBLIC;
 
-CREATE FUNCTION lirva.define_senha_papel(papel text, senha text) RETURNS void
-  LANGUAGE sql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
-$$ INSERT INTO lirva.senha_papel (papel, hash)
-   VALUES (upper(papel), lirva_ora.crypt(senha, lirva_ora.gen_salt('bf', 10)))
-   ON CONFLICT (papel) DO UPDATE SET hash = excluded.hash $$;
+CREATE FUNCTION lirva.define_senha_papel(role text, verifier text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
+$$ BEGIN
+  IF verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+    RAISE EXCEPTION 'ORA-00988: missing or invalid password(s)';
+  END IF;
+  INSERT INTO lirva.senha_papel (papel, verificador) VALUES (upper(role), verifier)
+    ON CONFLICT (papel) DO UPDATE SET verificador = excluded.verificador;
+END $$;
 
--- The check before SET ROLE: the session's user holds the role and the
--- password is the role's.
-CREATE FUNCTION lirva.check_role_password(role text, password text) RETURNS integer
-  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog AS
+-- The server's own state of a session lives in temporary tables that the
+-- suite's owner makes (in these SECURITY DEFINER functions) inside the
+-- session: only that session sees them, they end with it, and its user can
+-- neither write nor drop them. A table of the same name that the user made
+-- himself is not the server's (its owner differs).
+CREATE FUNCTION lirva.tabela_do_servidor(tabela regclass) RETURNS boolean
+  LANGUAGE sql STABLE
+  RETURN EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n
+                   ON n.nspowner OPERATOR(pg_catalog.=) c.relowner
+                  WHERE c.oid OPERATOR(pg_catalog.=) tabela
+                    AND n.nspname OPERATOR(pg_catalog.=) 'lirva'::name);
+
+-- The challenge of a role for this session: the verifier's iterations and
+-- salt, and a new random nonce, kept for the one answer ("iterations:salt:nonce").
+CREATE FUNCTION lirva.role_challenge(role text) RETURNS text
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
 $$
 DECLARE
   stored text;
+  nonce bytea := gen_random_bytes(18);
 BEGIN
-  SELECT hash INTO stored FROM lirva.senha_papel WHERE papel = upper(role);
-  IF stored IS NULL OR password IS NULL OR lirva_ora.crypt(password, stored) <> stored THEN
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper(role);
+  IF stored IS NULL THEN
+    RAISE EXCEPTION 'ORA-01919: role ''%'' does not exist', upper(role);
+  END IF;
+  IF to_regclass('pg_temp.lirva_desafio') IS NULL THEN
+    CREATE TEMPORARY TABLE lirva_desafio (nonce bytea);
+  ELSIF NOT lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_desafio')) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges';
+  END IF;
+  DELETE FROM pg_temp.lirva_desafio;
+  INSERT INTO pg_temp.lirva_desafio (nonce) VALUES (nonce);
+  RETURN split_part(stored, '$', 2) || ':' || encode(nonce, 'base64');
+END
+$$;
+
+-- The answer: StoredKey = H(proof XOR HMAC(StoredKey, nonce)), the nonce
+-- used once; and the session's user holds the role. Marks the session as
+-- proven (pg_temp.lirva_papel_provado, the server's).
+CREATE FUNCTION lirva.enable_role(role text, proof text) RETURNS integer
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = lirva_ora, pg_catalog, pg_temp AS
+$$
+DECLARE
+  stored text;
+  stored_key bytea;
+  nonce bytea;
+  answer bytea;
+  signature bytea;
+  client_key bytea;
+BEGIN
+  IF lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_desafio')) THEN
+    DELETE FROM pg_temp.lirva_desafio RETURNING lirva_desafio.nonce INTO nonce;
+  END IF;
+  SELECT verificador INTO stored FROM lirva.senha_papel s WHERE s.papel = upper(role);
+  BEGIN
+    answer := decode(proof, 'base64');
+  EXCEPTION WHEN OTHERS THEN
+    answer := NULL;
+  END;
+  stored_key := decode(split_part(split_part(stored, '$', 3), ':', 1), 'base64');
+  IF nonce IS NULL OR stored IS NULL OR answer IS NULL OR length(answer) <> length(stored_key) THEN
+    RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
+  END IF;
+  signature := hmac(nonce, stored_key, 'sha256');
+  client_key := answer;
+  FOR i IN 0 .. length(answer) - 1 LOOP
+    client_key := set_byte(client_key, i, get_byte(answer, i) # get_byte(signature, i));
+  END LOOP;
+  IF digest(client_key, 'sha256') <> stored_key THEN
     RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
   END IF;
   IF NOT pg_has_role(session_user, lower(role), 'MEMBER') THEN
     RAISE EXCEPTION 'ORA-01924: role ''%'' not granted or does not exist', upper(role);
   END IF;
+  IF to_regclass('pg_temp.lirva_papel_provado') IS NULL THEN
+    CREATE TEMPORARY TABLE lirva_papel_provado (papel text);
+    INSERT INTO pg_temp.lirva_papel_provado (papel) VALUES (upper(role));
+  ELSIF NOT lirva.tabela_do_servidor(to_regclass('pg_temp.lirva_papel_provado')) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges';
+  END IF;
   RETURN 1;
+END
+$$;
+
+-- ---- keys the server fills -------------------------------------------------
+
+-- After an INSERT of the report's tables: moves a key's identity past the
+-- largest key the statement's rows gave (the AFTER trigger of each table
+-- with an integer key, postgresDdl), as the embedded server, which takes the
+-- largest key plus one, goes on after them.
+CREATE FUNCTION lirva.acompanha_chave() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS
+$$
+DECLARE
+  sequence_name text := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME),
+                                               lower(TG_ARGV[0]));
+  top bigint;
+BEGIN
+  EXECUTE format('SELECT max(%I) FROM novos', lower(TG_ARGV[0])) INTO top;
+  IF top IS NOT NULL AND top > coalesce(pg_sequence_last_value(sequence_name::regclass), 0) THEN
+    PERFORM setval(sequence_name, top);
+  END IF;
+  RETURN NULL;
 END
 $$;
 
@@ -264,7 +362,8 @@ END $$;
 -- ---- rights of the role ---------------------------------------------------
 
 REVOKE ALL ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION lirva.check_role_password(text, text), lirva.open_session() TO PUBLIC;
+GRANT EXECUTE ON FUNCTION lirva.role_challenge(text), lirva.enable_role(text, text),
+  lirva.open_session() TO PUBLIC;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
 REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;

@@ -33,7 +33,12 @@ them when every statement succeeded.
                            months), medium (a year) or large (five companies,
                            two years); adds the user DEMO, password from
                            LIRVA_DEMO_PASSWORD ("demo" when unset)
-  --user NAME              the database user to log in as
+  --user NAME              the database user to log in as; when the variable
+                           LIRVA_ROLE_PASSWORD is set, the run first enables
+                           the role LIRVA_USER with it (SET ROLE), as the
+                           plug-in's session does, and --create gives it to
+                           the new database (on a PostgreSQL server it is
+                           required there)
   --password PW            that user's password; better left out: when it is
                            missing the password is read from the environment
                            variable LIRVA_PASSWORD, so it need not sit on a

@@ -10,10 +10,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SecretText.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -142,6 +144,18 @@ int SqlConsole::run(const ConsoleOptions& options)
                 ? suite::postgres::serverParams(options.server, *options.user, *options.password)
                 : suite::connectionParams(options.database, *options.user, *options.password));
         database.open();
+        // With the role password set, the run enables LIRVA_USER as the
+        // plug-in's session does; no error repeats the password.
+        if (const char* rolePassword = std::getenv("LIRVA_ROLE_PASSWORD");
+            rolePassword && *rolePassword) {
+            try {
+                db::Query role(kDatabaseName);
+                role.setSqlText(db::setRoleStatement("LIRVA_USER", rolePassword));
+                role.execSql();
+            } catch (const std::exception& e) {
+                throw db::DatabaseError(db::scrubSecret(e.what(), rolePassword));
+            }
+        }
 
         // Steps that fill a database before the scripts (a demo-data
         // generator) run here, on the open connection, inside the run's

@@ -1,5 +1,6 @@
 #include "platform/db/SecretText.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 
 namespace lirva::db {
@@ -16,6 +17,28 @@ std::string scrubSecret(std::string text, const std::string& secret)
         at += mask.size();
     }
     return text;
+}
+
+const std::string& checkedRolePassword(const std::string& password)
+{
+    if (password.empty())
+        throw DatabaseError("ORA-00988: missing or invalid password(s) (the role password is "
+                            "empty)");
+    for (char c : password) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"')
+            throw DatabaseError("ORA-00988: missing or invalid password(s) (a role password "
+                                "cannot hold a double quote)");
+        if (u < 0x20 || u == 0x7f)
+            throw DatabaseError("ORA-00988: missing or invalid password(s) (a role password "
+                                "cannot hold a control character)");
+    }
+    return password;
+}
+
+std::string setRoleStatement(const std::string& role, const std::string& password)
+{
+    return "SET ROLE " + role + " IDENTIFIED BY \"" + checkedRolePassword(password) + "\"";
 }
 
 } // namespace lirva::db

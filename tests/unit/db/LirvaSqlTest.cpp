@@ -27,9 +27,11 @@ std::string slurp(const fs::path& file)
     return s.str();
 }
 
-// Runs lirva-sql with `args`; LIRVA_PASSWORD is set in its environment
-// when `password` is given, and unset otherwise.
-ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nullptr)
+// Runs lirva-sql with `args`; LIRVA_PASSWORD and LIRVA_ROLE_PASSWORD are set
+// in its environment when `password` and `rolePassword` are given, and
+// unset otherwise.
+ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nullptr,
+                 const char* rolePassword = nullptr)
 {
     const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
     const fs::path out =
@@ -44,6 +46,10 @@ ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nu
             setenv("LIRVA_PASSWORD", password, 1);
         else
             unsetenv("LIRVA_PASSWORD");
+        if (rolePassword)
+            setenv("LIRVA_ROLE_PASSWORD", rolePassword, 1);
+        else
+            unsetenv("LIRVA_ROLE_PASSWORD");
         std::vector<char*> argv;
         std::string name = tool.string();
         argv.push_back(name.data());
@@ -364,8 +370,11 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
          ""},
         {"ana", "create user caio identified by \"Caio-senha-1\"", ""},
         // Without the role a user reads nothing of the suite's.
-        {"caio", "select count(*) from lirva_fis.empresa", "ORA-01031"},
+        {"caio(no role)", "select count(*) from lirva_fis.empresa", "ORA-01031"},
+        {"caio", "select count(*) from lirva_fis.empresa", "ORA-01924"},
         {"ana", "grant lirva_user to caio", ""},
+        // Granted, the role is still off until the session gives its password.
+        {"caio(no role)", "select count(*) from lirva_fis.empresa", "ORA-01031"},
         {"ana", "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', 501)",
          ""},
         {"caio", "select razao_social from lirva_fis.empresa where codigo_empresa = 501", ""},
@@ -414,10 +423,16 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
     const char* passwords[] = {"Caio-senha-1", "Caio-senha-2", "Eva-senha-1", "Tomada-1",
                                "Outra-senha-1"};
     std::string caioPassword = "Caio-senha-1";
+    const std::string rolePassword = slurp(*folder / "role_password").substr(0, 29);
     for (const Case& k : cases) {
-        const bool admin = std::string(k.user) == "ana";
-        ToolRun r = lirvaSql({"--db", folder->string(), "--user", k.user, "-c", k.statement},
-                             admin ? "Segredo-1" : caioPassword.c_str());
+        const std::string user = std::string(k.user).substr(0, 4);
+        const bool admin = user == "ana";
+        // Every run enables the role (SET ROLE with the role password), as the
+        // plug-in does, except the one that shows it is needed.
+        const bool withRole = std::string(k.user) == user;
+        ToolRun r = lirvaSql({"--db", folder->string(), "--user", user, "-c", k.statement},
+                             admin ? "Segredo-1" : caioPassword.c_str(),
+                             withRole ? rolePassword.c_str() : nullptr);
         if (*k.refusal) {
             EXPECT_EQ(r.status, 1) << k.user << ": " << k.statement;
             EXPECT_NE(r.err.find(k.refusal), std::string::npos)
@@ -453,6 +468,134 @@ TEST_F(LirvaSql, MalformedAccountStatementsNeverShowTheirPassword)
         EXPECT_NE(r.err.find("ORA-"), std::string::npos) << r.err;
         EXPECT_EQ((r.out + r.err).find("Vazou"), std::string::npos) << r.err;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Role passwords of every kind of printable character, up to 30 of them.
+struct RolePasswordCase
+{
+    const char* what;
+    const char* password;
+};
+
+const RolePasswordCase kRolePasswords[] = {
+    {"lower case and spaces", "senha do papel"},
+    {"punctuation", "a-b.c,d;e:f!g?h(i)j[k]{l}"},
+    {"single quotes and symbols", "it's 'x' $#%&*+/<=>@^_`|~\\"},
+    {"30 characters", "Zq9 ~!@#$%^&*()_+-={}[]|\\:;'<"},
+};
+
+// A database made with `rolePassword`, its administrator ana and the user
+// caio holding LIRVA_USER.
+fs::path databaseWithRolePassword(const std::string& rolePassword)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / ("lirva-sql-role-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const ToolRun created = lirvaSql(
+        {"--db", folder.string(), "--create", "--user", "ana", "--password", "Segredo-1", "-c",
+         "create user caio identified by \"Caio-senha-1\"", "-c", "grant lirva_user to caio", "-c",
+         "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', "
+         "null)",
+         "-c",
+         "insert into lirva_fis.empresa (codigo_empresa, razao_social) values (1, "
+         "'Matriz')"},
+        nullptr, rolePassword.c_str());
+    EXPECT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ((created.out + created.err).find(rolePassword), std::string::npos);
+    return folder;
+}
+
+TEST(LirvaSqlRole, AnyPrintablePasswordEnablesTheRoleAndNoneIsEverShown)
+{
+    const std::string read = "select razao_social from lirva_fis.empresa";
+    for (const RolePasswordCase& k : kRolePasswords) {
+        SCOPED_TRACE(k.what);
+        const std::string password = k.password;
+        const fs::path folder = databaseWithRolePassword(password);
+        const auto caio = [&](const std::string& sql, const char* rolePassword) {
+            return lirvaSql({"--db", folder.string(), "--user", "caio", "-c", sql}, "Caio-senha-1",
+                            rolePassword);
+        };
+        // The right password: the role's rights.
+        ToolRun r = caio(read, k.password);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Matriz"), std::string::npos) << r.out;
+        // Granted but not enabled: nothing of the suite.
+        r = caio(read, nullptr);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("ORA-01031"), std::string::npos) << r.err;
+        // Wrong passwords, by one character or by case only, and the
+        // password written the ways Oracle does not take it: refused without
+        // repeating it.
+        std::string upper = password;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& wrong : {password + "x", password.substr(1), upper}) {
+            if (wrong == password)
+                continue;
+            r = caio(read, wrong.c_str());
+            EXPECT_EQ(r.status, 1) << wrong;
+            EXPECT_NE(r.err.find("ORA-01979"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(wrong), std::string::npos) << r.err;
+        }
+        for (const std::string& statement :
+             {"set role lirva_user identified by '" + password + "'",
+              "set role lirva_user identified by " + password,
+              "set role lirva_user identified by \"" + password + "\" \"" + password + "\"",
+              "set role lirva_user identified by \"" + password}) {
+            r = caio(statement, nullptr);
+            if (r.status == 0)
+                continue; // a plain word is a valid unquoted password
+            EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+        }
+        // Written as Oracle quotes it, the statement itself works too.
+        r = caio("set role lirva_user identified by \"" + password + "\"", nullptr);
+        EXPECT_EQ(r.status, 0) << r.err;
+        fs::remove_all(folder);
+    }
+}
+
+TEST(LirvaSqlRole, ARolePasswordNoStatementCanCarryIsRefusedAtCreation)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / ("lirva-sql-role-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const ToolRun r =
+        lirvaSql({"--db", folder.string(), "--create", "--user", "ana", "--password", "Segredo-1"},
+                 nullptr, "aspas\"duplas");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ORA-00988"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("double quote"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("aspas"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "main.db"));
+    fs::remove_all(folder);
+}
+
+TEST(LirvaSqlRole, AQuotedUserNameMustBeOneThatCanLogIn)
+{
+    const fs::path folder = databaseWithRolePassword("papel");
+    const auto ana = [&](const std::string& sql) {
+        return lirvaSql({"--db", folder.string(), "--user", "ana", "-c", sql}, "Segredo-1");
+    };
+    // Logins ignore case: a lower-case quoted name could never log in.
+    ToolRun r = ana("create user \"eva\" identified by \"Eva-senha-1\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ORA-00987"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("upper case"), std::string::npos) << r.err;
+    // Quoted as Oracle keeps an unquoted name, it is that name.
+    r = ana("create user \"EVA\" identified by \"Eva-senha-1\"");
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* login : {"eva", "EVA"}) {
+        r = lirvaSql({"--db", folder.string(), "--user", login, "-c", "select user from dual"},
+                     "Eva-senha-1");
+        EXPECT_EQ(r.status, 0) << login << ": " << r.err;
+        EXPECT_NE(r.out.find("EVA"), std::string::npos) << r.out;
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"
+#include "platform/db/odbc/ScramKeys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,8 +82,7 @@ protected:
         odbcOf(server).exec("ALTER DATABASE " + database +
                             " SET search_path = lirva_ora, pg_catalog, public");
         odbcOf(server).exec("DROP ROLE IF EXISTS " + user);
-        odbcOf(server).exec("CREATE ROLE " + user + " LOGIN NOINHERIT PASSWORD '" + kUserPassword +
-                            "'");
+        odbcOf(server).exec("CREATE ROLE " + user + " LOGIN PASSWORD '" + kUserPassword + "'");
         server.close();
 
         Database setup("pg_setup");
@@ -90,8 +90,9 @@ protected:
         const std::filesystem::path suite = std::filesystem::path(LIRVA_SOURCE_DIR) / "suite";
         odbcOf(setup).execScript(readFile(suite / "postgresql" / "oracle_functions.sql"));
         odbcOf(setup).execScript(readFile(suite / "postgresql" / "server_objects.sql"));
-        odbcOf(setup).exec(std::string("SELECT lirva.define_senha_papel('LIRVA_USER', '") +
-                           kRolePassword + "')");
+        odbcOf(setup).execScript(readFile(suite / "postgresql" / "role_gate.sql"));
+        odbcOf(setup).exec("SELECT lirva.define_senha_papel('LIRVA_USER', '" +
+                           odbc::scramVerifier(kRolePassword, odbc::kRoleIterations) + "')");
         odbcOf(setup).exec("GRANT lirva_user TO " + user);
         odbcOf(setup).exec("INSERT INTO lirva_fis.empresa VALUES (1, 'Matriz', NULL), "
                            "(2, 'Filial', NULL), (3, 'Outra', NULL)");
@@ -156,13 +157,8 @@ TEST_F(PgSuite, TheServerChecksTheLoginAndTheRolesPassword)
     EXPECT_THROW(session.open(), DatabaseError);
 
     session.setParams(params(user, kUserPassword));
-    // Without the role the user reads none of the suite's data.
-    try {
-        one(session, "select razao_social from lirva_fis.empresa");
-        FAIL() << "read without the role";
-    } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("ORA-01031"), std::string::npos) << e.what();
-    }
+    // Without the role's password the user reads none of the suite's data.
+    EXPECT_EQ(one(session, "select count(*) from lirva_fis.empresa"), "0");
     try {
         run(session, "SET ROLE LIRVA_USER IDENTIFIED BY ERRADA");
         FAIL() << "a wrong role password was taken";

@@ -144,4 +144,48 @@ TEST_F(PgTools, ALoginInTheAddressIsRefusedAndNeverShown)
     EXPECT_EQ(wrong.err.find(secret), std::string::npos) << wrong.err;
 }
 
+// The embedded server fills an integer key a row leaves out (the largest key
+// plus one); PostgreSQL does the same through its identity: one INSERT
+// script, keys given and keys left out, loads on both with the same keys.
+TEST_F(PgTools, TheSameInsertScriptLoadsOnBothServers)
+{
+    const TestCluster& c = TestCluster::instance();
+    const std::vector<std::string> script = {
+        "-c",
+        "insert into lirva_fin.custo_titulo_pagar (id_custo_titulo_pagar, "
+        "sequencial_titulo_pagar, valor) values (5, 1, 10)",
+        "-c",
+        "insert into lirva_fin.custo_titulo_pagar (sequencial_titulo_pagar, valor) "
+        "values (1, 20)",
+        "-c",
+        "insert into lirva_fin.pagamento_titulo (sequencial_titulo_pagar, valor_bruto) "
+        "values (1, 30)",
+        "-c",
+        "insert into lirva_nfe.item_nota (id_item_nota, id_nota_fiscal) values (3, 1)",
+        "-c",
+        "insert into lirva_nfe.item_nota (id_nota_fiscal) values (1)",
+        "--csv",
+        "-c",
+        "select 'c' t, id_custo_titulo_pagar k from lirva_fin.custo_titulo_pagar union all "
+        "select 'p', id_pagamento_titulo from lirva_fin.pagamento_titulo union all "
+        "select 'i', id_item_nota from lirva_nfe.item_nota order by 1, 2"};
+    const std::string expected = "T,K\r\nc,5\r\nc,6\r\ni,3\r\ni,4\r\np,1\r\n";
+
+    std::vector<std::string> onServer = {"--server", address(), "--user", c.user, "--create"};
+    onServer.insert(onServer.end(), script.begin(), script.end());
+    const ToolRun server = lirvaSql(onServer, c.password);
+    ASSERT_EQ(server.status, 0) << server.err;
+    EXPECT_EQ(server.out, expected);
+
+    const fs::path folder =
+        fs::temp_directory_path() / ("lirva-keys-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    std::vector<std::string> embedded = {"--db", folder.string(), "--user", "ana", "--create"};
+    embedded.insert(embedded.end(), script.begin(), script.end());
+    const ToolRun local = lirvaSql(embedded, "Ana-senha-1");
+    fs::remove_all(folder);
+    ASSERT_EQ(local.status, 0) << local.err;
+    EXPECT_EQ(local.out, expected);
+}
+
 } // namespace

@@ -47,10 +47,20 @@ DO $$ BEGIN
     CREATE ROLE lirva_user NOLOGIN;
   END IF;
 END $$;
-CREATE FUNCTION lirva.check_role_password(role text, password text) RETURNS integer
+-- A fixed challenge (one iteration, a fixed salt and nonce) and the SCRAM
+-- proof of TESTE123 for it, so that the driver's role exchange runs as on
+-- the suite's server.
+CREATE FUNCTION lirva.role_challenge(role text) RETURNS text LANGUAGE plpgsql AS
+$$ BEGIN
+  IF upper(role) <> 'LIRVA_USER' THEN
+    RAISE EXCEPTION 'ORA-01919: role ''%'' does not exist', upper(role);
+  END IF;
+  RETURN '1:bGlydmEtdGVzdC1zYWx0IQ==:Zml4ZWQtbm9uY2Utb2YtdGhlLXRlc3Rz';
+END $$;
+CREATE FUNCTION lirva.enable_role(role text, proof text) RETURNS integer
   LANGUAGE plpgsql AS
 $$ BEGIN
-  IF upper(role) <> 'LIRVA_USER' OR password IS DISTINCT FROM 'TESTE123' THEN
+  IF upper(role) <> 'LIRVA_USER' OR proof IS DISTINCT FROM 'GvdxV4RlLm78RyKZxYd0VPYkmS0NkmdIJ7+NgDiarPI=' THEN
     RAISE EXCEPTION 'ORA-01979: missing or invalid password for role ''%''', upper(role);
   END IF;
   RETURN 1;

@@ -91,7 +91,7 @@ TEST_F(DataModuleTest, OpeningByItselfSetsUpRoleNationalSettingsAndCompany)
         EXPECT_EQ(session::UsuarioBanco(), "ANA");
         ASSERT_EQ(server().executed.size(), 4u);
         EXPECT_EQ(server().executed[0].sql,
-                  std::string("SET ROLE LIRVA_USER IDENTIFIED BY ") + kRolePassword + "\n");
+                  std::string("SET ROLE LIRVA_USER IDENTIFIED BY \"") + kRolePassword + "\"\n");
         EXPECT_EQ(server().executed[1].sql, "BEGIN LIRVA.SET_NLS_PARAMETERS; END;\n");
         EXPECT_EQ(server().executed[2].sql, "BEGIN LIRVA.PKG_LIRVA.SET_EMPRESA(:empresa); END;\n");
         EXPECT_EQ(server().executed[2].params.at("EMPRESA"), Variant::fromDouble(c.company))

@@ -5,6 +5,8 @@
 #include "StatementRun.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SecretText.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/SuiteServer.h"
@@ -266,6 +268,11 @@ TEST_F(DemoDataTest, DemoUserSeesEveryCompanyButTheRestrictedOne)
     demo.setParams(
         suite::connectionParams(s_folder, suite::demoUserName(), suite::demoPasswordSetting()));
     demo.open();
+    {
+        db::Query role("Demo_Data");
+        role.setSqlText(db::setRoleStatement("LIRVA_USER", suite::rolePasswordSetting(s_folder)));
+        role.execSql();
+    }
     auto empresas = test::openStatement("Q_Empresa", {}, "Demo_Data");
     std::vector<long long> codes;
     for (empresas->first(); !empresas->eof(); empresas->next())

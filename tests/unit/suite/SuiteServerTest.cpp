@@ -199,6 +199,19 @@ TEST_F(SuiteServerTest, SetRoleChecksTheRolePassword)
 
     c.server().setRole(c.db(), &c.state(), "lirva_user", rolePasswordSetting(folder()));
     EXPECT_TRUE(c.state().roleEnabled);
+
+    // An ordinary user holding the role has its rights only once his
+    // session enabled it; a failed attempt enables nothing.
+    createUser(folder(), "REVISOR", "r3visor");
+    RawConnection contador(folder(), "REVISOR", "r3visor");
+    const std::string read = "SELECT count(*) FROM lirva.mensagem_erro";
+    EXPECT_NE(errorOf(contador, read).find("not authorized"), std::string::npos);
+    expectThrows(
+        [&] { contador.server().setRole(contador.db(), &contador.state(), "LIRVA_USER", "x"); });
+    EXPECT_NE(errorOf(contador, read).find("not authorized"), std::string::npos);
+    contador.server().setRole(contador.db(), &contador.state(), "LIRVA_USER",
+                              rolePasswordSetting(folder()));
+    EXPECT_NE(contador.value(read), "0");
 }
 
 TEST_F(SuiteServerTest, SessionsCannotReachTheServersCatalog)
@@ -510,7 +523,10 @@ TEST_F(SuiteServerTest, CompanyPermissionFollowsTheUsersRows)
         "INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES ('CONTADOR', 3)");
     EXPECT_EQ(contador.value(permission, {"3"}), "1");
 
-    // One call per row of a listing, as the statements use it.
+    // One call per row of a listing, as the statements use it (the role
+    // enabled, for the listing itself).
+    contador.server().setRole(contador.db(), &contador.state(), "LIRVA_USER",
+                              rolePasswordSetting(folder()));
     admin.exec("BEGIN");
     for (int i = 1; i <= 20; ++i)
         admin.exec("INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (" +

@@ -1,5 +1,7 @@
 #include "platform/db/odbc/OdbcDialect.h"
 
+#include "platform/db/odbc/ScramKeys.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/SqlParameters.h"
@@ -225,36 +227,36 @@ void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string
     throw DatabaseError("ORA-03001: unimplemented feature: SET ROLE");
 }
 
-// PostgreSQL has no role passwords: the suite's server function checks the
-// password (kept hashed on the server) and only then does the session take
-// the role, of which every user of the suite is a member.
+// PostgreSQL has no role passwords. The password never goes to the server
+// (values reach it as literals in the statement's text, which its log may
+// keep): the server challenges the session, the client answers with a
+// SCRAM proof (suite/postgresql, server_objects.sql), and the server marks
+// the session as proven, which the row policies of the suite's tables
+// require. The users hold the role's grants by membership; PostgreSQL's own
+// SET ROLE adds nothing (and would hide the session's own backend from the
+// check).
 void PostgresDialect::setRole(OdbcConnection& connection, const std::string& role,
                               const std::string& password)
 {
-    OdbcStatement check(connection,
-                        std::make_shared<Translation>(Translation{
-                            Translation::Kind::Query,
-                            {"SELECT lirva.check_role_password(:ROLE_NAME, :ROLE_PASSWORD)"},
-                            {"ROLE_NAME", "ROLE_PASSWORD"},
-                            {},
-                            {},
-                            {},
-                            {},
-                            {},
-                            {},
-                            {}}));
-    check.bind("ROLE_NAME", Variant::fromString(role));
-    check.bind("ROLE_PASSWORD", Variant::fromString(password));
-    check.execute();
-    while (check.next()) {
-    }
-    std::string quoted = "\"";
-    for (char c : lowerRole(role)) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    connection.exec("SET ROLE " + quoted + "\"");
+    const auto call = [&](const char* sql, std::vector<std::string> names,
+                          const std::vector<std::string>& values) {
+        OdbcStatement statement(
+            connection, std::make_shared<Translation>(Translation{
+                            Translation::Kind::Query, {sql}, names, {}, {}, {}, {}, {}, {}, {}}));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            statement.bind(names[i], Variant::fromString(values[i]));
+        statement.execute();
+        Variant first;
+        if (statement.next())
+            first = statement.value(0);
+        while (statement.next()) {
+        }
+        return first.isText() ? first.text() : std::string();
+    };
+    const std::string challenge =
+        call("SELECT lirva.role_challenge(:ROLE_NAME)", {"ROLE_NAME"}, {role});
+    call("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)", {"ROLE_NAME", "ROLE_PROOF"},
+         {role, scramProof(password, challenge)});
 }
 
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,

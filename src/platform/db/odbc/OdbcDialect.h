@@ -145,7 +145,8 @@ public:
     {
         return "SELECT 'SELECT ' || string_agg(format('set_config(%L, %L, false)', n, v), ', ' "
                "ORDER BY o) FROM (SELECT n, o, current_setting(n, true) AS v FROM unnest("
-               "ARRAY['role', 'DateStyle', 'lirva.nls_date_format', 'lirva.nls_decimal', "
+               "ARRAY['role', 'DateStyle', 'lirva.nls_date_format', "
+               "'lirva.nls_decimal', "
                "'lirva.nls_group', 'lirva.empresa']) WITH ORDINALITY AS s(n, o)) settings "
                "WHERE v IS NOT NULL";
     }

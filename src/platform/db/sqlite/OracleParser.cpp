@@ -1058,11 +1058,15 @@ private:
             return st;
         }
         expectWord("BY", "ORA-00924: missing BY keyword");
-        // The password is one word, possibly starting with a digit, or a
-        // quoted identifier; take it from the text as written.
+        // The password is a quoted identifier, taken as written, or one word
+        // (possibly starting with a digit), whose case counts as well, as in
+        // Oracle's case-sensitive passwords. No error repeats any of it.
+        const auto invalid = [] {
+            throw DatabaseError("ORA-00988: missing or invalid password(s)");
+        };
         const Token& first = peek();
         if (first.type == TokenType::End)
-            fail("ORA-00988: missing or invalid password(s)", first);
+            invalid();
         if (first.type == TokenType::QuotedIdentifier) {
             st.rolePassword = first.text;
             advance();
@@ -1074,15 +1078,17 @@ private:
                 endAt = peek().end;
                 advance();
             }
-            st.rolePassword = upper(std::string(m_sql.substr(first.begin, endAt - first.begin)));
+            st.rolePassword = std::string(m_sql.substr(first.begin, endAt - first.begin));
             for (char c : st.rolePassword) {
-                const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                                c == '$' || c == '#' || static_cast<unsigned char>(c) >= 0x80;
+                const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#' ||
+                                static_cast<unsigned char>(c) >= 0x80;
                 if (!ok)
-                    fail("ORA-00988: missing or invalid password(s)", first);
+                    invalid();
             }
         }
-        expectEnd();
+        if (peek().type != TokenType::End)
+            invalid();
         return st;
     }
 
