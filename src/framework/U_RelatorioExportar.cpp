@@ -85,7 +85,7 @@ void TF_RelatorioExportar::retranslateUi()
     setWindowTitle(tr("Exportar"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a janela"));
-    B_Localiza->setText(tr("&Salvar"));
+    B_Localiza->setText(tr("Sal&var"));
     B_Localiza->setToolTip(tr("Salvar"));
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));

@@ -19,6 +19,14 @@
         <source>Quebrar por Objeto de Custo</source>
         <translation>Break down by Cost Object</translation>
     </message>
+    <message>
+        <source>Pesquisar empresas (F4)</source>
+        <translation>Look up companies (F4)</translation>
+    </message>
+    <message>
+        <source>Pesquisar empresas</source>
+        <translation>Look up companies</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>

@@ -19,6 +19,14 @@
         <source>Quebrar por Objeto de Custo</source>
         <translation>Desglosar por Objeto de Costo</translation>
     </message>
+    <message>
+        <source>Pesquisar empresas (F4)</source>
+        <translation>Buscar empresas (F4)</translation>
+    </message>
+    <message>
+        <source>Pesquisar empresas</source>
+        <translation>Buscar empresas</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>

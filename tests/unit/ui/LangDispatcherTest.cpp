@@ -29,7 +29,7 @@ protected:
 private:
     void retranslateUi()
     {
-        setWindowTitle(QCoreApplication::translate("lirva::ui::MessageBox", "Cancel"));
+        setWindowTitle(QCoreApplication::translate("lirva::ui::MessageBox", "&Sim"));
     }
 };
 
@@ -41,7 +41,7 @@ TEST(LangDispatcher, SwitchesTheCataloguesAndWindowsRetranslateAtOnce)
     Window window;
     QSignalSpy changed(&dispatcher, &LangDispatcher::languageChanged);
     EXPECT_EQ(dispatcher.activeLanguage(), 1);
-    EXPECT_EQ(window.windowTitle(), "Cancel");
+    EXPECT_EQ(window.windowTitle(), "&Sim");
 
     struct Step
     {
@@ -50,14 +50,14 @@ TEST(LangDispatcher, SwitchesTheCataloguesAndWindowsRetranslateAtOnce)
         bool catalogues;
     };
     const Step steps[] = {
-        {2, "Cancelar", true},
-        {3, "Cancel", true},
-        {1, "Cancel", false},
+        {2, "&Sí", true},
+        {3, "&Yes", true},
+        {1, "&Sim", false},
         // Handed over unchanged; the texts stay Portuguese.
-        {7, "Cancel", false},
-        {2, "Cancelar", true},
-        {0, "Cancel", false},
-        {-1, "Cancel", false},
+        {7, "&Sim", false},
+        {2, "&Sí", true},
+        {0, "&Sim", false},
+        {-1, "&Sim", false},
     };
     for (const Step& step : steps) {
         dispatcher.setActiveLanguage(step.language);

@@ -116,7 +116,7 @@ TEST_F(DialogoExportar, LayoutAsTheUserSeesIt)
     abre();
     EXPECT_EQ(dialogo.objectName(), "F_RelatorioExportar");
     EXPECT_EQ(dialogo.windowTitle(), "Exportar");
-    EXPECT_EQ(dialogo.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(dialogo.B_Localiza->text(), "Sal&var");
     EXPECT_TRUE(dialogo.B_Localiza->isVisible());
     EXPECT_TRUE(dialogo.B_Sair->isVisible());
     EXPECT_FALSE(dialogo.b_detalhe->isVisible());
@@ -246,7 +246,7 @@ TEST(DialogoExportarLingua, TextsFollowTheDispatcher)
     } casos[] = {
         {2, "Exportar", "&Guardar", "Formato", "Ruta", "E&xportar"},
         {3, "Export", "&Save", "Format", "Path", "E&xport"},
-        {1, "Exportar", "&Salvar", "Formato", "Caminho", "E&xportar"},
+        {1, "Exportar", "Sal&var", "Formato", "Caminho", "E&xportar"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.lingua);
