@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,9 +34,22 @@ bool ehRowid(const std::string& nome)
 
 } // namespace
 
+void preencheOperadores(QComboBox* lista, const QStringList& operadores)
+{
+    for (const QString& operador : operadores)
+        lista->addItem(QCoreApplication::translate("lirva::lookup::Operadores",
+                                                   operador.toUtf8().constData()),
+                       operador);
+}
+
+QString operadorEscolhido(const QComboBox* lista)
+{
+    return lista->currentData().toString();
+}
+
 PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base")
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(tr("Pesquisa "));
     setModal(true);
     resize(560, 380);
 
@@ -48,10 +62,10 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     ToolBar1->setMovable(false);
     m_layout->addWidget(ToolBar1);
     B_OK = criaBotao(QStringLiteral("B_OK"), ToolBar1);
-    B_OK->setText(QStringLiteral("&OK"));
+    B_OK->setText(tr("&OK"));
     ToolBar1->addWidget(B_OK);
     B_Cancela = criaBotao(QStringLiteral("B_Cancela"), ToolBar1);
-    B_Cancela->setText(QStringLiteral("&Cancela"));
+    B_Cancela->setText(tr("&Cancela"));
     ToolBar1->addWidget(B_Cancela);
     ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
@@ -64,6 +78,7 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->setAccessibleName(tr("Registros"));
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui::connectGuarded(
         DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
@@ -205,7 +220,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(perfil.operadores);
+    preencheOperadores(ComboBox2, perfil.operadores);
     // Measured from their items at once, not only when first shown, so that
     // the window is sized for the whole panel before it appears.
     for (QComboBox* lista : {ComboBox1, ComboBox2})
@@ -214,11 +229,14 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     // Room for a word or two of a name.
     Word_Search->setMinimumWidth(220);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    ComboBox1->setAccessibleName(tr("Campo"));
+    ComboBox2->setAccessibleName(tr("Operador"));
+    Word_Search->setAccessibleName(tr("Texto a localizar"));
+    RadioMaiuscula = new QRadioButton(tr("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(tr("Mi&núsculas"), Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(tr("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
     painel->addWidget(ComboBox1);
@@ -230,13 +248,13 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
 
     if (perfil.botaoNaBarra) {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Localiza"), ToolBar1);
-        m_botaoPesquisa->setText(QStringLiteral("&Localizar"));
-        m_botaoPesquisa->setToolTip(QStringLiteral("Localiza um registro"));
+        m_botaoPesquisa->setText(tr("&Localizar"));
+        m_botaoPesquisa->setToolTip(tr("Localiza um registro"));
         m_botaoPesquisa->setEnabled(false);
         m_acaoBotaoPesquisa = ToolBar1->addWidget(m_botaoPesquisa);
     } else {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Pesquisa"), Panel1);
-        m_botaoPesquisa->setText(QStringLiteral("&Pesquisar"));
+        m_botaoPesquisa->setText(tr("&Pesquisar"));
         painel->addWidget(m_botaoPesquisa);
     }
     m_layout->addWidget(Panel1);
@@ -248,12 +266,12 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     // work anywhere.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1 = PopupMenu1->addAction(tr("&Localizar"));
     Pesquisar1->setShortcut(Qt::Key_F3);
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(tr("OK"));
     OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(tr("Cancela"));
     Cancela1->setShortcut(Qt::Key_Escape);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -262,7 +280,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     DBGrid1->addAction(OK1);
-    Localizar1 = new QAction(QStringLiteral("Localizar"), this);
+    Localizar1 = new QAction(tr("Localizar"), this);
     Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Localizar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     auto* PopupMenu2 = new QMenu(this);
@@ -274,7 +292,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
                                                           RadioMinuscula, RadioIdentico})
             w->addAction(OK1);
     } else {
-        Localizar1->setText(QStringLiteral("&Localizar"));
+        Localizar1->setText(tr("&Localizar"));
         Panel1->addAction(Localizar1);
     }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -384,7 +402,7 @@ void PesquisaMarcadores::B_LocalizaClick()
     {
         ui::WaitCursor cursor;
         escreveCondicao(Query, ComboBox1->currentText().toStdString(),
-                        ComboBox2->currentText().toStdString(), opcaoCaixa(),
+                        operadorEscolhido(ComboBox2).toStdString(), opcaoCaixa(),
                         Word_Search->text().toStdString());
         abreConsulta();
     }

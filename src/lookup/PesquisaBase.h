@@ -23,6 +23,11 @@ class QVBoxLayout;
 
 namespace lirva::lookup {
 
+// The search operators in a list: each shows in the active language and
+// keeps its Portuguese name, which the search condition is built from.
+void preencheOperadores(QComboBox* lista, const QStringList& operadores);
+QString operadorEscolhido(const QComboBox* lista);
+
 // The lookup style: grid only, or grid with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
