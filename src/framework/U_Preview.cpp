@@ -46,6 +46,9 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& capti
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
     button->setToolTip(hint);
+    // A button that shows only its picture is named by its hint.
+    if (caption.isEmpty())
+        button->setAccessibleName(hint);
     button->setIcon(parent->style()->standardIcon(glyph));
     button->setAutoRaise(true);
     // Speed buttons never take the focus from the page box.
@@ -170,6 +173,7 @@ void TF_Preview::createComponents()
     pageFont.setPixelSize(13);
     NumEdit1->setFont(pageFont);
     NumEdit1->setToolTip(tr("Ir para a página ..."));
+    NumEdit1->setAccessibleName(tr("Página"));
     NumEdit1->setValue(1);
     // 34 pixels as designed, wider where the desktop font needs it for four digits.
     const int digits = QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("9.999")) + 14;
@@ -195,6 +199,7 @@ void TF_Preview::createComponents()
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setToolTip(tr("Zoom"));
+    AdrockComboBox1->setAccessibleName(tr("Zoom"));
     AdrockComboBox1->setMinimumWidth(124);
     // Each entry carries its zoom: a percentage, or one of the fitting settings.
     AdrockComboBox1->addItem(tr("Largura da Página"), kZoomPageWidth);
@@ -215,6 +220,7 @@ void TF_Preview::createComponents()
 
     ppViewer1 = new report::ReportViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setAccessibleName(tr("Páginas do relatório"));
     ppViewer1->setBackgroundRole(QPalette::Dark);
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setDeadSpace(30);

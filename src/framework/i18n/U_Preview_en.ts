@@ -75,6 +75,14 @@
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>Página</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Report pages</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>

@@ -75,6 +75,14 @@
         <source>Sair</source>
         <translation>Salir</translation>
     </message>
+    <message>
+        <source>Página</source>
+        <translation>Página</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Páginas del informe</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>
