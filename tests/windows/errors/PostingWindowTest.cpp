@@ -314,7 +314,7 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
     EXPECT_EQ(texto.count(QStringLiteral("Relação Inconsistências Contabilização")), 2)
         << texto.toStdString();
     EXPECT_TRUE(
-        texto.contains(QRegularExpression(QStringLiteral("Empresa: +DISTRIBUIDORA AçãO LTDA"))))
+        texto.contains(QRegularExpression(QStringLiteral("Empresa: +DISTRIBUIDORA AÇÃO LTDA"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Período: +%1 a %1").arg(hoje))))
         << texto.toStdString();
