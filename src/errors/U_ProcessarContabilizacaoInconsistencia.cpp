@@ -161,7 +161,7 @@ QVariant InconsistenciaModel::data(const QModelIndex& index, int role) const
     }
     // A description longer than its column reads whole in its tip.
     if (role == Qt::ToolTipRole &&
-        colunas()[std::size_t(index.column())].campo == std::string("DESCRICAO_ERRO"))
+        colunas()[std::size_t(index.column())].campo == std::string("DESCRICAO"))
         return QString::fromStdString(db::variantText(valor));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(

@@ -66,4 +66,15 @@
         <translation>%1 and %2 more companies</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoPlanilha</name>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+</context>
 </TS>

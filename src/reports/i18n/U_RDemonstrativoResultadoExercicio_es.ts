@@ -66,4 +66,15 @@
         <translation>%1 y %2 empresas más</translation>
     </message>
 </context>
+<context>
+    <name>lirva::reports::DemonstrativoPlanilha</name>
+    <message>
+        <source>Sim</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+</context>
 </TS>
