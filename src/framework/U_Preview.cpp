@@ -126,11 +126,9 @@ void TF_Preview::createComponents()
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
-    B_Sair =
-        speedButton(ToolBar1, "B_Sair", tr("&Sair"), tr("Fechar a janela"),
-                    QStyle::SP_DialogCloseButton, QSize(65, 50));
-    B_Imprime = speedButton(ToolBar1, "B_Imprime", tr("&Imprime"),
-                            tr("Imprimir o relatório"),
+    B_Sair = speedButton(ToolBar1, "B_Sair", tr("&Sair"), tr("Fechar a janela"),
+                         QStyle::SP_DialogCloseButton, QSize(65, 50));
+    B_Imprime = speedButton(ToolBar1, "B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
                             QStyle::SP_FileDialogDetailedView, QSize(65, 50));
     const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
     if (!printIcon.isNull())
@@ -259,8 +257,8 @@ void TF_Preview::createComponents()
     Imprime1 = addItem("Imprime1", tr("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
     Exportar1 = addItem("Exportar1", tr("Exportar"), QKeySequence(Qt::CTRL | Qt::Key_E));
     PopupMenu1->addSeparator();
-    Irparapgina1 = addItem("Irparapgina1", tr("Ir para página ..."),
-                           QKeySequence(Qt::CTRL | Qt::Key_G));
+    Irparapgina1 =
+        addItem("Irparapgina1", tr("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = addItem("Zoom1", tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
     Sair1 = addItem("Sair1", tr("Sair"), QKeySequence(Qt::Key_Escape));

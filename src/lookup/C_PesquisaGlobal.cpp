@@ -32,12 +32,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
     Label1 = new QLabel(tr("Modo de Pesquisa:"), Panel1);
     RadioButton1 = new QRadioButton(tr("Conteúdo"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(
-        tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton2 = new QRadioButton(tr("Iniciado por"), Panel1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(
-        tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton2->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
     RadioButton3 = new QRadioButton(tr("Finalizado por"), Panel1);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
@@ -159,8 +157,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& coluna)
     bool aceito = false;
     try {
         aceito = OrdenaPorColuna(Query, coluna.toStdString(), [this] {
-            ui::messageDlg(tr("Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::OK,
-                           this);
+            ui::messageDlg(tr("Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::OK, this);
         });
     } catch (...) {
         DataSource1->reset();

@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
-#include "lookup/PesquisaBase.h"
 #include "lookup/LookupQuery.h"
+#include "lookup/PesquisaBase.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"

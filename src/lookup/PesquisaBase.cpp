@@ -37,9 +37,9 @@ bool ehRowid(const std::string& nome)
 void preencheOperadores(QComboBox* lista, const QStringList& operadores)
 {
     for (const QString& operador : operadores)
-        lista->addItem(QCoreApplication::translate("lirva::lookup::Operadores",
-                                                   operador.toUtf8().constData()),
-                       operador);
+        lista->addItem(
+            QCoreApplication::translate("lirva::lookup::Operadores", operador.toUtf8().constData()),
+            operador);
 }
 
 QString operadorEscolhido(const QComboBox* lista)

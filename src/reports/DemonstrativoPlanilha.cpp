@@ -147,8 +147,7 @@ const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
          {"(+) Compras", "(+)", "COMPRAS", false},
          {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
          {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true,
-          "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"},
+         {"CMV", "(=)", "CMV", true, "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"},
          {"LUCRO BRUTO", "", "LUCRO_BRUTO", true, "RECEITA_LIQUIDA-CMV"}},
         {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
          {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
@@ -439,13 +438,27 @@ int escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
 std::string legendaDoCampo(const std::string& nome)
 {
     static const std::map<QString, QString> acentos = {
-        {"CODIGO", "código"},       {"DESCRICAO", "descrição"},   {"RAZAO", "razão"},
-        {"CREDITO", "crédito"},     {"DEBITO", "débito"},         {"CONTABIL", "contábil"},
-        {"LIQUIDO", "líquido"},     {"LIQUIDA", "líquida"},       {"DEVOLUCAO", "devolução"},
-        {"PERIODO", "período"},     {"FAMILIA", "família"},       {"ESPECIE", "espécie"},
-        {"NUMERO", "número"},       {"PREJUIZOS", "prejuízos"},   {"MOVIMENTACAO", "movimentação"},
-        {"SITUACAO", "situação"},   {"INSCRICAO", "inscrição"},   {"ESTADUAL", "estadual"},
-        {"ALMOXARIFADO", "almoxarifado"}, {"PARAMETRO", "parâmetro"}, {"EMISSAO", "emissão"},
+        {"CODIGO", "código"},
+        {"DESCRICAO", "descrição"},
+        {"RAZAO", "razão"},
+        {"CREDITO", "crédito"},
+        {"DEBITO", "débito"},
+        {"CONTABIL", "contábil"},
+        {"LIQUIDO", "líquido"},
+        {"LIQUIDA", "líquida"},
+        {"DEVOLUCAO", "devolução"},
+        {"PERIODO", "período"},
+        {"FAMILIA", "família"},
+        {"ESPECIE", "espécie"},
+        {"NUMERO", "número"},
+        {"PREJUIZOS", "prejuízos"},
+        {"MOVIMENTACAO", "movimentação"},
+        {"SITUACAO", "situação"},
+        {"INSCRICAO", "inscrição"},
+        {"ESTADUAL", "estadual"},
+        {"ALMOXARIFADO", "almoxarifado"},
+        {"PARAMETRO", "parâmetro"},
+        {"EMISSAO", "emissão"},
         {"CC", "c/c"},
     };
     QStringList palavras;
@@ -470,7 +483,8 @@ int formatoDoCampo(const Escritor& e, const std::string& nome, double v)
         return e.peso;
     if (n.contains(u"QUANTIDADE"))
         return inteiro(semRuido(v)) ? e.quantidade : e.quantidadeFracao;
-    if (n.startsWith(u"CODIGO") || n.startsWith(u"LINHA") || n == QLatin1String("CHAVE") || n == QLatin1String("ATIVO"))
+    if (n.startsWith(u"CODIGO") || n.startsWith(u"LINHA") || n == QLatin1String("CHAVE") ||
+        n == QLatin1String("ATIVO"))
         return -1;
     return e.moeda;
 }

@@ -26,8 +26,8 @@ struct TextRow
 const TextRow rows[] = {
     {"Warning", [] { return messageTitle(MsgType::Warning); }, "Aviso", "Advertencia", "Warning"},
     {"Error", [] { return messageTitle(MsgType::Error); }, "Erro", "Error", "Error"},
-    {"Information", [] { return messageTitle(MsgType::Information); }, "Informação",
-     "Información", "Information"},
+    {"Information", [] { return messageTitle(MsgType::Information); }, "Informação", "Información",
+     "Information"},
     {"Confirm", [] { return messageTitle(MsgType::Confirmation); }, "Confirmação", "Confirmar",
      "Confirm"},
     {"Yes", [] { return buttonText(MsgButton::Yes); }, "&Sim", "&Sí", "&Yes"},

@@ -159,9 +159,8 @@ TEST_F(GalleryTest, NoWindowOffersAnAccessKeyTwiceInAnyLanguage)
             inspector.inspect = [&](QWidget* window) {
                 ++seen;
                 const QStringList found = clashes(window);
-                EXPECT_TRUE(found.isEmpty())
-                    << window->windowTitle().toStdString() << ": "
-                    << found.join(u"; ").toStdString();
+                EXPECT_TRUE(found.isEmpty()) << window->windowTitle().toStdString() << ": "
+                                             << found.join(u"; ").toStdString();
                 EXPECT_FALSE(keyedTexts(window).isEmpty()) << window->windowTitle().toStdString();
             };
             entry.open();
@@ -183,7 +182,7 @@ TEST(AccessKey, IsTheCharacterAfterASingleAmpersand)
         {"&Sair", "S"},
         {"Sal&var", "V"},
         {"N&ão para todos", "Ã"},
-        {"Fish && Chips", ""},  // a literal ampersand
+        {"Fish && Chips", ""}, // a literal ampersand
         {"&&Fish && &Chips", "C"},
         {"Sem tecla", ""},
         {"Fim&", ""},

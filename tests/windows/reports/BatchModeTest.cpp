@@ -352,7 +352,8 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
     for (const exporttest::Folha& f : folhas)
         for (const QStringList& linha : f.linhas)
             for (const QString& cel : linha)
-                EXPECT_FALSE(ruido.match(cel).hasMatch()) << f.nome.toStdString() << " " << cel.toStdString();
+                EXPECT_FALSE(ruido.match(cel).hasMatch())
+                    << f.nome.toStdString() << " " << cel.toStdString();
 }
 
 // The output files are replaced together when the run succeeds and not at
