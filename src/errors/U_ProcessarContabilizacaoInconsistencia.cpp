@@ -283,6 +283,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     setWindowTitle(tr("Inconsistências Contábeis"));
+    cxGrid1->setAccessibleName(tr("Inconsistências"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a tela"));
     Sair1->setText(tr("&Sair"));

@@ -90,6 +90,7 @@ void TF_RelatorioExportar::retranslateUi()
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));
     b_arquivo->setToolTip(tr("Escolher o arquivo"));
+    b_arquivo->setAccessibleName(tr("Escolher o arquivo"));
 }
 
 void TF_RelatorioExportar::changeEvent(QEvent* event)

@@ -446,6 +446,7 @@ void TF_PesquisaGlobal5Report::retranslateUi()
     ComboBox2->setAccessibleName(tr("Operador"));
     Word_Search->setAccessibleName(tr("Texto a localizar"));
     cxGrid1->setAccessibleName(tr("Registros"));
+    traduzOperadores(ComboBox2);
 }
 
 void TF_PesquisaGlobal5Report::changeEvent(QEvent* event)

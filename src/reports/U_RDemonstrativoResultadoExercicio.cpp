@@ -114,6 +114,9 @@ void TF_RDemonstrativoResultadoExercicio::retranslateUi()
     ChkBxQuebrarObjetoCusto->setText(tr("Quebrar por Objeto de Custo"));
     b_filial->setToolTip(tr("Pesquisar empresas (F4)"));
     b_filial->setAccessibleName(tr("Pesquisar empresas"));
+    // The second date box has no label of its own.
+    Edt_DataInicial->setAccessibleName(tr("Data inicial"));
+    Edt_DataFinal->setAccessibleName(tr("Data final"));
 }
 
 bool TF_RDemonstrativoResultadoExercicio::eventFilter(QObject* watched, QEvent* event)

@@ -569,6 +569,75 @@ def multi_select(t):
     print("  ticked: " + ", ".join(codes), flush=True)
 
 
+def keyboard(t):
+    """The income statement window by keyboard alone, in Portuguese: F4,
+    Alt+Down and Tab then Space reach the company lookup; the error dialog
+    closes with Enter; the export dialog saves with Alt+V (Sal&var, Alt+S
+    being Sair) and its message box is titled in Portuguese."""
+    print("income statement window by keyboard, Portuguese", flush=True)
+    host = t.host()
+    main = t.window(TITLE, host)
+    t.settled()
+    # The first date box has the focus; Tab goes on to the next and the memo.
+    t.type(main, PERIOD[0])
+    t.keys(main, "Tab")
+    t.type(main, PERIOD[1])
+    t.keys(main, "Tab")
+    t.type(main, "1")
+    for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
+        t.keys(main, *keys)
+        lookup = t.window(LOOKUP, host)
+        t.settled()
+        t.shot("keys-lookup-" + "-".join(keys).replace("+", ""))
+        t.keys(lookup, "Escape")
+        t.gone(lookup)
+        t.settled()
+        if keys[0] == "Tab":
+            t.keys(main, "shift+Tab")  # back to the memo
+    t.only(host, main, "the company lookup by keyboard")
+
+    # A wrong code; Alt+V runs; the error dialog shows its buttons, Enter closes it.
+    t.keys(main, "ctrl+End", "Return")
+    t.type(main, "abc")
+    t.keys(main, "alt+v")
+    error = t.window(ERROR, host)
+    t.settled()
+    t.shot("keys-error-dialog")
+    t.keys(error, "Return")
+    t.gone(error)
+    t.settled()
+    t.only(host, main, "Enter in the error dialog")
+
+    # The wrong line away, the preview, Ctrl+E, a PDF saved with Alt+V.
+    t.keys(main, "BackSpace", "BackSpace", "BackSpace", "BackSpace", "alt+v")
+    preview = t.window(PREVIEW, host)
+    t.settled()
+    t.keys(preview, "ctrl+e")
+    export = t.window(EXPORT, host)
+    t.settled()
+    pdf = os.path.join(t.tmp, "export", "teclado.pdf")
+    os.makedirs(os.path.dirname(pdf), exist_ok=True)
+    t.keys(export, "End", "Tab")
+    t.type(export, pdf)
+    t.keys(export, "alt+v")
+    done = t.window("Informação", host)
+    if not os.path.isfile(pdf):
+        raise StepFailed("Alt+V in the export dialog wrote no " + pdf)
+    t.settled()
+    t.shot("keys-export-done")
+    t.keys(done, "Return")
+    t.gone(done)
+    t.settled()
+    t.keys(export, "alt+s")
+    t.gone(export)
+    t.keys(preview, "Escape")
+    t.gone(preview)
+    t.settled()
+    t.keys(main, "alt+s")
+    t.gone(main)
+    host.finished()
+
+
 # --- the accessibility tree ---------------------------------------------------
 
 # What a screen reader reads comes from the AT-SPI bus of a D-Bus session of
@@ -652,7 +721,7 @@ class AccessibilityBus:
 
     def walk(self, app):
         """Each control under the program's windows: (role, name,
-        description, focusable, path). The rows of grids and lists are data
+        description, focusable and on the screen, path, on the screen). The rows of grids and lists are data
         and stay out; the grid or list itself is there."""
         nodes = []
         S = self.atspi
@@ -663,9 +732,10 @@ class AccessibilityBus:
             try:
                 role = node.getRoleName()
                 states = node.getState()
+                showing = states.contains(S.STATE_SHOWING)
                 entry = (role, (node.name or "").strip(), (node.description or "").strip(),
-                         states.contains(S.STATE_FOCUSABLE) and states.contains(S.STATE_SHOWING),
-                         path + "/" + role)
+                         states.contains(S.STATE_FOCUSABLE) and showing,
+                         path + "/" + role, showing)
             except Exception:
                 return
             nodes.append(entry)
@@ -710,14 +780,20 @@ def accessibility(t):
                 if unnamed:
                     faults.append("%s (%s): unnamed focusable controls %s"
                                   % (name, code, ", ".join(sorted(set(unnamed)))))
-                texts = {text for n in nodes for text in (n[1], n[2])
+                # What is on the screen: hidden controls are read by no one.
+                # On Linux Qt names a combo box by its current entry, which
+                # is a value (a field of the caller's statement), not a text.
+                texts = {text: n[4] for n in nodes if n[5]
+                         for text in ((n[2],) if n[0] == "combo box" else (n[1], n[2]))
                          if re.search(r"[^\W\d_]", text)}
                 if language == 1:
-                    portuguese[name] = texts
+                    portuguese[name] = set(texts)
                 else:
-                    foreign = sorted(texts & portuguese.get(name, set()) - SAME_TEXT[language])
+                    foreign = sorted(set(texts) & portuguese.get(name, set())
+                                     - SAME_TEXT[language])
                     if foreign:
-                        faults.append("%s (%s): Portuguese texts %s" % (name, code, foreign))
+                        faults.append("%s (%s): Portuguese texts %s" % (
+                            name, code, ", ".join('"%s" (%s)' % (f, texts[f]) for f in foreign)))
                 t.keys(wid, "Escape")
                 program.finished()
     finally:
@@ -726,7 +802,8 @@ def accessibility(t):
         raise StepFailed("the accessibility tree:\n  " + "\n  ".join(faults))
 
 
-STEPS = [income_statement, spanish, multi_select, every_window, posting, accessibility]
+STEPS = [income_statement, spanish, multi_select, every_window, posting, keyboard,
+         accessibility]
 
 
 def main():

@@ -27,6 +27,14 @@
         <source>Pesquisar empresas</source>
         <translation>Look up companies</translation>
     </message>
+    <message>
+        <source>Data inicial</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Data final</source>
+        <translation>End date</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>

@@ -27,6 +27,14 @@
         <source>Pesquisar empresas</source>
         <translation>Buscar empresas</translation>
     </message>
+    <message>
+        <source>Data inicial</source>
+        <translation>Fecha inicial</translation>
+    </message>
+    <message>
+        <source>Data final</source>
+        <translation>Fecha final</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>
