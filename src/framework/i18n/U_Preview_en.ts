@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Sair</source>
-        <translation>Exit</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>Página</source>

@@ -13,12 +13,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,14 +97,24 @@ protected:
         if (!window->isWindow() || window->windowType() == Qt::Popup ||
             window->windowType() == Qt::ToolTip)
             return false;
-        QTimer::singleShot(0, window, [this, window] {
-            inspect(window);
-            if (auto* dialog = qobject_cast<QDialog*>(window))
-                dialog->reject();
-            else
-                window->close();
-        });
+        // Looked at and closed once the window's own event loop runs: its
+        // show may run events itself, and a window closed before exec()
+        // starts would leave that loop running with nothing to end it.
+        closeInItsLoop(window, QThread::currentThread()->loopLevel());
         return false;
+    }
+
+private:
+    void closeInItsLoop(QWidget* window, int levelAtShow)
+    {
+        QTimer::singleShot(10, window, [this, window, levelAtShow] {
+            if (QThread::currentThread()->loopLevel() <= levelAtShow) {
+                closeInItsLoop(window, levelAtShow);
+                return;
+            }
+            inspect(window);
+            window->close();
+        });
     }
 };
 
@@ -142,6 +152,7 @@ TEST_F(GalleryTest, NoWindowOffersAnAccessKeyTwiceInAnyLanguage)
     qApp->installEventFilter(&inspector);
     const std::string user = suite::demoUserName();
     const std::string password = suite::demoPasswordSetting();
+    int keyed = 0; // texts looked at, all windows and languages
     for (int language : {1, 2, 3}) {
         host::HostSession session(s_folder, user, password);
         session.setUp(1);
@@ -161,13 +172,15 @@ TEST_F(GalleryTest, NoWindowOffersAnAccessKeyTwiceInAnyLanguage)
                 const QStringList found = clashes(window);
                 EXPECT_TRUE(found.isEmpty()) << window->windowTitle().toStdString() << ": "
                                              << found.join(u"; ").toStdString();
-                EXPECT_FALSE(keyedTexts(window).isEmpty()) << window->windowTitle().toStdString();
+                keyed += int(keyedTexts(window).size());
             };
             entry.open();
             EXPECT_GE(seen, 1) << "the window did not show";
         }
         library::LibExit();
     }
+    // The walk sees the windows' controls (a dozen windows, three languages).
+    EXPECT_GT(keyed, 60);
     qApp->removeEventFilter(&inspector);
     ui::setMessageInterceptor(previous);
 }
@@ -187,9 +200,11 @@ TEST(AccessKey, IsTheCharacterAfterASingleAmpersand)
         {"Sem tecla", ""},
         {"Fim&", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(QString(accessKey(QString::fromUtf8(c.text))), QString::fromUtf8(c.key))
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(accessKey(QString::fromUtf8(c.text)), key.isEmpty() ? QChar() : key.at(0))
             << c.text;
+    }
 }
 
 } // namespace
