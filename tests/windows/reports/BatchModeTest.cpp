@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -222,6 +223,17 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
     std::map<QString, double> valores; // "E12" -> value (a formula's stored result)
     std::set<QString> figuras;
     int formulas = 0;
+    int fracoes = 0;
+    // The list by family and group: its title row and its total.
+    int fam = -1;
+    int famTotal = -1;
+    for (int l = 0; l < int(d.linhas.size()); ++l) {
+        if (fam < 0 && d.linhas[std::size_t(l)].value(0) == "s:Fam")
+            fam = l;
+        else if (fam >= 0 && famTotal < 0 && d.linhas[std::size_t(l)].value(0) == "s:TOTAL")
+            famTotal = l;
+    }
+    ASSERT_GT(famTotal, fam);
     struct Formula
     {
         int linha, coluna;
@@ -292,11 +304,21 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
                 << cel.toStdString();
             const QString figura =
                 impresso(valores[nome], casasDoFormato(d.formatos[nome].toString()));
+            // A quantity with a fraction shows it; the report prints it whole.
+            const bool quantidade = int(l) > fam && int(l) <= famTotal &&
+                                    d.linhas[std::size_t(fam)].value(c) == "s:Qtd";
             if (valores[nome] != 0) {
-                EXPECT_TRUE(conteudo.contains(figura))
+                EXPECT_TRUE(conteudo.contains(figura) ||
+                            (quantidade && conteudo.contains(impresso(valores[nome], 0))))
                     << cel.toStdString() << " " << figura.toStdString();
             }
+            if (quantidade && valores[nome] != std::trunc(valores[nome])) {
+                EXPECT_EQ(d.formatos[nome].toString(), "#,##0.000") << cel.toStdString();
+                ++fracoes;
+            }
         }
+    // The demo sells goods by weight too: some quantity totals have fractions.
+    EXPECT_GT(fracoes, 0);
     EXPECT_GT(formulas, 16); // the two lists' totals and the cost objects' subtotals
 
     // The statement's results add up its lines with their signs ("=B6-B7"),
