@@ -606,6 +606,9 @@ TEST_F(RunTest, CompanyLookupOpensByKeyboard)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.como);
+        // Active again after the lookup before.
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         janela->MemoEmpresa->setFocus();
         bool abriu = false;
         QTimer::singleShot(100, [&] {
