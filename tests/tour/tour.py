@@ -575,6 +575,8 @@ def keyboard(t):
     closes with Enter; the export dialog saves with Alt+V (Sal&var, Alt+S
     being Sair) and its message box is titled in Portuguese."""
     print("income statement window by keyboard, Portuguese", flush=True)
+    if "MemoEmpresa" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
     host = t.host()
     main = t.window(TITLE, host)
     t.settled()
@@ -584,6 +586,8 @@ def keyboard(t):
     t.type(main, PERIOD[1])
     t.keys(main, "Tab")
     t.type(main, "1")
+    t.settled()
+    t.shot("keys-period-and-company")
     for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
         t.keys(main, *keys)
         lookup = t.window(LOOKUP, host)
@@ -608,8 +612,12 @@ def keyboard(t):
     t.settled()
     t.only(host, main, "Enter in the error dialog")
 
-    # The wrong line away, the preview, Ctrl+E, a PDF saved with Alt+V.
-    t.keys(main, "BackSpace", "BackSpace", "BackSpace", "BackSpace", "alt+v")
+    # The wrong line away (the run left the focus elsewhere: a click into the
+    # memo), the preview, Ctrl+E, a PDF saved with Alt+V.
+    t.click(main, "MemoEmpresa")
+    t.keys(main, "ctrl+a")
+    t.type(main, "1")
+    t.keys(main, "alt+v")
     preview = t.window(PREVIEW, host)
     t.settled()
     t.keys(preview, "ctrl+e")
