@@ -105,7 +105,9 @@ void openPreview()
 {
     report::Report relatorio;
     relatorio.title().setHeightMm(10);
-    relatorio.title().add<report::Label>(QStringLiteral("Titulo"), QStringLiteral("LIRVA"));
+    relatorio.title()
+        .add<report::Label>(QStringLiteral("Titulo"), QStringLiteral("LIRVA"))
+        .setGeometryMm(0, 0, 60, 8);
     relatorio.setDeviceType(QStringLiteral("Screen"));
     framework::TF_Preview janela;
     janela.Execute(&relatorio);
