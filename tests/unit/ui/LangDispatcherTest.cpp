@@ -97,17 +97,22 @@ TEST(LangDispatcher, TheToolkitAndTheLocaleFollowTheLanguage)
             int language;
             const char* cancel; // a standard button of Qt's own
             const char* january;
+            const char* folder; // the file dialog's type, which Qt's catalogues lack
         } cases[] = {
-            {LangDispatcher::Spanish, "Cancelar", "enero"},
-            {LangDispatcher::English, "Cancel", "January"},
-            {LangDispatcher::Portuguese, "Cancelar", "janeiro"},
-            {9, "Cancelar", "janeiro"}, // an unknown number leaves the Portuguese
+            {LangDispatcher::Spanish, "Cancelar", "enero", "Carpeta"},
+            {LangDispatcher::English, "Cancel", "January", "Folder"},
+            {LangDispatcher::Portuguese, "Cancelar", "janeiro", "Pasta"},
+            {9, "Cancelar", "janeiro", "Pasta"}, // an unknown number leaves the Portuguese
         };
         for (const auto& c : cases) {
             dispatcher.setActiveLanguage(c.language);
             EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), c.cancel)
                 << c.language << " " << dispatcher.toolkitCatalogue().toStdString();
             EXPECT_EQ(QLocale().monthName(1), c.january) << c.language;
+            EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder",
+                                                  "All other platforms"),
+                      c.folder)
+                << c.language;
             EXPECT_EQ(dispatcher.toolkitCatalogue().isEmpty(),
                       c.language == LangDispatcher::English)
                 << c.language;
@@ -115,5 +120,8 @@ TEST(LangDispatcher, TheToolkitAndTheLocaleFollowTheLanguage)
     }
     // Gone with the dispatcher.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "Folder");
     EXPECT_EQ(QLocale(), before);
 }
