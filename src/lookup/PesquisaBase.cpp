@@ -44,9 +44,9 @@ void preencheOperadores(QComboBox* lista, const QStringList& operadores)
 void traduzOperadores(QComboBox* lista)
 {
     for (int i = 0; i < lista->count(); ++i)
-        lista->setItemText(i, QCoreApplication::translate(
-                                  "lirva::lookup::Operadores",
-                                  lista->itemData(i).toString().toUtf8().constData()));
+        lista->setItemText(
+            i, QCoreApplication::translate("lirva::lookup::Operadores",
+                                           lista->itemData(i).toString().toUtf8().constData()));
 }
 
 QString operadorEscolhido(const QComboBox* lista)
