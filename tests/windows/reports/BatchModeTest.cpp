@@ -378,6 +378,33 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
                     << f.nome.toStdString() << " " << cel.toStdString();
 }
 
+// The workbook's statement texts stay as printed; the answer to the
+// cost-object question is the user's.
+TEST_F(BatchModeTest, WorkbookAnswersTheCostObjectQuestionInTheUsersLanguage)
+{
+    const struct
+    {
+        const char *idioma, *resposta;
+        bool quebra;
+    } casos[] = {{"2", "s:Sí", true}, {"3", "s:No", false}, {"3", "s:Yes", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        const QString xlsx = m_saida.filePath(QStringLiteral("dre-%1.xlsx").arg(caso.resposta));
+        const QString pdf = m_saida.filePath(QStringLiteral("dre-%1.pdf").arg(caso.resposta));
+        QStringList argumentos{"--companies", "1",         "--from", s_inicio, "--to",  s_fim,
+                               "--language",  caso.idioma, "--xlsx", xlsx,     "--pdf", pdf};
+        if (caso.quebra)
+            argumentos << "--cost-objects";
+        const Resultado r = host(argumentos);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const auto folhas = exporttest::lePlanilha(xlsx);
+        ASSERT_FALSE(folhas.empty());
+        const QStringList linha = folhas[0].linhas[3];
+        EXPECT_EQ(linha.value(0), QString::fromUtf8("s:Quebrar por Objeto de Custo"));
+        EXPECT_EQ(linha.value(1), QString::fromUtf8(caso.resposta));
+    }
+}
+
 // The output files are replaced together when the run succeeds and not at
 // all otherwise; what is not a regular file is never written.
 TEST_F(BatchModeTest, OutputsAreReplacedTogetherOrNotAtAll)
