@@ -13,6 +13,9 @@ packages=(
   qt6-translations-l10n
   # The tour on a real X display (tests/tour): server, input, screenshots.
   python3 xvfb xdotool imagemagick x11-apps
+  # The accessibility tree screen readers read, walked by the tour: a D-Bus
+  # session, the AT-SPI bus and registry, and its Python binding.
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # A private PostgreSQL server for the client-server tests.
   postgresql odbc-postgresql unixodbc unixodbc-dev libpq-dev
   # The Debian package: its dependencies computed by dpkg-shlibdeps.

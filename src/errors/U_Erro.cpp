@@ -17,8 +17,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 
 namespace lirva::errors {
 
@@ -83,7 +83,6 @@ QPixmap exclamationPicture(QSize size)
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
     setModal(true);
     setFixedSize(479, 208);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -99,16 +98,17 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Image1->setGeometry(0, 0, 479, 208);
     Image1->setPixmap(backgroundPicture(QSize(479, 208)));
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
-    SpeedButton1->setGeometry(270, 169, 100, 25);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
     QFont bold = font;
     bold.setBold(true);
+    B_CopiarInformacoes = new QPushButton(this);
+    B_CopiarInformacoes->setObjectName(QStringLiteral("B_CopiarInformacoes"));
+    B_CopiarInformacoes->setGeometry(159, 169, 195, 25);
+    B_CopiarInformacoes->setAutoDefault(false);
+    SpeedButton1 = new QPushButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setGeometry(364, 169, 100, 25);
     SpeedButton1->setFont(bold);
-    SpeedButton1->setStyleSheet(QStringLiteral("color: navy;"));
+    SpeedButton1->setDefault(true);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -123,26 +123,55 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The text box is read-only: Tab goes on to the buttons.
+    Memo1->setTabChangesFocus(true);
+    setTabOrder(SpeedButton1, B_CopiarInformacoes);
+    setTabOrder(B_CopiarInformacoes, Memo1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    // Enter first: the menu names the first short-cut, and "Enter" is the key's
+    // name on every keyboard.
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // The short-cut works while the message area has the focus; the
     // read-only text box would otherwise take Enter for itself.
     Memo1->addAction(Fechar1);
     Memo1->installEventFilter(this);
 
-    ui::connectGuarded(SpeedButton1, &QToolButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    ui::connectGuarded(SpeedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    ui::connectGuarded(B_CopiarInformacoes, &QPushButton::clicked, this,
+                       &TF_Erro::Copiarinformaestcnicas1Click);
     ui::connectGuarded(Fechar1, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
     ui::connectGuarded(Copiarinformaestcnicas1, &QAction::triggered, this,
                        &TF_Erro::Copiarinformaestcnicas1Click);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+    retranslateUi();
+}
+
+void TF_Erro::retranslateUi()
+{
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    B_CopiarInformacoes->setText(tr("&Copiar informações técnicas"));
+    B_CopiarInformacoes->setToolTip(
+        tr("Copia a mensagem e o texto técnico do erro, para um pedido de suporte"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+    Memo1->setAccessibleName(tr("Mensagem"));
+    Image2->setAccessibleName(tr("Atenção"));
+}
+
+void TF_Erro::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 TF_Erro::~TF_Erro() = default;
@@ -173,6 +202,7 @@ void TF_Erro::MostraMensagem(const QString& message)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    SpeedButton1->setFocus();
     exec();
 }
 

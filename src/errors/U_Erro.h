@@ -14,7 +14,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
-class QToolButton;
+class QPushButton;
 
 namespace lirva::errors {
 
@@ -37,7 +37,10 @@ public:
 
     // Components, in declaration order.
     QLabel* Image1;
-    QToolButton* SpeedButton1;
+    // OK: the default button, so Enter closes the dialog wherever the focus is.
+    QPushButton* SpeedButton1;
+    // Copies the shown and the technical message for a support request.
+    QPushButton* B_CopiarInformacoes;
     QLabel* Image2;
     QPlainTextEdit* Memo1;
     QMenu* PopupMenu1;
@@ -48,8 +51,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslateUi();
     // The message branch: the server's message for the text, shown modally.
     void MostraMensagem(const QString& message);
     // The posting branch: the server writes the inconsistencies, the window

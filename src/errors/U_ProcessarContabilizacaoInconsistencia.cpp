@@ -159,6 +159,10 @@ QVariant InconsistenciaModel::data(const QModelIndex& index, int role) const
             return QString::fromStdString(db::formatShortDateTime(valor.toDouble()));
         return QString::fromStdString(db::variantText(valor));
     }
+    // A description longer than its column reads whole in its tip.
+    if (role == Qt::ToolTipRole &&
+        colunas()[std::size_t(index.column())].campo == std::string("DESCRICAO"))
+        return QString::fromStdString(db::variantText(valor));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
             (valor.isIntegral() || valor.isFloating() ? Qt::AlignRight : Qt::AlignLeft) |
@@ -279,6 +283,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     setWindowTitle(tr("Inconsistências Contábeis"));
+    cxGrid1->setAccessibleName(tr("Inconsistências"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a tela"));
     Sair1->setText(tr("&Sair"));
@@ -427,7 +432,9 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
     const Coluna colunas[] = {
         {"ppDBTextEmpresa", tr("Empresa"), "CODIGO_EMPRESA", 0.529, 11.113, Qt::AlignRight},
         {"ppDBTextData", tr("Data"), "DATA", 13.229, 16.933, Qt::AlignLeft},
-        {"ppDBTextChave", tr("Chave"), "CHAVE", 30.956, 17.463, Qt::AlignRight},
+        // The key ends 3 mm before the species: right- and left-aligned
+        // texts would otherwise run into each other.
+        {"ppDBTextChave", tr("Chave"), "CHAVE", 30.956, 15.263, Qt::AlignRight},
         {"ppDBTextEspecie", tr("Espécie"), "ESPECIE", 49.213, 35.983, Qt::AlignLeft},
         {"ppDBTextDocumento", tr("Documento"), "DOCUMENTO", 86.519, 20.638, Qt::AlignLeft},
         {"ppDBMemoDescricao", tr("Descrição"), "DESCRICAO_ERRO", 107.95, 85.461, Qt::AlignLeft},

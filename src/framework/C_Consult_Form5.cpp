@@ -13,7 +13,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
     setObjectName(QStringLiteral("F_Consult_Form5"));
     setWindowTitle(QStringLiteral("F_Consult_Form5"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
@@ -37,8 +37,8 @@ QToolButton* TF_Consult_Form5::criaBotao(const char* nome, const char* legenda, 
     // search button's own first step.
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setFixedSize(65, 26);
-    botao->setText(QString::fromUtf8(legenda));
-    botao->setToolTip(QString::fromUtf8(dica));
+    botao->setText(tr(legenda));
+    botao->setToolTip(tr(dica));
     QFont fonte = botao->font();
     fonte.setBold(true);
     botao->setFont(fonte);

@@ -12,7 +12,7 @@ using lirva::framework::painelBranco;
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(tr("<Inserir um Título>"));
     resize(398, 210);
 
     auto* layout = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/Workbook.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
@@ -38,9 +39,10 @@ using lirva::ui::MsgType;
 
 namespace {
 
+// The export's messages, in the active language.
 QString texto(const char* s)
 {
-    return QString::fromUtf8(s);
+    return QCoreApplication::translate("TF_Print_Form5", s);
 }
 
 bool abreNoAplicativoPadrao(const QString& fileName)

@@ -61,8 +61,11 @@ void TDateEdit::changeEvent(QEvent* event)
 {
     if (event)
         QLineEdit::changeEvent(event);
-    if (!event || event->type() == QEvent::LanguageChange)
+    if (!event || event->type() == QEvent::LanguageChange) {
+        // The text names the drop-down's button for screen readers.
+        m_acaoCalendario->setText(tr("Calendário"));
         m_acaoCalendario->setToolTip(tr("Calendário (F4)"));
+    }
 }
 
 void TDateEdit::mostraMascara(bool mostra)

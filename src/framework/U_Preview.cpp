@@ -35,6 +35,10 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
+// The zoom list's fitting entries, beside its percentages.
+constexpr int kZoomPageWidth = -1;
+constexpr int kZoomWholePage = -2;
+
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption,
                          const QString& hint, QStyle::StandardPixmap glyph, QSize size)
 {
@@ -42,6 +46,9 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& capti
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
     button->setToolTip(hint);
+    // A button that shows only its picture is named by its hint.
+    if (caption.isEmpty())
+        button->setAccessibleName(hint);
     button->setIcon(parent->style()->standardIcon(glyph));
     button->setAutoRaise(true);
     // Speed buttons never take the focus from the page box.
@@ -101,7 +108,7 @@ TF_Preview::~TF_Preview()
 
 void TF_Preview::createComponents()
 {
-    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowTitle(tr("Visualização"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     resize(979, 692);
@@ -119,11 +126,9 @@ void TF_Preview::createComponents()
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
-    B_Sair =
-        speedButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                    QStyle::SP_DialogCloseButton, QSize(65, 50));
-    B_Imprime = speedButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"),
-                            QStringLiteral("Imprimir o relatório"),
+    B_Sair = speedButton(ToolBar1, "B_Sair", tr("&Sair"), tr("Fechar a janela"),
+                         QStyle::SP_DialogCloseButton, QSize(65, 50));
+    B_Imprime = speedButton(ToolBar1, "B_Imprime", tr("&Imprime"), tr("Imprimir o relatório"),
                             QStyle::SP_FileDialogDetailedView, QSize(65, 50));
     const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
     if (!printIcon.isNull())
@@ -148,13 +153,13 @@ void TF_Preview::createComponents()
     auto* pageGroup = new QVBoxLayout(Panel2);
     pageGroup->setContentsMargins(4, 1, 4, 2);
     pageGroup->setSpacing(1);
-    Label_Paginacao = groupLabel(Panel2, QStringLiteral("Paginação"));
+    Label_Paginacao = groupLabel(Panel2, tr("Paginação"));
     pageGroup->addWidget(Label_Paginacao);
     auto* pageRow = new QHBoxLayout;
     pageRow->setSpacing(1);
-    SpeedButton3 = speedButton(Panel2, "SpeedButton3", {}, QStringLiteral("Primeira página"),
+    SpeedButton3 = speedButton(Panel2, "SpeedButton3", {}, tr("Primeira página"),
                                QStyle::SP_MediaSkipBackward, QSize(25, 25));
-    SpeedButton4 = speedButton(Panel2, "SpeedButton4", {}, QStringLiteral("Página anterior"),
+    SpeedButton4 = speedButton(Panel2, "SpeedButton4", {}, tr("Página anterior"),
                                QStyle::SP_MediaSeekBackward, QSize(25, 25));
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -165,14 +170,15 @@ void TF_Preview::createComponents()
     pageFont.setBold(true);
     pageFont.setPixelSize(13);
     NumEdit1->setFont(pageFont);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    NumEdit1->setAccessibleName(tr("Página"));
     NumEdit1->setValue(1);
     // 34 pixels as designed, wider where the desktop font needs it for four digits.
     const int digits = QFontMetrics(pageFont).horizontalAdvance(QStringLiteral("9.999")) + 14;
     NumEdit1->setFixedSize(std::max(34, digits), 24);
-    SpeedButton5 = speedButton(Panel2, "SpeedButton5", {}, QStringLiteral("Próxima página"),
+    SpeedButton5 = speedButton(Panel2, "SpeedButton5", {}, tr("Próxima página"),
                                QStyle::SP_MediaSeekForward, QSize(25, 25));
-    SpeedButton6 = speedButton(Panel2, "SpeedButton6", {}, QStringLiteral("Última página"),
+    SpeedButton6 = speedButton(Panel2, "SpeedButton6", {}, tr("Última página"),
                                QStyle::SP_MediaSkipForward, QSize(25, 25));
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
                        static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
@@ -185,18 +191,20 @@ void TF_Preview::createComponents()
     auto* zoomGroup = new QVBoxLayout(Panel3);
     zoomGroup->setContentsMargins(4, 1, 4, 2);
     zoomGroup->setSpacing(1);
-    Label_Zoom = groupLabel(Panel3, QStringLiteral("Zoom"));
+    Label_Zoom = groupLabel(Panel3, tr("Zoom"));
     zoomGroup->addWidget(Label_Zoom);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    AdrockComboBox1->setAccessibleName(tr("Zoom"));
     AdrockComboBox1->setMinimumWidth(124);
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"),
-                               QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-                               QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
-                               QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
+    // Each entry carries its zoom: a percentage, or one of the fitting settings.
+    AdrockComboBox1->addItem(tr("Largura da Página"), kZoomPageWidth);
+    AdrockComboBox1->addItem(tr("Página Inteira"), kZoomWholePage);
+    AdrockComboBox1->addItem(tr("Tamanho Normal"), 100);
+    for (int percent : {10, 25, 50, 75, 100, 150})
+        AdrockComboBox1->addItem(QStringLiteral("%1%").arg(percent), percent);
     zoomGroup->addWidget(AdrockComboBox1);
     groups->addWidget(Panel3);
     bar->addWidget(panel4);
@@ -210,6 +218,7 @@ void TF_Preview::createComponents()
 
     ppViewer1 = new report::ReportViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->setAccessibleName(tr("Páginas do relatório"));
     ppViewer1->setBackgroundRole(QPalette::Dark);
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setDeadSpace(30);
@@ -245,14 +254,14 @@ void TF_Preview::createComponents()
         addAction(action);
         return action;
     };
-    Imprime1 = addItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Imprime1 = addItem("Imprime1", tr("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
     Exportar1 = addItem("Exportar1", tr("Exportar"), QKeySequence(Qt::CTRL | Qt::Key_E));
     PopupMenu1->addSeparator();
-    Irparapgina1 = addItem("Irparapgina1", QStringLiteral("Ir para página ..."),
-                           QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = addItem("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Irparapgina1 =
+        addItem("Irparapgina1", tr("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = addItem("Zoom1", tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
-    Sair1 = addItem("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    Sair1 = addItem("Sair1", tr("Sair"), QKeySequence(Qt::Key_Escape));
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     // The page box first: it takes the focus when the window opens.
@@ -475,23 +484,13 @@ void TF_Preview::ppViewer1StatusChange()
 void TF_Preview::AdrockComboBox1Change()
 {
     using Zoom = report::ReportViewer::ZoomSetting;
-    const QString entry = AdrockComboBox1->currentText();
-    if (entry == QStringLiteral("Largura da Página"))
+    const int zoom = AdrockComboBox1->currentData().toInt();
+    if (zoom == kZoomPageWidth)
         ppViewer1->setZoomSetting(Zoom::PageWidth);
-    else if (entry == QStringLiteral("Página Inteira"))
+    else if (zoom == kZoomWholePage)
         ppViewer1->setZoomSetting(Zoom::WholePage);
-    else if (entry == QStringLiteral("Tamanho Normal") || entry == QStringLiteral("100%"))
-        ppViewer1->setZoomPercentage(100);
-    else if (entry == QStringLiteral("10%"))
-        ppViewer1->setZoomPercentage(10);
-    else if (entry == QStringLiteral("25%"))
-        ppViewer1->setZoomPercentage(25);
-    else if (entry == QStringLiteral("50%"))
-        ppViewer1->setZoomPercentage(50);
-    else if (entry == QStringLiteral("75%"))
-        ppViewer1->setZoomPercentage(75);
-    else if (entry == QStringLiteral("150%"))
-        ppViewer1->setZoomPercentage(150);
+    else if (zoom > 0)
+        ppViewer1->setZoomPercentage(zoom);
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -8,8 +8,8 @@
 // The pages are generated once per showing, when the page box first takes
 // the focus (it is the first control in tab order), not by Execute.
 //
-// The window's texts are Portuguese in every language: the zoom list is
-// decided by the text of its entries.
+// The window's texts take the language in force when it is made (a preview
+// lives as long as one showing).
 
 #include <QDialog>
 

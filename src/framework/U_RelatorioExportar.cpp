@@ -85,11 +85,12 @@ void TF_RelatorioExportar::retranslateUi()
     setWindowTitle(tr("Exportar"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a janela"));
-    B_Localiza->setText(tr("&Salvar"));
+    B_Localiza->setText(tr("Sal&var"));
     B_Localiza->setToolTip(tr("Salvar"));
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));
     b_arquivo->setToolTip(tr("Escolher o arquivo"));
+    b_arquivo->setAccessibleName(tr("Escolher o arquivo"));
 }
 
 void TF_RelatorioExportar::changeEvent(QEvent* event)

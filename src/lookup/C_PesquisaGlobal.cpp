@@ -28,21 +28,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
     painel->setContentsMargins(4, 2, 4, 2);
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    Label1 = new QLabel(Panel1);
+    RadioButton1 = new QRadioButton(Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setToolTip(
-        QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2 = new QRadioButton(Panel1);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setToolTip(
-        QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3 = new QRadioButton(Panel1);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
     RadioButton1->setChecked(true);
     B_Pesquisa = criaBotao(QStringLiteral("B_Pesquisa"), Panel1);
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     painel->addWidget(Word_Search, 1);
     painel->addWidget(Label1);
     painel->addWidget(RadioButton1);
@@ -55,12 +49,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
     // Only the grid carries PopupMenu1: its F3, Enter and Esc work there.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
     Pesquisar1->setShortcut(Qt::Key_F3);
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(QString());
     OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
     Cancela1->setShortcut(Qt::Key_Escape);
     for (QAction* a : {Pesquisar1, OK1, Cancela1}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -70,7 +64,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
     // Enter anywhere on the search panel searches and moves to the grid.
-    Pesquisar2 = new QAction(QStringLiteral("&Localizar"), this);
+    Pesquisar2 = new QAction(this);
     Pesquisar2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Pesquisar2->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Panel1->addAction(Pesquisar2);
@@ -80,6 +74,25 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
     ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
     ui::connectGuarded(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(); });
     ui::connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    TF_PesquisaGlobal::retranslateUi();
+}
+
+void TF_PesquisaGlobal::retranslateUi()
+{
+    PesquisaBase::retranslateUi();
+    Word_Search->setAccessibleName(tr("Texto a pesquisar"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioButton1->setText(tr("Conteúdo"));
+    RadioButton1->setToolTip(tr("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2->setText(tr("Iniciado por"));
+    RadioButton2->setToolTip(tr("Considera o início do campo para executar a pesquisa"));
+    RadioButton3->setText(tr("Finalizado por"));
+    RadioButton3->setToolTip(tr("Considera o final do campo para executar a pesquisa"));
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar1->setText(tr("&Pesquisar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar2->setText(tr("&Localizar"));
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
@@ -158,8 +171,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& coluna)
     bool aceito = false;
     try {
         aceito = OrdenaPorColuna(Query, coluna.toStdString(), [this] {
-            ui::messageDlg(QStringLiteral("Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::OK,
-                           this);
+            ui::messageDlg(tr("Erro no filtro!"), ui::MsgType::Error, ui::MsgButton::OK, this);
         });
     } catch (...) {
         DataSource1->reset();

@@ -49,6 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
     void DBGrid1TitleClick(const QString& coluna) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
 #include "lookup/LookupQuery.h"
+#include "lookup/PesquisaBase.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
@@ -280,11 +281,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    // The operators' texts decide what they do: they stay as they are in every language.
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                         QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
-                         QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                         QStringLiteral("<>")});
+    preencheOperadores(ComboBox2, {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                                   QStringLiteral("Contendo"), QStringLiteral("="),
+                                   QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                   QStringLiteral(">="), QStringLiteral("<>")});
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMinimumWidth(140);
@@ -442,6 +442,11 @@ void TF_PesquisaGlobal5Report::retranslateUi()
     OK1->setText(tr("OK"));
     Cancela1->setText(tr("Cancela"));
     Localizar1->setText(tr("Localizar"));
+    ComboBox1->setAccessibleName(tr("Campo"));
+    ComboBox2->setAccessibleName(tr("Operador"));
+    Word_Search->setAccessibleName(tr("Texto a localizar"));
+    cxGrid1->setAccessibleName(tr("Registros"));
+    traduzOperadores(ComboBox2);
 }
 
 void TF_PesquisaGlobal5Report::changeEvent(QEvent* event)
@@ -696,7 +701,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         // The statement anew: the previous condition, filter and ticks go.
         MontaConsulta(false);
         escreveCondicao(Query, ComboBox1->currentText().toStdString(),
-                        ComboBox2->currentText().toStdString(), opcaoCaixa(),
+                        operadorEscolhido(ComboBox2).toStdString(), opcaoCaixa(),
                         Word_Search->text().toStdString());
         if (m_filtroAtivo)
             acrescentaFiltroAtivo(Query, parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,9 +34,28 @@ bool ehRowid(const std::string& nome)
 
 } // namespace
 
+void preencheOperadores(QComboBox* lista, const QStringList& operadores)
+{
+    for (const QString& operador : operadores)
+        lista->addItem(operador, operador);
+    traduzOperadores(lista);
+}
+
+void traduzOperadores(QComboBox* lista)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        lista->setItemText(
+            i, QCoreApplication::translate("lirva::lookup::Operadores",
+                                           lista->itemData(i).toString().toUtf8().constData()));
+}
+
+QString operadorEscolhido(const QComboBox* lista)
+{
+    return lista->currentData().toString();
+}
+
 PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base")
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
     setModal(true);
     resize(560, 380);
 
@@ -48,10 +68,8 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     ToolBar1->setMovable(false);
     m_layout->addWidget(ToolBar1);
     B_OK = criaBotao(QStringLiteral("B_OK"), ToolBar1);
-    B_OK->setText(QStringLiteral("&OK"));
     ToolBar1->addWidget(B_OK);
     B_Cancela = criaBotao(QStringLiteral("B_Cancela"), ToolBar1);
-    B_Cancela->setText(QStringLiteral("&Cancela"));
     ToolBar1->addWidget(B_Cancela);
     ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
@@ -70,6 +88,22 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
             DBGrid1TitleClick(DataSource1->headerData(secao, Qt::Horizontal).toString());
         });
     ui::connectGuarded(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
+    PesquisaBase::retranslateUi();
+}
+
+void PesquisaBase::retranslateUi()
+{
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    DBGrid1->setAccessibleName(tr("Registros"));
+}
+
+void PesquisaBase::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 PesquisaBase::~PesquisaBase() = default;
@@ -205,7 +239,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(perfil.operadores);
+    preencheOperadores(ComboBox2, perfil.operadores);
     // Measured from their items at once, not only when first shown, so that
     // the window is sized for the whole panel before it appears.
     for (QComboBox* lista : {ComboBox1, ComboBox2})
@@ -214,11 +248,11 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     // Room for a word or two of a name.
     Word_Search->setMinimumWidth(220);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(Panel1);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
     painel->addWidget(ComboBox1);
@@ -230,13 +264,10 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
 
     if (perfil.botaoNaBarra) {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Localiza"), ToolBar1);
-        m_botaoPesquisa->setText(QStringLiteral("&Localizar"));
-        m_botaoPesquisa->setToolTip(QStringLiteral("Localiza um registro"));
         m_botaoPesquisa->setEnabled(false);
         m_acaoBotaoPesquisa = ToolBar1->addWidget(m_botaoPesquisa);
     } else {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Pesquisa"), Panel1);
-        m_botaoPesquisa->setText(QStringLiteral("&Pesquisar"));
         painel->addWidget(m_botaoPesquisa);
     }
     m_layout->addWidget(Panel1);
@@ -248,12 +279,12 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     // work anywhere.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
     Pesquisar1->setShortcut(Qt::Key_F3);
     PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(QString());
     OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
     Cancela1->setShortcut(Qt::Key_Escape);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -262,7 +293,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     DBGrid1->addAction(OK1);
-    Localizar1 = new QAction(QStringLiteral("Localizar"), this);
+    Localizar1 = new QAction(this);
     Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Localizar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     auto* PopupMenu2 = new QMenu(this);
@@ -274,7 +305,6 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
                                                           RadioMinuscula, RadioIdentico})
             w->addAction(OK1);
     } else {
-        Localizar1->setText(QStringLiteral("&Localizar"));
         Panel1->addAction(Localizar1);
     }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -296,6 +326,30 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     ui::connectGuarded(m_botaoPesquisa, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     if (perfil.botaoNaBarra)
         connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+    PesquisaMarcadores::retranslateUi();
+}
+
+void PesquisaMarcadores::retranslateUi()
+{
+    PesquisaBase::retranslateUi();
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    if (m_perfil.botaoNaBarra) {
+        m_botaoPesquisa->setText(tr("&Localizar"));
+        m_botaoPesquisa->setToolTip(tr("Localiza um registro"));
+        Localizar1->setText(tr("Localizar"));
+    } else {
+        m_botaoPesquisa->setText(tr("&Pesquisar"));
+        Localizar1->setText(tr("&Localizar"));
+    }
+    Pesquisar1->setText(tr("&Localizar"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    ComboBox1->setAccessibleName(tr("Campo"));
+    ComboBox2->setAccessibleName(tr("Operador"));
+    Word_Search->setAccessibleName(tr("Texto a localizar"));
+    traduzOperadores(ComboBox2);
 }
 
 OpcaoCaixa PesquisaMarcadores::opcaoCaixa() const
@@ -384,7 +438,7 @@ void PesquisaMarcadores::B_LocalizaClick()
     {
         ui::WaitCursor cursor;
         escreveCondicao(Query, ComboBox1->currentText().toStdString(),
-                        ComboBox2->currentText().toStdString(), opcaoCaixa(),
+                        operadorEscolhido(ComboBox2).toStdString(), opcaoCaixa(),
                         Word_Search->text().toStdString());
         abreConsulta();
     }

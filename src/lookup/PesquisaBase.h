@@ -23,6 +23,13 @@ class QVBoxLayout;
 
 namespace lirva::lookup {
 
+// The search operators in a list: each shows in the active language and
+// keeps its Portuguese name, which the search condition is built from.
+void preencheOperadores(QComboBox* lista, const QStringList& operadores);
+QString operadorEscolhido(const QComboBox* lista);
+// The operators' texts again, after a change of language.
+void traduzOperadores(QComboBox* lista);
+
 // The lookup style: grid only, or grid with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
@@ -65,6 +72,12 @@ protected:
 
     QToolButton* criaBotao(const QString& nome, QWidget* pai);
     QVBoxLayout* m_layout = nullptr;
+
+    // The texts in the active language; each level adds its own to its
+    // base's. The dialogs live as long as the library, so they follow a
+    // change of language.
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
 };
 
 // TF_PesquisaGlobal5 and TF_PesquisaGlobal2: the caller's statement wrapped
@@ -106,6 +119,7 @@ protected:
     void QueryAfterOpen() override;
     void DBGrid1TitleClick(const QString& coluna) override;
     void showEvent(QShowEvent* event) override;
+    void retranslateUi() override;
     void Word_SearchChange();
     void Localizar1Click();
 

@@ -381,7 +381,7 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
            true, false, Qt::AlignRight);
     rotulo(h, QStringLiteral("ppLblDebito"), QStringLiteral("Débitos"), xDeb, 4.6, wValor, 7, true,
            false, Qt::AlignRight);
-    ppLblValorDespesa = &rotulo(h, QStringLiteral("ppLblValorDespesa"), QStringLiteral("Sado"),
+    ppLblValorDespesa = &rotulo(h, QStringLiteral("ppLblValorDespesa"), QStringLiteral("Saldo"),
                                 xSaldo, 4.6, wValor, 7, true, false, Qt::AlignRight);
     ppLblPercentualDespesa =
         &rotulo(h, QStringLiteral("ppLblPercentualDespesa"), QStringLiteral("Proporção (%)"), xPerc,

@@ -5,6 +5,11 @@
 #include "platform/xlsx/WorkbookFile.h"
 #include "reports/DemonstrativoLayout.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -13,6 +18,9 @@ namespace lirva::reports {
 namespace {
 
 using xlsx::WorkbookFile;
+
+// The expense list's balance column.
+constexpr int kColunaSaldo = 6;
 
 // "A1"-style name of a cell, from 0-based row and column.
 std::string celula(int linha, int coluna)
@@ -38,6 +46,22 @@ double numero(db::Query& q, int linha, const char* nome)
     return q.valueAt(linha, coluna(q, nome)).toDouble();
 }
 
+// Binary fractions leave a trace in sums (16466.00000000001): the figures
+// carry at most five decimals (the percentages), so a value is rounded to
+// six, which leaves every real digit in place.
+double semRuido(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e9)
+        return v;
+    const double r = std::round(v * 1e6) / 1e6;
+    return r == 0.0 ? 0.0 : r;
+}
+
+bool inteiro(double v)
+{
+    return std::isfinite(v) && v == std::trunc(v);
+}
+
 class Escritor
 {
 public:
@@ -48,15 +72,32 @@ public:
         moedaNegrito = livro.addFormat("#,##0.00", true);
         quantidade = livro.addFormat("#,##0");
         quantidadeNegrito = livro.addFormat("#,##0", true);
+        // Quantities of goods sold by weight or volume have fractions.
+        quantidadeFracao = livro.addFormat("#,##0.000");
+        quantidadeFracaoNegrito = livro.addFormat("#,##0.000", true);
         peso = livro.addFormat("#,##0.000");
         pesoNegrito = livro.addFormat("#,##0.000", true);
     }
     int linha = 0;
+    // A rehearsal: the rows advance, nothing is written (to learn where a
+    // later part of the sheet lands).
+    bool ensaio = false;
     void texto(int col, const std::string& t, int fmt = -1)
     {
-        m_livro.writeString(m_folha, linha, col, t, fmt);
+        if (!ensaio)
+            m_livro.writeString(m_folha, linha, col, t, fmt);
     }
-    void numero(int col, double v, int fmt) { m_livro.writeNumber(m_folha, linha, col, v, fmt); }
+    void numero(int col, double v, int fmt)
+    {
+        if (!ensaio)
+            m_livro.writeNumber(m_folha, linha, col, semRuido(v), fmt);
+    }
+    // A formula over cells of this sheet, stored with its result.
+    void formula(int col, const std::string& f, double resultado, int fmt)
+    {
+        if (!ensaio)
+            m_livro.writeFormula(m_folha, linha, col, f, semRuido(resultado), fmt);
+    }
     // SUM over the rows `faixas` (first, last pairs) of a column, stored
     // with `resultado`; a list without rows gives 0.
     void soma(int col, const std::vector<std::pair<int, int>>& faixas, double resultado, int fmt)
@@ -72,10 +113,11 @@ public:
             numero(col, 0.0, fmt);
             return;
         }
-        m_livro.writeFormula(m_folha, linha, col, formula + ")", resultado, fmt);
+        this->formula(col, formula + ")", resultado, fmt);
     }
 
-    int negrito, moeda, moedaNegrito, quantidade, quantidadeNegrito, peso, pesoNegrito;
+    int negrito, moeda, moedaNegrito, quantidade, quantidadeNegrito, quantidadeFracao,
+        quantidadeFracaoNegrito, peso, pesoNegrito;
 
 private:
     WorkbookFile& m_livro;
@@ -88,6 +130,9 @@ struct LinhaDemonstrativo
     const char* sinal;
     const char* campo;
     bool negrito;
+    // A result line: the lines it adds up, by field, each with its sign
+    // ("RECEITAS_VENDAS-DEVOLUCAO_VENDAS"), as the statement computes it.
+    const char* soma = nullptr;
 };
 
 // The statement's lines in the printed order, section by section, each
@@ -97,13 +142,13 @@ const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
     static const std::vector<std::vector<LinhaDemonstrativo>> s = {
         {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
          {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false},
-         {"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true}},
+         {"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true, "RECEITAS_VENDAS-DEVOLUCAO_VENDAS"}},
         {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
          {"(+) Compras", "(+)", "COMPRAS", false},
          {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
          {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true},
-         {"LUCRO BRUTO", "", "LUCRO_BRUTO", true}},
+         {"CMV", "(=)", "CMV", true, "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"},
+         {"LUCRO BRUTO", "", "LUCRO_BRUTO", true, "RECEITA_LIQUIDA-CMV"}},
         {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
          {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
          {"Abatimentos Concedidos", "(-)", "ABATIMENTO_CONCEDIDO", false},
@@ -114,7 +159,10 @@ const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
          {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
          {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
          {"Ajustes C/C", "(+)", "AJUSTES_CC", false},
-         {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true}},
+         {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true,
+          "LUCRO_BRUTO-DESCONTOS_CONCEDIDOS+JUROS_COBRADOS-ABATIMENTO_CONCEDIDO"
+          "-ABATIMENTO_ACORDO+DESCONTOS_OBTIDOS-JUROS_PAGOS-BAIXA_CANCELAMENTO"
+          "+BAIXA_CANCELAMENTO_PAGAR+RECEITAS_DIVERSAS+AJUSTES_CC"}},
     };
     return s;
 }
@@ -137,34 +185,79 @@ void escreveCabecalho(Escritor& e, const PlanilhaDemonstrativo& dados)
                 .toStdString());
     ++e.linha;
     e.texto(0, "Quebrar por Objeto de Custo", e.negrito);
-    e.texto(1, dados.quebrarObjetoCusto ? "Sim" : "Não");
+    // The answer in the user's language; the captions stay as printed.
+    e.texto(1, QCoreApplication::translate("lirva::reports::DemonstrativoPlanilha",
+                                           dados.quebrarObjetoCusto ? "Sim" : "Não")
+                   .toStdString());
     e.linha += 2;
 }
 
-void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados)
+// "RECEITAS_VENDAS-DEVOLUCAO_VENDAS" with each field replaced by its cell.
+std::string formulaDaSoma(const std::string& soma, const std::map<std::string, int>& linhas)
+{
+    std::string formula = "=";
+    std::string campo;
+    auto fecha = [&] {
+        if (campo.empty())
+            return;
+        const auto it = linhas.find(campo);
+        if (it == linhas.end())
+            throw db::DatabaseError("The statement line " + campo + " is not on the sheet");
+        formula += celula(it->second, 1);
+        campo.clear();
+    };
+    for (char c : soma) {
+        if (c == '+' || c == '-') {
+            fecha();
+            formula += c;
+        } else {
+            campo += c;
+        }
+    }
+    fecha();
+    return formula;
+}
+
+// totalDespesas: the row of the expense list's total, whose balance the
+// statement's expense line repeats.
+void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados, int totalDespesas)
 {
     const auto& c = dados.layout.consultas;
+    std::map<std::string, int> linhas; // field -> row of its figure
     for (const auto& secao : secoes()) {
         for (const LinhaDemonstrativo& l : secao) {
             e.texto(0, l.rotulo, l.negrito ? e.negrito : -1);
-            e.numero(1, numero(c.Qr_LucroBrutoAtualizado, 0, l.campo),
-                     l.negrito ? e.moedaNegrito : e.moeda);
+            const double valor = numero(c.Qr_LucroBrutoAtualizado, 0, l.campo);
+            const int formato = l.negrito ? e.moedaNegrito : e.moeda;
+            if (l.soma)
+                e.formula(1, formulaDaSoma(l.soma, linhas), valor, formato);
+            else
+                e.numero(1, valor, formato);
             if (*l.sinal)
                 e.texto(2, l.sinal);
+            linhas[l.campo] = e.linha;
             ++e.linha;
         }
         ++e.linha;
     }
     e.texto(0, "TOTAL DESPESAS", e.negrito);
-    e.numero(1, numero(c.Qr_DespesaContabil, 0, "VALOR_TOTAL"), e.moedaNegrito);
+    e.formula(1, "=" + celula(totalDespesas, kColunaSaldo),
+              numero(c.Qr_DespesaContabil, 0, "VALOR_TOTAL"), e.moedaNegrito);
+    const int despesas = e.linha;
     ++e.linha;
     e.texto(0, "(Conforme demonstrativo de despesas)");
     ++e.linha;
+    // Net profit: the updated gross profit plus the expenses (negative).
     e.texto(0, "LUCRO LIQUIDO", e.negrito);
-    e.numero(1, numero(c.Qr_LucroLiquido, 0, "LUCRO_LIQUIDO"), e.moedaNegrito);
+    const int lucro = e.linha;
+    e.formula(1, "=" + celula(linhas.at("LUCRO_BRUTO_ATUALIZADO"), 1) + "+" + celula(despesas, 1),
+              numero(c.Qr_LucroLiquido, 0, "LUCRO_LIQUIDO"), e.moedaNegrito);
     ++e.linha;
+    // Its share of the sales, 0 without sales.
     e.texto(0, "% sobre Faturamento", e.negrito);
-    e.numero(1, numero(c.Qr_LucroLiquido, 0, "PERC_SOBRE_FATURAMENTO"), e.moedaNegrito);
+    const std::string vendas = celula(linhas.at("RECEITAS_VENDAS"), 1);
+    e.formula(1, "=IF(" + vendas + "<>0," + celula(lucro, 1) + "/" + vendas + "*100,0)",
+              numero(c.Qr_LucroLiquido, 0, "PERC_SOBRE_FATURAMENTO"), e.moedaNegrito);
     e.linha += 2;
 }
 
@@ -209,6 +302,16 @@ void escreveFamilias(Escritor& e, db::Query& q)
     }
     ++e.linha;
 
+    // A quantity with a fraction shows it.
+    auto formatoDe = [&e](int formato, double v) {
+        if (inteiro(semRuido(v)))
+            return formato;
+        if (formato == e.quantidade)
+            return e.quantidadeFracao;
+        if (formato == e.quantidadeNegrito)
+            return e.quantidadeFracaoNegrito;
+        return formato;
+    };
     std::vector<int> colunas;
     for (const Medida& m : medidas)
         colunas.push_back(coluna(q, m.campo));
@@ -228,18 +331,20 @@ void escreveFamilias(Escritor& e, db::Query& q)
         for (std::size_t m = 0; m < medidas.size(); ++m) {
             const double v = q.valueAt(r, colunas[m]).toDouble();
             totais[m] += v;
-            e.numero(3 + int(m), v, medidas[m].formato);
+            e.numero(3 + int(m), v, formatoDe(medidas[m].formato, v));
         }
         ++e.linha;
     }
     const int ultima = e.linha - 1;
     e.texto(0, "TOTAL", e.negrito);
     for (std::size_t m = 0; m < medidas.size(); ++m)
-        e.soma(3 + int(m), {{primeira, ultima}}, totais[m], medidas[m].formatoTotal);
+        e.soma(3 + int(m), {{primeira, ultima}}, totais[m],
+               formatoDe(medidas[m].formatoTotal, totais[m]));
     e.linha += 2;
 }
 
-void escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
+// Writes the expense list; returns the row of its total.
+int escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
 {
     e.texto(0, "DEMONSTRATIVO DE DESPESAS", e.negrito);
     ++e.linha;
@@ -320,18 +425,81 @@ void escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
         r = fim;
     }
     e.texto(0, "TOTAL", e.negrito);
+    const int linhaTotal = e.linha;
     for (int c = 0; c < 4; ++c)
         e.soma(4 + c, faixas, total[c], formato(c, true));
     ++e.linha;
+    return linhaTotal;
 }
 
-// A statement's rows as the server returned them: the column names, then
-// numbers as numbers, dates as dates, texts as texts, nulls as empty cells.
-void escreveConsulta(WorkbookFile& livro, int folha, db::Query& q)
+// The caption of a statement's column: its name as words, with the accents
+// of the words that carry them ("DESCRICAO_OBJETO_CUSTO" reads "Descrição
+// objeto custo").
+std::string legendaDoCampo(const std::string& nome)
+{
+    static const std::map<QString, QString> acentos = {
+        {"CODIGO", "código"},
+        {"DESCRICAO", "descrição"},
+        {"RAZAO", "razão"},
+        {"CREDITO", "crédito"},
+        {"DEBITO", "débito"},
+        {"CONTABIL", "contábil"},
+        {"LIQUIDO", "líquido"},
+        {"LIQUIDA", "líquida"},
+        {"DEVOLUCAO", "devolução"},
+        {"PERIODO", "período"},
+        {"FAMILIA", "família"},
+        {"ESPECIE", "espécie"},
+        {"NUMERO", "número"},
+        {"PREJUIZOS", "prejuízos"},
+        {"MOVIMENTACAO", "movimentação"},
+        {"SITUACAO", "situação"},
+        {"INSCRICAO", "inscrição"},
+        {"ESTADUAL", "estadual"},
+        {"ALMOXARIFADO", "almoxarifado"},
+        {"PARAMETRO", "parâmetro"},
+        {"EMISSAO", "emissão"},
+        {"CC", "c/c"},
+    };
+    QStringList palavras;
+    for (const QString& parte : QString::fromStdString(nome).split(u'_', Qt::SkipEmptyParts)) {
+        const auto it = acentos.find(parte.toUpper());
+        palavras << (it != acentos.end() ? it->second : parte.toLower());
+    }
+    QString legenda = palavras.join(u' ');
+    if (!legenda.isEmpty())
+        legenda[0] = legenda[0].toUpper();
+    return legenda.toStdString();
+}
+
+// The report's format for a statement's column, by what its name says it
+// holds; codes and counts keep the plain form.
+int formatoDoCampo(const Escritor& e, const std::string& nome, double v)
+{
+    const QString n = QString::fromStdString(nome).toUpper();
+    if (n.contains(u"PERC"))
+        return e.peso; // three decimals, as the report prints shares
+    if (n.contains(u"PESO"))
+        return e.peso;
+    if (n.contains(u"QUANTIDADE"))
+        return inteiro(semRuido(v)) ? e.quantidade : e.quantidadeFracao;
+    if (n.startsWith(u"CODIGO") || n.startsWith(u"LINHA") || n == QLatin1String("CHAVE") ||
+        n == QLatin1String("ATIVO"))
+        return -1;
+    return e.moeda;
+}
+
+// A statement's rows as the server returned them: readable captions, then
+// numbers in the report's formats, dates as dates, texts as texts, nulls as
+// empty cells.
+void escreveConsulta(WorkbookFile& livro, int folha, db::Query& q, const Escritor& e)
 {
     const auto& campos = q.fields();
-    for (std::size_t c = 0; c < campos.size(); ++c)
-        livro.writeString(folha, 0, int(c), campos[c].fieldName());
+    for (std::size_t c = 0; c < campos.size(); ++c) {
+        const std::string legenda = legendaDoCampo(campos[c].fieldName());
+        livro.writeString(folha, 0, int(c), legenda, e.negrito);
+        livro.setColumnWidth(folha, int(c), int(c), std::max(12.0, legenda.size() * 1.1 + 2));
+    }
     for (int r = 0; r < q.recordCount(); ++r)
         for (std::size_t c = 0; c < campos.size(); ++c) {
             const db::Variant& v = q.valueAt(r, int(c));
@@ -342,7 +510,8 @@ void escreveConsulta(WorkbookFile& livro, int folha, db::Query& q)
                 (v.isIntegral() || v.isFloating()))
                 livro.writeDateTime(folha, r + 1, col, v.toDouble());
             else if (v.isIntegral() || v.isFloating())
-                livro.writeNumber(folha, r + 1, col, v.toDouble());
+                livro.writeNumber(folha, r + 1, col, semRuido(v.toDouble()),
+                                  formatoDoCampo(e, campos[c].fieldName(), v.toDouble()));
             else if (v.isText())
                 livro.writeString(folha, r + 1, col, v.text());
             else
@@ -366,7 +535,15 @@ std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstra
     const int folha = livro.addWorksheet("Demonstrativo");
     Escritor e(livro, folha);
     escreveCabecalho(e, dados);
-    escreveDemonstrativo(e, dados);
+    // The rows are written in order: a rehearsal of the rest tells where the
+    // expense total lands before the statement refers to it.
+    Escritor ensaio = e;
+    ensaio.ensaio = true;
+    escreveDemonstrativo(ensaio, dados, 0);
+    escreveFamilias(ensaio, dados.layout.consultas.Qr_Relatorio);
+    const int totalDespesas = escreveDespesas(ensaio, dados.layout.consultas.Qr_DespesaContabil,
+                                              dados.quebrarObjetoCusto);
+    escreveDemonstrativo(e, dados, totalDespesas);
     escreveFamilias(e, dados.layout.consultas.Qr_Relatorio);
     escreveDespesas(e, dados.layout.consultas.Qr_DespesaContabil, dados.quebrarObjetoCusto);
     livro.freezePanes(folha, 4, 0);
@@ -379,7 +556,7 @@ std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstra
     for (const auto& [nome, consulta] : dados.consultas) {
         const int f = livro.addWorksheet(nome.toStdString());
         if (consulta && consulta->active())
-            escreveConsulta(livro, f, *consulta);
+            escreveConsulta(livro, f, *consulta, e);
     }
     return arquivo;
 }

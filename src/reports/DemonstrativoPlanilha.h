@@ -5,9 +5,14 @@
 // (company, period, the cost-object choice; frozen at the top), the
 // statement's lines with their figures and signs, the list by family and
 // group and the list of expenses. The lists' subtotals and totals are SUM
-// formulas over their rows, stored with their results (equal to the printed
-// sums) for readers that do not calculate. Then one worksheet per statement
-// with its rows as the server returned them. Landscape, one page wide.
+// formulas over their rows, and the statement's results formulas over its
+// lines (net revenue, cost of goods, gross profit, updated gross profit, the
+// expenses as the expense list's total, net profit, its share of sales), all
+// stored with their results (equal to the printed figures) for readers that
+// do not calculate. Then one worksheet per statement with its rows as the
+// server returned them, under readable captions ("Código empenho") and in the
+// report's number formats. Landscape, one page wide. The texts stay as
+// printed (Portuguese); only the cost-object answer follows the language.
 //
 // Reads the statements' fetched rows without moving them.
 

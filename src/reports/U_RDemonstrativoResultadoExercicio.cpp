@@ -4,7 +4,9 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -65,7 +67,8 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
     b_filial->setObjectName(QStringLiteral("b_filial"));
     b_filial->setGeometry(204, 64, 21, 21);
     b_filial->setAutoRaise(true);
-    b_filial->setFocusPolicy(Qt::NoFocus);
+    // In the Tab order right after the company box, for those who do not use F4.
+    b_filial->setFocusPolicy(Qt::StrongFocus);
     b_filial->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
     ChkBxQuebrarObjetoCusto = new QCheckBox(area);
@@ -74,7 +77,9 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
 
     setTabOrder(Edt_DataInicial, Edt_DataFinal);
     setTabOrder(Edt_DataFinal, MemoEmpresa);
-    setTabOrder(MemoEmpresa, ChkBxQuebrarObjetoCusto);
+    setTabOrder(MemoEmpresa, b_filial);
+    setTabOrder(b_filial, ChkBxQuebrarObjetoCusto);
+    MemoEmpresa->installEventFilter(this);
 
     Q_Empresa.setSql(statementLines(QStringLiteral("Q_Empresa")));
     retranslateUi();
@@ -107,6 +112,24 @@ void TF_RDemonstrativoResultadoExercicio::retranslateUi()
     lblPeriodo->setText(tr("Período"));
     lblEmpresa->setText(tr("Empresa"));
     ChkBxQuebrarObjetoCusto->setText(tr("Quebrar por Objeto de Custo"));
+    b_filial->setToolTip(tr("Pesquisar empresas (F4)"));
+    b_filial->setAccessibleName(tr("Pesquisar empresas"));
+    // The second date box has no label of its own.
+    Edt_DataInicial->setAccessibleName(tr("Data inicial"));
+    Edt_DataFinal->setAccessibleName(tr("Data final"));
+}
+
+bool TF_RDemonstrativoResultadoExercicio::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MemoEmpresa && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F4 ||
+            (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier)) {
+            b_filial->click();
+            return true;
+        }
+    }
+    return TF_Print_Form5::eventFilter(watched, event);
 }
 
 void TF_RDemonstrativoResultadoExercicio::FormShow(QObject* Sender)

@@ -57,6 +57,9 @@ public:
 
 protected:
     void retranslateUi() override;
+    // F4 and Alt+Down in the company box open the company lookup, as they
+    // open the calendar of a date box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace lirva::reports

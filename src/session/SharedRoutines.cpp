@@ -1,10 +1,10 @@
 #include "session/SharedRoutines.h"
 
 #include "platform/db/FormatSettings.h"
-#include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace lirva::session {
 
@@ -24,9 +24,8 @@ std::string NomeEmpresa(double codigoEmpresa)
     query.open();
     if (query.isEmpty())
         return {};
-    // Only a to z are raised: accented letters keep their case, as the
-    // platform's plain upper-case routine did.
-    return db::upperName(query.fieldByName("NOME").asString());
+    // Upper case by Unicode's rules: "São João" reads "SÃO JOÃO".
+    return QString::fromStdString(query.fieldByName("NOME").asString()).toUpper().toStdString();
 }
 
 QImage LogotipoEmpresa()

@@ -131,7 +131,8 @@ class Tour:
             number += chunk
         os.close(read)
         env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"):
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR",
+                     "DBUS_SESSION_BUS_ADDRESS"):
             env.pop(name, None)
         env["DISPLAY"] = ":" + number.decode().strip()
         # Nothing of the user's own settings or data folders takes part.
@@ -568,7 +569,259 @@ def multi_select(t):
     print("  ticked: " + ", ".join(codes), flush=True)
 
 
-STEPS = [income_statement, spanish, multi_select, every_window, posting]
+def keyboard(t):
+    """The income statement window by keyboard alone, in Portuguese: F4,
+    Alt+Down and Tab then Space reach the company lookup; the error dialog
+    closes with Enter; the export dialog saves with Alt+V (Sal&var, Alt+S
+    being Sair) and its message box is titled in Portuguese."""
+    print("income statement window by keyboard, Portuguese", flush=True)
+    if "MemoEmpresa" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    export_controls = t.learn_controls("F_RelatorioExportar", EXPORT, {})
+    host = t.host()
+    main = t.window(TITLE, host)
+    t.settled()
+    # The first date box has the focus; Tab goes on to the next and the memo.
+    t.type(main, PERIOD[0])
+    t.keys(main, "Tab")
+    t.type(main, PERIOD[1])
+    t.keys(main, "Tab")
+    t.type(main, "1")
+    t.settled()
+    t.shot("keys-period-and-company")
+    for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
+        t.keys(main, *keys)
+        lookup = t.window(LOOKUP, host)
+        t.settled()
+        t.shot("keys-lookup-" + "-".join(keys).replace("+", ""))
+        t.keys(lookup, "Escape")
+        t.gone(lookup)
+        t.settled()
+        if keys[0] == "Tab":
+            t.keys(main, "shift+Tab")  # back to the memo
+    t.only(host, main, "the company lookup by keyboard")
+
+    # A wrong code; Alt+V runs; the error dialog shows its buttons, Enter closes it.
+    t.keys(main, "ctrl+End", "Return")
+    t.type(main, "abc")
+    t.keys(main, "alt+v")
+    error = t.window(ERROR, host)
+    t.settled()
+    t.shot("keys-error-dialog")
+    t.keys(error, "Return")
+    t.gone(error)
+    t.settled()
+    t.only(host, main, "Enter in the error dialog")
+
+    # The wrong line away (the run left the focus elsewhere: a click into the
+    # memo), the preview, Ctrl+E, a PDF saved with Alt+V.
+    t.click(main, "MemoEmpresa")
+    t.keys(main, "ctrl+a")
+    t.type(main, "1")
+    t.keys(main, "alt+v")
+    preview = t.window(PREVIEW, host)
+    t.settled()
+    t.keys(preview, "ctrl+e")
+    export = t.window(EXPORT, host)
+    t.settled()
+    pdf = os.path.join(t.tmp, "export", "teclado.pdf")
+    os.makedirs(os.path.dirname(pdf), exist_ok=True)
+    t.keys(export, "End")
+    # Qt's own file dialog speaks Portuguese too ("Salvar como", "Pasta").
+    t.click(export, "b_arquivo", controls=export_controls)
+    chooser = t.window("Salvar como", host)
+    t.settled()
+    t.shot("keys-file-dialog")
+    t.keys(chooser, "Escape")
+    t.gone(chooser)
+    t.settled()
+    t.keys(export, "Tab")
+    t.type(export, pdf)
+    t.keys(export, "alt+v")
+    done = t.window("Informação", host)
+    if not os.path.isfile(pdf):
+        raise StepFailed("Alt+V in the export dialog wrote no " + pdf)
+    t.settled()
+    t.shot("keys-export-done")
+    t.keys(done, "Return")
+    t.gone(done)
+    t.settled()
+    t.keys(export, "alt+s")
+    t.gone(export)
+    t.keys(preview, "Escape")
+    t.gone(preview)
+    t.settled()
+    t.keys(main, "alt+s")
+    t.gone(main)
+    host.finished()
+
+
+# --- the accessibility tree ---------------------------------------------------
+
+# What a screen reader reads comes from the AT-SPI bus of a D-Bus session of
+# the tour's own (main() starts the tour under dbus-run-session).
+ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+LANGUAGES = {1: "pt", 2: "es", 3: "en"}
+
+# Texts that read the same in Portuguese and in the other language and are
+# right there: words the languages share, names and figures.
+SAME_TEXT = {
+    2: {"OK", "Zoom", "PDF", "Excel", "Empresa", "Formato", "Documento", "Total:", "Imprime",
+        "Localizar", "Cancela", "Registros", "Campo", "Operador", "Página", "Página anterior",
+        "Última página", "Período", "Período:", "Empresa:", "Iniciado", "Finalizado",
+        "Iniciado por", "Finalizado por", "Desmarcar Todos", "Exportar", "Visualiza",
+        "Página 1 de 1", "LIRVA", "Mi&núsculas", "Minúsculas"},
+    3: {"OK", "Zoom", "PDF", "Excel", "Total:", "LIRVA"},
+}
+
+
+def a11y_tools_missing():
+    """What the accessibility step needs and the machine lacks."""
+    missing = [p for p in ("dbus-run-session",) if not shutil.which(p)]
+    if not os.access(ATSPI_LAUNCHER, os.X_OK):
+        missing.append(ATSPI_LAUNCHER + " (at-spi2-core)")
+    try:
+        import gi  # noqa: F401  (pyatspi's own dependency)
+        import importlib.util
+        if importlib.util.find_spec("pyatspi") is None:
+            missing.append("python3-pyatspi")
+    except ImportError:
+        missing.append("python3-pyatspi")
+    return missing
+
+
+class AccessibilityBus:
+    """The AT-SPI bus of the tour's D-Bus session, and the tree on it."""
+
+    def __init__(self, t):
+        self.t = t
+        self.bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
+        if not self.bus:
+            raise StepFailed("no D-Bus session (the tour runs under dbus-run-session)")
+        self.env = dict(t.demo_env())
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.env["NO_AT_BRIDGE"] = "0"
+        self.launcher = subprocess.Popen([ATSPI_LAUNCHER, "--launch-immediately"],
+                                         env=self.env, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+
+        def ready():
+            answer = run("dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                         "/org/a11y/bus", "org.a11y.Bus.GetAddress", check=False,
+                         env=self.env)
+            return answer.returncode == 0
+        wait_for("the accessibility bus", ready)
+        import pyatspi
+        self.atspi = pyatspi
+
+    def stop(self):
+        if self.launcher.poll() is None:
+            self.launcher.terminate()
+            try:
+                self.launcher.wait(5)
+            except subprocess.TimeoutExpired:
+                self.launcher.kill()
+
+    def application(self, pid):
+        """The program's node on the bus, once its window is there."""
+        def found():
+            desktop = self.atspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                try:
+                    if app is not None and app.get_process_id() == pid and app.childCount:
+                        return app
+                except Exception:
+                    continue
+            return None
+        return wait_for("the program's accessibility tree", found)
+
+    def walk(self, app):
+        """Each control under the program's windows: (role, name,
+        description, focusable and on the screen, path, on the screen). The rows of grids and lists are data
+        and stay out; the grid or list itself is there."""
+        nodes = []
+        S = self.atspi
+
+        def visit(node, path, depth):
+            if node is None or depth > 40:
+                return
+            try:
+                role = node.getRoleName()
+                states = node.getState()
+                showing = states.contains(S.STATE_SHOWING)
+                entry = (role, (node.name or "").strip(), (node.description or "").strip(),
+                         states.contains(S.STATE_FOCUSABLE) and showing,
+                         path + "/" + role, showing)
+            except Exception:
+                return
+            nodes.append(entry)
+            if role in ("table", "tree table", "list", "tree", "menu"):
+                return
+            for i in range(node.childCount):
+                try:
+                    child = node.getChildAtIndex(i)
+                except Exception:
+                    continue
+                visit(child, entry[4], depth + 1)
+        for i in range(app.childCount):
+            visit(app.getChildAtIndex(i), "", 0)
+        return nodes
+
+
+def accessibility(t):
+    """Every window of lirva-windows --list in the three languages, read
+    through the accessibility tree as a screen reader reads it: every
+    control the user can reach (focusable) has a name, and in Spanish and in
+    English no text of the window is the Portuguese one."""
+    print("accessibility tree of every window, three languages", flush=True)
+    listing = run(os.path.join(t.bin, "lirva-windows"), "--list", env=t.env).stdout
+    names = [line.split("\t")[0] for line in listing.splitlines() if line]
+    bus = AccessibilityBus(t)
+    faults = []
+    try:
+        portuguese = {}
+        for language, code in LANGUAGES.items():
+            for name in names:
+                t.pointer_aside()
+                program = Program(t, "lirva-windows-%d" % len(t.programs),
+                                  [os.path.join(t.bin, "lirva-windows"), "--db", t.db,
+                                   "--show", name, "--language", str(language)], env=bus.env)
+                wid = wait_for("a window of " + name, lambda: (
+                    t.windows(pid=program.proc.pid) or [None])[-1])
+                t.settled()
+                nodes = bus.walk(bus.application(program.proc.pid))
+                if language != 1:
+                    t.shot("a11y-%s-%s" % (code, name))
+                unnamed = [n[4] for n in nodes if n[3] and not n[1]]
+                if unnamed:
+                    faults.append("%s (%s): unnamed focusable controls %s"
+                                  % (name, code, ", ".join(sorted(set(unnamed)))))
+                # What is on the screen: hidden controls are read by no one.
+                # On Linux Qt names a combo box by its current entry, which
+                # is a value (a field of the caller's statement), not a text.
+                texts = {text: n[4] for n in nodes if n[5]
+                         for text in ((n[2],) if n[0] == "combo box" else (n[1], n[2]))
+                         if re.search(r"[^\W\d_]", text)}
+                if language == 1:
+                    portuguese[name] = set(texts)
+                else:
+                    foreign = sorted(set(texts) & portuguese.get(name, set())
+                                     - SAME_TEXT[language])
+                    if foreign:
+                        faults.append("%s (%s): Portuguese texts %s" % (
+                            name, code, ", ".join('"%s" (%s)' % (f, texts[f]) for f in foreign)))
+                t.keys(wid, "Escape")
+                program.finished()
+    finally:
+        bus.stop()
+    if faults:
+        raise StepFailed("the accessibility tree:\n  " + "\n  ".join(faults))
+
+
+STEPS = [income_statement, spanish, multi_select, every_window, posting, keyboard,
+         accessibility]
 
 
 def main():
@@ -581,10 +834,18 @@ def main():
     steps = [s for s in STEPS if not args.steps or s.__name__ in args.steps]
 
     missing = [p for p in ("Xvfb", "xdotool", "xwd", "import") if not shutil.which(p)]
+    if accessibility in steps:
+        missing += a11y_tools_missing()
     if missing:
         print("SKIPPED: the tour needs %s (scripts/install-deps.sh installs them)"
               % ", ".join(missing))
         return 77
+
+    # The accessibility step reads the tree on a D-Bus session of its own.
+    if accessibility in steps and not os.environ.get("LIRVA_TOUR_SESSION"):
+        os.environ["LIRVA_TOUR_SESSION"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable,
+                                       os.path.abspath(__file__)] + sys.argv[1:])
 
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):

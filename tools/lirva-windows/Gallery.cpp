@@ -4,6 +4,7 @@
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_Print_Form5.h"
+#include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "host/HostSession.h"
 #include "library/Library.h"
@@ -13,6 +14,8 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/report/Label.h"
+#include "platform/report/Report.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
 #include <exception>
@@ -97,6 +100,19 @@ void openExport()
     lirva::framework::abreExportacao(&companies, nullptr, 2, {});
 }
 
+// The preview over a one-page report of its own.
+void openPreview()
+{
+    report::Report relatorio;
+    relatorio.title().setHeightMm(10);
+    relatorio.title()
+        .add<report::Label>(QStringLiteral("Titulo"), QStringLiteral("LIRVA"))
+        .setGeometryMm(0, 0, 60, 8);
+    relatorio.setDeviceType(QStringLiteral("Screen"));
+    framework::TF_Preview janela;
+    janela.Execute(&relatorio);
+}
+
 template <typename Window> void openBare()
 {
     Window window;
@@ -135,6 +151,7 @@ const std::vector<GalleryWindow>& galleryWindows()
          }},
         {"F_PesquisaGlobal5Report", "Pesquisa ", "the multi-select lookup over the materials",
          openMaterialsLookup},
+        {"F_Preview", "Visualização", "the preview over a one-page report", openPreview},
         {"F_RelatorioExportar", "Exportar", "the export dialog over the companies' rows",
          openExport},
         {"F_Erro", "Mensagem", "the error dialog, for a division by zero on the server",

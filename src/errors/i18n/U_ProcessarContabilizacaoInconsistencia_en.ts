@@ -111,5 +111,9 @@
         <source>Pag.:</source>
         <translation>Page:</translation>
     </message>
+    <message>
+        <source>Inconsistências</source>
+        <translation>Inconsistencies</translation>
+    </message>
 </context>
 </TS>

@@ -111,5 +111,9 @@
         <source>Pag.:</source>
         <translation>Pág.:</translation>
     </message>
+    <message>
+        <source>Inconsistências</source>
+        <translation>Inconsistencias</translation>
+    </message>
 </context>
 </TS>

@@ -39,5 +39,39 @@
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
     </message>
+    <message>
+        <source>O Arquivo informado já existe. &#13;
+Deseja sobrescrever o arquivo existente?</source>
+        <translation>The file given already exists. &#13;
+Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Exportação concluída! &#13;
+Deseja visualizar a planilha?</source>
+        <translation>Export finished! &#13;
+Do you want to open the workbook?</translation>
+    </message>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Finished ::.</translation>
+    </message>
+    <message>
+        <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
+        <translation>Error writing the file! Please check that an office program (Office or OpenOffice) is installed.</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso</source>
+        <translation>Report exported successfully</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.&#13;
+Verifique se algum destes softwares estão instalado!</source>
+        <translation>Could not start Microsoft Excel or OpenOffice.&#13;
+Please check that one of them is installed!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
 </context>
 </TS>

@@ -15,5 +15,9 @@
         <source>&apos;%1&apos; não é uma data válida.</source>
         <translation>&apos;%1&apos; is not a valid date.</translation>
     </message>
+    <message>
+        <source>Calendário</source>
+        <translation>Calendar</translation>
+    </message>
 </context>
 </TS>

@@ -15,5 +15,9 @@
         <source>&apos;%1&apos; não é uma data válida.</source>
         <translation>&apos;%1&apos; no es una fecha válida.</translation>
     </message>
+    <message>
+        <source>Calendário</source>
+        <translation>Calendario</translation>
+    </message>
 </context>
 </TS>

@@ -16,7 +16,7 @@
         <translation>Close the window</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
+        <source>Sal&amp;var</source>
         <translation>&amp;Save</translation>
     </message>
     <message>

@@ -16,7 +16,7 @@
         <translation>Cierre la ventana</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
+        <source>Sal&amp;var</source>
         <translation>&amp;Guardar</translation>
     </message>
     <message>

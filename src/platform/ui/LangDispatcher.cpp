@@ -96,6 +96,9 @@ void LangDispatcher::unload()
     if (m_toolkit)
         QCoreApplication::removeTranslator(m_toolkit.get());
     m_toolkit.reset();
+    if (m_toolkitSupplement)
+        QCoreApplication::removeTranslator(m_toolkitSupplement.get());
+    m_toolkitSupplement.reset();
     m_toolkitLoaded.clear();
 }
 
@@ -115,6 +118,13 @@ void LangDispatcher::load()
             QCoreApplication::installTranslator(translator.get());
             m_toolkitLoaded = translator->filePath();
             m_toolkit = std::move(translator);
+        }
+        // What Qt's catalogue leaves in English (the file dialog's "Folder").
+        auto supplement = std::make_unique<QTranslator>();
+        if (supplement->load(QStringLiteral("lirva_qtbase_") + idioma.name(),
+                             QStringLiteral(":/i18n"))) {
+            QCoreApplication::installTranslator(supplement.get());
+            m_toolkitSupplement = std::move(supplement);
         }
     }
 

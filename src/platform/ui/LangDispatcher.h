@@ -12,7 +12,9 @@
 //
 // The toolkit's own texts (standard buttons, the calendar, the context menus
 // of edit boxes) follow too: Qt's catalogue of the language (qtbase_pt_BR,
-// qtbase_es; English needs none) from Qt's translations folder, and the
+// qtbase_es; English needs none) from Qt's translations folder, with our own
+// supplement of what that catalogue leaves in English (":/i18n/lirva_qtbase_
+// <locale>", the file dialog's "Folder"), and the
 // default locale, which names the months and days in the calendar and in the
 // reports. A number outside 1 to 3 counts as Portuguese for them.
 
@@ -71,6 +73,7 @@ private:
     std::vector<std::unique_ptr<QTranslator>> m_translators;
     QStringList m_loaded;
     std::unique_ptr<QTranslator> m_toolkit;
+    std::unique_ptr<QTranslator> m_toolkitSupplement;
     QString m_toolkitLoaded;
     QLocale m_previousLocale;
     bool m_localeChanged = false;

@@ -88,13 +88,13 @@ QString messageTitle(MsgType type)
 {
     switch (type) {
     case MsgType::Warning:
-        return tr("Warning");
+        return tr("Aviso");
     case MsgType::Error:
-        return tr("Error");
+        return tr("Erro");
     case MsgType::Information:
-        return tr("Information");
+        return tr("Informação");
     case MsgType::Confirmation:
-        return tr("Confirm");
+        return tr("Confirmação");
     case MsgType::Custom:
         break;
     }
@@ -105,27 +105,27 @@ QString buttonText(MsgButton button)
 {
     switch (button) {
     case MsgButton::Yes:
-        return tr("&Yes");
+        return tr("&Sim");
     case MsgButton::No:
-        return tr("&No");
+        return tr("&Não");
     case MsgButton::OK:
         return tr("OK");
     case MsgButton::Cancel:
-        return tr("Cancel");
+        return tr("Cancelar");
     case MsgButton::Abort:
-        return tr("&Abort");
+        return tr("&Abortar");
     case MsgButton::Retry:
-        return tr("&Retry");
+        return tr("&Repetir");
     case MsgButton::Ignore:
-        return tr("&Ignore");
+        return tr("&Ignorar");
     case MsgButton::All:
-        return tr("&All");
+        return tr("&Todos");
     case MsgButton::NoToAll:
-        return tr("N&o to All");
+        return tr("N&ão para todos");
     case MsgButton::YesToAll:
-        return tr("Yes to &All");
+        return tr("Sim para &todos");
     case MsgButton::Help:
-        return tr("&Help");
+        return tr("&Ajuda");
     case MsgButton::None:
         break;
     }

@@ -49,7 +49,7 @@ struct MessageRequest
 
 using MessageInterceptor = std::function<MsgButton(const MessageRequest&)>;
 
-// Title from the type ("Warning", "Error", ... in the active language); Custom
+// Title from the type ("Aviso", "Erro", ... in the active language); Custom
 // takes the application's name.
 MsgButton messageDlg(const QString& text, MsgType type, MsgButtons buttons,
                      QWidget* parent = nullptr);

@@ -19,6 +19,22 @@
         <source>Quebrar por Objeto de Custo</source>
         <translation>Break down by Cost Object</translation>
     </message>
+    <message>
+        <source>Pesquisar empresas (F4)</source>
+        <translation>Look up companies (F4)</translation>
+    </message>
+    <message>
+        <source>Pesquisar empresas</source>
+        <translation>Look up companies</translation>
+    </message>
+    <message>
+        <source>Data inicial</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Data final</source>
+        <translation>End date</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>
@@ -56,6 +72,17 @@
     <message>
         <source>%1 e mais %2 empresas</source>
         <translation>%1 and %2 more companies</translation>
+    </message>
+</context>
+<context>
+    <name>lirva::reports::DemonstrativoPlanilha</name>
+    <message>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,22 @@
         <source>Quebrar por Objeto de Custo</source>
         <translation>Desglosar por Objeto de Costo</translation>
     </message>
+    <message>
+        <source>Pesquisar empresas (F4)</source>
+        <translation>Buscar empresas (F4)</translation>
+    </message>
+    <message>
+        <source>Pesquisar empresas</source>
+        <translation>Buscar empresas</translation>
+    </message>
+    <message>
+        <source>Data inicial</source>
+        <translation>Fecha inicial</translation>
+    </message>
+    <message>
+        <source>Data final</source>
+        <translation>Fecha final</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>
@@ -56,6 +72,17 @@
     <message>
         <source>%1 e mais %2 empresas</source>
         <translation>%1 y %2 empresas más</translation>
+    </message>
+</context>
+<context>
+    <name>lirva::reports::DemonstrativoPlanilha</name>
+    <message>
+        <source>Sim</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>Não</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 
 #include "framework/C_Print_Form5.h"
 #include "platform/db/FormatSettings.h"
+#include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -222,6 +223,35 @@ TEST_F(Exportacao, FieldFilterTakesCommaFramedNamesInFieldOrderWithoutGaps)
         ASSERT_EQ(folhas[0].linhas.size(), 5u);
         EXPECT_EQ(folhas[0].linhas[0], caso.titulos);
         EXPECT_EQ(folhas[0].linhas[1], caso.primeiraLinha);
+    }
+}
+
+TEST_F(Exportacao, MessagesFollowTheLanguage)
+{
+    const struct
+    {
+        int idioma;
+        const char *titulo, *texto, *botaoSim;
+    } casos[] = {
+        {2, ".:: Proceso Concluido ::.",
+         "¡Exportación concluida! \r\n¿Desea ver la hoja de cálculo?", "&Sí"},
+        {3, ".:: Process Finished ::.", "Export finished! \r\nDo you want to open the workbook?",
+         "&Yes"},
+        {1, ".:: Processo Concluído ::.", "Exportação concluída! \r\nDeseja visualizar a planilha?",
+         "&Sim"},
+    };
+    lirva::ui::LangDispatcher idiomas;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        idiomas.setActiveLanguage(caso.idioma);
+        mensagens.clear();
+        Query q;
+        abre(q, "FIXTURE");
+        form.exportar_excel2(q, caminho("idioma.xlsx"));
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(mensagens[0].title, QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(mensagens[0].text, QString::fromUtf8(caso.texto));
+        EXPECT_EQ(mensagens[0].buttonTexts.value(0), QString::fromUtf8(caso.botaoSim));
     }
 }
 

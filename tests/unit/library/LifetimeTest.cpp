@@ -19,9 +19,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -343,6 +347,69 @@ TEST_F(LifetimeTest, EnterInTheMessageAreaClosesTheErrorDialog)
     });
     ui::handleException(std::make_exception_ptr(std::runtime_error("ORA-00001")));
     EXPECT_TRUE(closedByEnter);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LifetimeTest, ErrorDialogClosesWithEnterOnItsDefaultOKAndCopiesWithItsButton)
+{
+    serveSessionRows({});
+    library::DBSync(m_host);
+    auto base = server().responder;
+    server().responder = [base](const test::ExecutedStatement& s) {
+        if (test::mentions(s, "lirva.pkg_erro.mensagem_erro"))
+            return test::single("MENSAGEM", Variant::fromString("Registro duplicado."));
+        return base(s);
+    };
+    QGuiApplication::clipboard()->clear();
+    bool closedByEnter = false;
+    test::ModalCloser closer([&](QWidget* dialog) {
+        EXPECT_TRUE(errors::F_Erro->SpeedButton1->isDefault());
+        EXPECT_TRUE(errors::F_Erro->B_CopiarInformacoes->isVisible());
+        QTest::mouseClick(errors::F_Erro->B_CopiarInformacoes, Qt::LeftButton);
+        // Enter where the focus is after the click: the default button answers.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        closedByEnter = !dialog->isVisible();
+    });
+    ui::handleException(std::make_exception_ptr(std::runtime_error("ORA-00001")));
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(
+        QString::fromUtf8("****** Mensagem Técnica ******\r\nORA-00001")));
+}
+
+TEST_F(LifetimeTest, TheLibrarysDialogsFollowTheHandedOverLanguage)
+{
+    // The dialogs are made at load, before DBSync names the language.
+    struct Case
+    {
+        const char* language;
+        const char* errorTitle;
+        const char* copy;
+        const char* cancel;
+        const char* contents;
+        const char* containing;
+    };
+    const Case cases[] = {
+        {"2", "Mensaje", "&Copiar información técnica", "&Cancela", "Contenido", "Conteniendo"},
+        {"3", "Message", "&Copy technical details", "&Cancel", "Contents", "Contains"},
+        {"1", "Mensagem", "&Copiar informações técnicas", "&Cancela", "Conteúdo", "Contendo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        serveSessionRows({{"*BDE*LANGUAGE", Variant::fromString(c.language), 1}});
+        library::DBSync(m_host);
+        EXPECT_EQ(errors::F_Erro->windowTitle(), QString::fromUtf8(c.errorTitle));
+        EXPECT_EQ(errors::F_Erro->B_CopiarInformacoes->text(), QString::fromUtf8(c.copy));
+        EXPECT_EQ(lookup::F_PesquisaGlobal5->B_Cancela->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(lookup::F_PesquisaGlobal->RadioButton1->text(), QString::fromUtf8(c.contents));
+        // The operator shows translated and keeps its name for the condition.
+        QComboBox* operators = lookup::F_PesquisaGlobal5->ComboBox2;
+        const int containing = operators->findData(QStringLiteral("Contendo"));
+        ASSERT_GE(containing, 0);
+        EXPECT_EQ(operators->itemText(containing), QString::fromUtf8(c.containing));
+    }
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
 
 TEST_F(EmbeddedServerTest, CompanyNameUserAndClock)
 {
-    EXPECT_EQ(session::NomeEmpresa(1), "AçãO LTDA");
+    EXPECT_EQ(session::NomeEmpresa(1), "AÇÃO LTDA");
     EXPECT_EQ(session::NomeEmpresa(99), "");
     EXPECT_EQ(session::UsuarioBanco(), "ANA");
     // No current company yet.

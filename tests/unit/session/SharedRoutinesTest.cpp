@@ -42,10 +42,10 @@ TEST_F(SharedRoutinesTest, NomeEmpresaOfNoCompanyRunsNothing)
     EXPECT_TRUE(server().executed.empty());
 }
 
-TEST_F(SharedRoutinesTest, NomeEmpresaRaisesOnlyPlainLetters)
+TEST_F(SharedRoutinesTest, NomeEmpresaRaisesAccentedLettersToo)
 {
     answer([](const auto&) { return test::single("NOME", Variant::fromString("ação ltda")); });
-    EXPECT_EQ(session::NomeEmpresa(7), "AçãO LTDA");
+    EXPECT_EQ(session::NomeEmpresa(7), "AÇÃO LTDA");
     ASSERT_EQ(server().executed.size(), 1u);
     const auto& s = server().executed[0];
     EXPECT_EQ(s.sql,

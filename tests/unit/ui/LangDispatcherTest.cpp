@@ -29,7 +29,7 @@ protected:
 private:
     void retranslateUi()
     {
-        setWindowTitle(QCoreApplication::translate("lirva::ui::MessageBox", "Cancel"));
+        setWindowTitle(QCoreApplication::translate("lirva::ui::MessageBox", "&Sim"));
     }
 };
 
@@ -41,7 +41,7 @@ TEST(LangDispatcher, SwitchesTheCataloguesAndWindowsRetranslateAtOnce)
     Window window;
     QSignalSpy changed(&dispatcher, &LangDispatcher::languageChanged);
     EXPECT_EQ(dispatcher.activeLanguage(), 1);
-    EXPECT_EQ(window.windowTitle(), "Cancel");
+    EXPECT_EQ(window.windowTitle(), "&Sim");
 
     struct Step
     {
@@ -50,14 +50,14 @@ TEST(LangDispatcher, SwitchesTheCataloguesAndWindowsRetranslateAtOnce)
         bool catalogues;
     };
     const Step steps[] = {
-        {2, "Cancelar", true},
-        {3, "Cancel", true},
-        {1, "Cancel", false},
+        {2, "&Sí", true},
+        {3, "&Yes", true},
+        {1, "&Sim", false},
         // Handed over unchanged; the texts stay Portuguese.
-        {7, "Cancel", false},
-        {2, "Cancelar", true},
-        {0, "Cancel", false},
-        {-1, "Cancel", false},
+        {7, "&Sim", false},
+        {2, "&Sí", true},
+        {0, "&Sim", false},
+        {-1, "&Sim", false},
     };
     for (const Step& step : steps) {
         dispatcher.setActiveLanguage(step.language);
@@ -97,17 +97,22 @@ TEST(LangDispatcher, TheToolkitAndTheLocaleFollowTheLanguage)
             int language;
             const char* cancel; // a standard button of Qt's own
             const char* january;
+            const char* folder; // the file dialog's type, which Qt's catalogues lack
         } cases[] = {
-            {LangDispatcher::Spanish, "Cancelar", "enero"},
-            {LangDispatcher::English, "Cancel", "January"},
-            {LangDispatcher::Portuguese, "Cancelar", "janeiro"},
-            {9, "Cancelar", "janeiro"}, // an unknown number leaves the Portuguese
+            {LangDispatcher::Spanish, "Cancelar", "enero", "Carpeta"},
+            {LangDispatcher::English, "Cancel", "January", "Folder"},
+            {LangDispatcher::Portuguese, "Cancelar", "janeiro", "Pasta"},
+            {9, "Cancelar", "janeiro", "Pasta"}, // an unknown number leaves the Portuguese
         };
         for (const auto& c : cases) {
             dispatcher.setActiveLanguage(c.language);
             EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), c.cancel)
                 << c.language << " " << dispatcher.toolkitCatalogue().toStdString();
             EXPECT_EQ(QLocale().monthName(1), c.january) << c.language;
+            EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder",
+                                                  "All other platforms"),
+                      c.folder)
+                << c.language;
             EXPECT_EQ(dispatcher.toolkitCatalogue().isEmpty(),
                       c.language == LangDispatcher::English)
                 << c.language;
@@ -115,5 +120,8 @@ TEST(LangDispatcher, TheToolkitAndTheLocaleFollowTheLanguage)
     }
     // Gone with the dispatcher.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "Folder");
     EXPECT_EQ(QLocale(), before);
 }

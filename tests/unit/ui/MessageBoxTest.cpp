@@ -21,30 +21,29 @@ struct TextRow
     const char* english;
 };
 
-// The titles and buttons of the standard boxes in the three languages. The
-// Portuguese column is the design language of the toolkit's texts, which were
-// left in English.
+// The titles and buttons of the standard boxes in the three languages; the
+// Portuguese column is the design language, as every other text of the library.
 const TextRow rows[] = {
-    {"Warning", [] { return messageTitle(MsgType::Warning); }, "Warning", "Advertencia", "Warning"},
-    {"Error", [] { return messageTitle(MsgType::Error); }, "Error", "Error", "Error"},
-    {"Information", [] { return messageTitle(MsgType::Information); }, "Information", "Información",
+    {"Warning", [] { return messageTitle(MsgType::Warning); }, "Aviso", "Advertencia", "Warning"},
+    {"Error", [] { return messageTitle(MsgType::Error); }, "Erro", "Error", "Error"},
+    {"Information", [] { return messageTitle(MsgType::Information); }, "Informação", "Información",
      "Information"},
-    {"Confirm", [] { return messageTitle(MsgType::Confirmation); }, "Confirm", "Confirmar",
+    {"Confirm", [] { return messageTitle(MsgType::Confirmation); }, "Confirmação", "Confirmar",
      "Confirm"},
-    {"Yes", [] { return buttonText(MsgButton::Yes); }, "&Yes", "&Sí", "&Yes"},
-    {"No", [] { return buttonText(MsgButton::No); }, "&No", "&No", "&No"},
+    {"Yes", [] { return buttonText(MsgButton::Yes); }, "&Sim", "&Sí", "&Yes"},
+    {"No", [] { return buttonText(MsgButton::No); }, "&Não", "&No", "&No"},
     {"OK", [] { return buttonText(MsgButton::OK); }, "OK", "OK", "OK"},
-    {"Cancel", [] { return buttonText(MsgButton::Cancel); }, "Cancel", "Cancelar", "Cancel"},
-    {"Abort", [] { return buttonText(MsgButton::Abort); }, "&Abort", "&Abortar", "&Abort"},
-    {"Retry", [] { return buttonText(MsgButton::Retry); }, "&Retry", "&Reintente", "&Retry"},
-    {"Ignore", [] { return buttonText(MsgButton::Ignore); }, "&Ignore", "&Pasar por alto",
+    {"Cancel", [] { return buttonText(MsgButton::Cancel); }, "Cancelar", "Cancelar", "Cancel"},
+    {"Abort", [] { return buttonText(MsgButton::Abort); }, "&Abortar", "&Abortar", "&Abort"},
+    {"Retry", [] { return buttonText(MsgButton::Retry); }, "&Repetir", "&Reintente", "&Retry"},
+    {"Ignore", [] { return buttonText(MsgButton::Ignore); }, "&Ignorar", "&Pasar por alto",
      "&Ignore"},
-    {"All", [] { return buttonText(MsgButton::All); }, "&All", "&Todo", "&All"},
-    {"NoToAll", [] { return buttonText(MsgButton::NoToAll); }, "N&o to All", "N&o a todo",
+    {"All", [] { return buttonText(MsgButton::All); }, "&Todos", "&Todo", "&All"},
+    {"NoToAll", [] { return buttonText(MsgButton::NoToAll); }, "N&ão para todos", "N&o a todo",
      "N&o to All"},
-    {"YesToAll", [] { return buttonText(MsgButton::YesToAll); }, "Yes to &All", "Sí &a todo",
+    {"YesToAll", [] { return buttonText(MsgButton::YesToAll); }, "Sim para &todos", "Sí &a todo",
      "Yes to &All"},
-    {"Help", [] { return buttonText(MsgButton::Help); }, "&Help", "&Ayudar", "&Help"},
+    {"Help", [] { return buttonText(MsgButton::Help); }, "&Ajuda", "&Ayudar", "&Help"},
 };
 
 } // namespace
@@ -117,7 +116,7 @@ TEST(MessageBox, TheInterceptorReceivesTheBoxAndAnswersForTheUser)
     EXPECT_EQ(seen.type, MsgType::Confirmation);
     messageDlg("Data/hora do servidor é muito diferente do computador local.", MsgType::Warning,
                MsgButton::OK);
-    EXPECT_EQ(seen.title, "Warning");
+    EXPECT_EQ(seen.title, "Aviso");
     setMessageInterceptor(previous);
 }
 

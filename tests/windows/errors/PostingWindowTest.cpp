@@ -9,6 +9,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/Query.h"
+#include "platform/report/Band.h"
+#include "platform/report/ReportItem.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/Guard.h"
@@ -192,6 +194,7 @@ TEST_F(PostingWindowTest, FailedPostingListsItsRowsAndClearsThemAfterwards)
     QStringList grade;
     QString rodape;
     QString descricao;
+    QString dica;
     std::string enquantoAberta;
     Observador observador([&](QWidget* w) {
         auto* j = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
@@ -201,6 +204,7 @@ TEST_F(PostingWindowTest, FailedPostingListsItsRowsAndClearsThemAfterwards)
         grade = linhasDaGrade(j->cxGrid1);
         rodape = j->cxGrid1Rodape->texto();
         descricao = j->cxGrid1->model()->index(0, 5).data().toString();
+        dica = j->cxGrid1->model()->index(0, 5).data(Qt::ToolTipRole).toString();
         enquantoAberta = linhasNaTabela();
         // The user closes it with Esc.
         QTest::keyClick(j->cxGrid1, Qt::Key_Escape);
@@ -214,6 +218,8 @@ TEST_F(PostingWindowTest, FailedPostingListsItsRowsAndClearsThemAfterwards)
                                   "1|05/03/2024|79|DEVOLUCAO|X1|Centro de cu",
                                   "1|05/03/2024|77|NF ENTRADA|000123|Conta contáb"}));
     EXPECT_EQ(descricao.size(), 250);
+    // The column shows its start; the tip reads it whole.
+    EXPECT_EQ(dica, descricao);
     EXPECT_EQ(rodape, "Total:3");
     EXPECT_EQ(enquantoAberta, "3");
     // Afterwards the package holds nothing and the table is empty.
@@ -314,7 +320,7 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
     EXPECT_EQ(texto.count(QStringLiteral("Relação Inconsistências Contabilização")), 2)
         << texto.toStdString();
     EXPECT_TRUE(
-        texto.contains(QRegularExpression(QStringLiteral("Empresa: +DISTRIBUIDORA AçãO LTDA"))))
+        texto.contains(QRegularExpression(QStringLiteral("Empresa: +DISTRIBUIDORA AÇÃO LTDA"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Período: +%1 a %1").arg(hoje))))
         << texto.toStdString();
@@ -332,6 +338,29 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Pag\\.: +2"))));
     EXPECT_TRUE(caixas.isEmpty());
+}
+
+// Neighbouring columns of the report keep a gap: the key is right-aligned
+// and the species left-aligned, so their texts would meet at the border.
+TEST_F(PostingWindowTest, ReportKeyAndSpeciesColumnsKeepAGap)
+{
+    TF_ProcessarContabilizacaoInconsistencia janela;
+    const report::Band& detalhe = janela.Relatorio.detail();
+    const report::Band& cabecalho = janela.Relatorio.pageHeader();
+    const struct
+    {
+        const report::Band& banda;
+        const char *esquerda, *direita;
+    } pares[] = {
+        {detalhe, "ppDBTextChave", "ppDBTextEspecie"},
+        {cabecalho, "ppLblCHAVE", "ppLblESPECIE"},
+    };
+    for (const auto& par : pares) {
+        const report::ReportItem* a = par.banda.findItem(QString::fromLatin1(par.esquerda));
+        const report::ReportItem* b = par.banda.findItem(QString::fromLatin1(par.direita));
+        ASSERT_TRUE(a && b) << par.esquerda;
+        EXPECT_GE(b->geometryMm().left() - a->geometryMm().right(), 2.0) << par.esquerda;
+    }
 }
 
 TEST_F(PostingWindowTest, TextsFollowTheLanguage)

@@ -407,7 +407,7 @@ TEST_F(MultiSelectTest, InactiveRowsAreDrawnInRed)
     });
 }
 
-TEST_F(MultiSelectTest, TextsFollowTheLanguageButTheOperatorsStay)
+TEST_F(MultiSelectTest, TextsAndOperatorsFollowTheLanguage)
 {
     ui::LangDispatcher idiomas;
     const struct
@@ -415,14 +415,19 @@ TEST_F(MultiSelectTest, TextsFollowTheLanguageButTheOperatorsStay)
         int idioma;
         const char* titulo;
         const char* ativos;
-    } casos[] = {{3, "Search ", "Active"}, {2, "Búsqueda ", "Activos"}, {1, "Pesquisa ", "Ativos"}};
+        const char* contendo;
+    } casos[] = {{3, "Search ", "Active", "Contains"},
+                 {2, "Búsqueda ", "Activos", "Conteniendo"},
+                 {1, "Pesquisa ", "Ativos", "Contendo"}};
     for (const auto& caso : casos) {
         idiomas.setActiveLanguage(caso.idioma);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        EXPECT_EQ(dialogo.windowTitle(), caso.titulo);
-        EXPECT_EQ(dialogo.chkAtivos->text(), caso.ativos);
-        // The operator's text decides the comparison: it is never translated.
-        EXPECT_EQ(dialogo.ComboBox2->itemText(2), "Contendo");
+        EXPECT_EQ(dialogo.windowTitle(), QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(dialogo.chkAtivos->text(), QString::fromUtf8(caso.ativos));
+        // The operator shows in the language; its Portuguese name, which
+        // decides the comparison, stays with it.
+        EXPECT_EQ(dialogo.ComboBox2->itemText(2), QString::fromUtf8(caso.contendo));
+        EXPECT_EQ(dialogo.ComboBox2->itemData(2).toString(), "Contendo");
     }
 }
 

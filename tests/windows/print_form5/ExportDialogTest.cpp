@@ -116,7 +116,7 @@ TEST_F(DialogoExportar, LayoutAsTheUserSeesIt)
     abre();
     EXPECT_EQ(dialogo.objectName(), "F_RelatorioExportar");
     EXPECT_EQ(dialogo.windowTitle(), "Exportar");
-    EXPECT_EQ(dialogo.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(dialogo.B_Localiza->text(), "Sal&var");
     EXPECT_TRUE(dialogo.B_Localiza->isVisible());
     EXPECT_TRUE(dialogo.B_Sair->isVisible());
     EXPECT_FALSE(dialogo.b_detalhe->isVisible());
@@ -242,11 +242,14 @@ TEST(DialogoExportarLingua, TextsFollowTheDispatcher)
     const struct
     {
         int lingua;
-        const char *legenda, *salvar, *formato, *caminho, *exportarVista;
+        const char *legenda, *salvar, *formato, *caminho, *exportarVista, *tituloVista, *sairVista,
+            *larguraVista;
     } casos[] = {
-        {2, "Exportar", "&Guardar", "Formato", "Ruta", "E&xportar"},
-        {3, "Export", "&Save", "Format", "Path", "E&xport"},
-        {1, "Exportar", "&Salvar", "Formato", "Caminho", "E&xportar"},
+        {2, "Exportar", "&Guardar", "Formato", "Ruta", "E&xportar", "Vista previa", "&Salir",
+         "Ancho de la Página"},
+        {3, "Export", "&Save", "Format", "Path", "E&xport", "Preview", "&Close", "Page Width"},
+        {1, "Exportar", "Sal&var", "Formato", "Caminho", "E&xportar", "Visualização", "&Sair",
+         "Largura da Página"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.lingua);
@@ -259,6 +262,9 @@ TEST(DialogoExportarLingua, TextsFollowTheDispatcher)
         // A preview takes the language in force when it is made.
         lirva::framework::TF_Preview vista;
         EXPECT_EQ(vista.B_Exportar->text(), QString::fromUtf8(caso.exportarVista));
+        EXPECT_EQ(vista.windowTitle(), QString::fromUtf8(caso.tituloVista));
+        EXPECT_EQ(vista.B_Sair->text(), QString::fromUtf8(caso.sairVista));
+        EXPECT_EQ(vista.AdrockComboBox1->itemText(0), QString::fromUtf8(caso.larguraVista));
     }
 }
 

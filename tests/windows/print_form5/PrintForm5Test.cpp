@@ -203,7 +203,7 @@ TEST(PrintForm5Language, TextsFollowTheDispatcher)
         {3, "Report", "&View", "&Print", "E&xit", "View the report on video", "Close the window",
          "Warning", "&Yes"},
         {1, "Relatorio", "&Visualiza", "&Imprime", "&Sair", "Exibir o relatório em vídeo",
-         "Fechar a janela", "Warning", "&Yes"},
+         "Fechar a janela", "Aviso", "&Sim"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.lingua);

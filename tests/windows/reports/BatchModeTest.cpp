@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -225,6 +226,23 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
     std::map<QString, double> valores; // "E12" -> value (a formula's stored result)
     std::set<QString> figuras;
     int formulas = 0;
+    int fracoes = 0;
+    // The list by family and group: its title row and its total.
+    int fam = -1;
+    int famTotal = -1;
+    for (int l = 0; l < int(d.linhas.size()); ++l) {
+        if (fam < 0 && d.linhas[std::size_t(l)].value(0) == "s:Fam")
+            fam = l;
+        else if (fam >= 0 && famTotal < 0 && d.linhas[std::size_t(l)].value(0) == "s:TOTAL")
+            famTotal = l;
+    }
+    ASSERT_GT(famTotal, fam);
+    struct Formula
+    {
+        int linha, coluna;
+        QString texto;
+    };
+    std::vector<Formula> doDemonstrativo;
     for (std::size_t l = 0; l < d.linhas.size(); ++l)
         for (int c = 0; c < d.linhas[l].size(); ++c) {
             const QString cel = d.linhas[l][c];
@@ -263,8 +281,11 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
             const QString cel = d.linhas[l][c];
             if (!cel.startsWith(u'='))
                 continue;
+            if (!cel.startsWith(QStringLiteral("=SUM("))) {
+                doDemonstrativo.push_back({int(l), c, cel});
+                continue;
+            }
             ++formulas;
-            ASSERT_TRUE(cel.startsWith(QStringLiteral("=SUM("))) << cel.toStdString();
             double soma = 0;
             for (auto it = faixa.globalMatch(cel); it.hasNext();) {
                 const auto m = it.next();
@@ -286,12 +307,105 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
                 << cel.toStdString();
             const QString figura =
                 impresso(valores[nome], casasDoFormato(d.formatos[nome].toString()));
+            // A quantity with a fraction shows it; the report prints it whole.
+            const bool quantidade = int(l) > fam && int(l) <= famTotal &&
+                                    d.linhas[std::size_t(fam)].value(c) == "s:Qtd";
             if (valores[nome] != 0) {
-                EXPECT_TRUE(conteudo.contains(figura))
+                EXPECT_TRUE(conteudo.contains(figura) ||
+                            (quantidade && conteudo.contains(impresso(valores[nome], 0))))
                     << cel.toStdString() << " " << figura.toStdString();
             }
+            if (quantidade && valores[nome] != std::trunc(valores[nome])) {
+                EXPECT_EQ(d.formatos[nome].toString(), "#,##0.000") << cel.toStdString();
+                ++fracoes;
+            }
         }
+    // The demo sells goods by weight too: some quantity totals have fractions.
+    EXPECT_GT(fracoes, 0);
     EXPECT_GT(formulas, 16); // the two lists' totals and the cost objects' subtotals
+
+    // The statement's results add up its lines with their signs ("=B6-B7"),
+    // the expense line repeats the expense list's total and the share of
+    // the sales divides by them; each stored result is what it computes.
+    static const QRegularExpression termos(QStringLiteral("^=([+-]?[A-Z]+\\d+)+$"));
+    static const QRegularExpression termo(QStringLiteral("([+-]?)([A-Z]+\\d+)"));
+    static const QRegularExpression parte(
+        QStringLiteral("^=IF\\(([A-Z]+\\d+)<>0,([A-Z]+\\d+)/\\1\\*100,0\\)$"));
+    auto nomeDe = [](int l, int c) {
+        QString nome;
+        for (int n = c + 1; n > 0; n = (n - 1) / 26)
+            nome.prepend(QChar(u'A' + (n - 1) % 26));
+        return nome + QString::number(l + 1);
+    };
+    int somas = 0;
+    for (const auto& [l, c, cel] : doDemonstrativo) {
+        SCOPED_TRACE(cel.toStdString());
+        const double guardado = valores[nomeDe(l, c)];
+        if (const auto m = parte.match(cel); m.hasMatch()) {
+            const double vendas = valores[m.captured(1)];
+            EXPECT_NEAR(guardado, vendas != 0 ? valores[m.captured(2)] / vendas * 100 : 0, 1e-6);
+            continue;
+        }
+        ASSERT_TRUE(termos.match(cel).hasMatch());
+        double soma = 0;
+        for (auto it = termo.globalMatch(cel); it.hasNext();) {
+            const auto m = it.next();
+            ASSERT_TRUE(valores.count(m.captured(2))) << m.captured(2).toStdString();
+            soma += (m.captured(1) == u"-" ? -1 : 1) * valores[m.captured(2)];
+        }
+        EXPECT_NEAR(guardado, soma, 1e-6 * std::max(1.0, std::fabs(soma)));
+        ++somas;
+    }
+    // Net revenue, cost of goods, gross profit, updated gross profit,
+    // expenses, net profit; and the share of the sales.
+    EXPECT_EQ(somas, 6);
+    EXPECT_EQ(doDemonstrativo.size(), 7u);
+    EXPECT_TRUE(d.linhas[3].join(u'|').contains(QStringLiteral("s:Sim")))
+        << d.linhas[3].join(u'|').toStdString();
+
+    // The statements' own sheets: captions to read, the report's formats,
+    // no binary-fraction noise in any number.
+    const exporttest::Folha& despesas = folhas[4];
+    EXPECT_EQ(despesas.linhas[0].value(0), QString::fromUtf8("s:Código empenho"));
+    EXPECT_TRUE(despesas.linhas[0].contains(QStringLiteral("s:Saldo")));
+    const int saldo = int(despesas.linhas[0].indexOf(QStringLiteral("s:Saldo")));
+    QString celSaldo;
+    for (int n = saldo + 1; n > 0; n = (n - 1) / 26)
+        celSaldo.prepend(QChar(u'A' + (n - 1) % 26));
+    EXPECT_EQ(despesas.formatos[celSaldo + QStringLiteral("2")].toString(), "#,##0.00");
+    static const QRegularExpression ruido(QStringLiteral("^f:-?\\d+\\.\\d{7,}"));
+    for (const exporttest::Folha& f : folhas)
+        for (const QStringList& linha : f.linhas)
+            for (const QString& cel : linha)
+                EXPECT_FALSE(ruido.match(cel).hasMatch())
+                    << f.nome.toStdString() << " " << cel.toStdString();
+}
+
+// The workbook's statement texts stay as printed; the answer to the
+// cost-object question is the user's.
+TEST_F(BatchModeTest, WorkbookAnswersTheCostObjectQuestionInTheUsersLanguage)
+{
+    const struct
+    {
+        const char *idioma, *resposta;
+        bool quebra;
+    } casos[] = {{"2", "s:Sí", true}, {"3", "s:No", false}, {"3", "s:Yes", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        const QString xlsx = m_saida.filePath(QStringLiteral("dre-%1.xlsx").arg(caso.resposta));
+        const QString pdf = m_saida.filePath(QStringLiteral("dre-%1.pdf").arg(caso.resposta));
+        QStringList argumentos{"--companies", "1",         "--from", s_inicio, "--to",  s_fim,
+                               "--language",  caso.idioma, "--xlsx", xlsx,     "--pdf", pdf};
+        if (caso.quebra)
+            argumentos << "--cost-objects";
+        const Resultado r = host(argumentos);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const auto folhas = exporttest::lePlanilha(xlsx);
+        ASSERT_FALSE(folhas.empty());
+        const QStringList linha = folhas[0].linhas[3];
+        EXPECT_EQ(linha.value(0), QString::fromUtf8("s:Quebrar por Objeto de Custo"));
+        EXPECT_EQ(linha.value(1), QString::fromUtf8(caso.resposta));
+    }
 }
 
 // The output files are replaced together when the run succeeds and not at

@@ -122,7 +122,7 @@ TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
                                "Conta Contábil",
                                "Créditos",
                                "Débitos",
-                               "Sado",
+                               "Saldo",
                                "Proporção (%)",
                                "TOTAL",
                                "USUARIO_TESTE",

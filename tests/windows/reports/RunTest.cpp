@@ -583,6 +583,50 @@ TEST_F(RunTest, CompanyButtonAppendsThePickedCompany)
     EXPECT_TRUE(erros.isEmpty());
 }
 
+// The company lookup without the mouse: F4 and Alt+Down in the company box
+// (as in a date box), and the lookup button, next in the Tab order, with Space.
+TEST_F(RunTest, CompanyLookupOpensByKeyboard)
+{
+    EXPECT_FALSE(janela->b_filial->toolTip().isEmpty());
+    EXPECT_FALSE(janela->b_filial->accessibleName().isEmpty());
+    struct Caso
+    {
+        const char* como;
+        std::function<void()> teclas;
+    };
+    const Caso casos[] = {
+        {"F4", [&] { QTest::keyClick(janela->MemoEmpresa, Qt::Key_F4); }},
+        {"Alt+Down", [&] { QTest::keyClick(janela->MemoEmpresa, Qt::Key_Down, Qt::AltModifier); }},
+        {"Tab, Space",
+         [&] {
+             QTest::keyClick(janela->MemoEmpresa, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), janela->b_filial);
+             QTest::keyClick(janela->b_filial, Qt::Key_Space);
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.como);
+        // Active again after the lookup before.
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        janela->MemoEmpresa->setFocus();
+        bool abriu = false;
+        QTimer::singleShot(100, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("F_PesquisaGlobal5")) {
+                    abriu = true;
+                    QTest::keyClick(w, Qt::Key_Escape);
+                }
+        });
+        caso.teclas();
+        QTest::qWait(200);
+        EXPECT_TRUE(abriu);
+    }
+    // F4 is the box's: no key typed into it.
+    EXPECT_TRUE(janela->MemoEmpresa->toPlainText().isEmpty());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 TEST_F(RunTest, DemoReportMatchesTheStatements)
 {
     QStringList codigos;

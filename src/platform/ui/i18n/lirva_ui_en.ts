@@ -4,27 +4,27 @@
 <context>
     <name>lirva::ui::MessageBox</name>
     <message>
-        <source>Warning</source>
+        <source>Aviso</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <source>Error</source>
+        <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <source>Information</source>
+        <source>Informação</source>
         <translation>Information</translation>
     </message>
     <message>
-        <source>Confirm</source>
+        <source>Confirmação</source>
         <translation>Confirm</translation>
     </message>
     <message>
-        <source>&amp;Yes</source>
+        <source>&amp;Sim</source>
         <translation>&amp;Yes</translation>
     </message>
     <message>
-        <source>&amp;No</source>
+        <source>&amp;Não</source>
         <translation>&amp;No</translation>
     </message>
     <message>
@@ -32,35 +32,35 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Cancel</source>
+        <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>&amp;Abort</source>
+        <source>&amp;Abortar</source>
         <translation>&amp;Abort</translation>
     </message>
     <message>
-        <source>&amp;Retry</source>
+        <source>&amp;Repetir</source>
         <translation>&amp;Retry</translation>
     </message>
     <message>
-        <source>&amp;Ignore</source>
+        <source>&amp;Ignorar</source>
         <translation>&amp;Ignore</translation>
     </message>
     <message>
-        <source>&amp;All</source>
+        <source>&amp;Todos</source>
         <translation>&amp;All</translation>
     </message>
     <message>
-        <source>N&amp;o to All</source>
+        <source>N&amp;ão para todos</source>
         <translation>N&amp;o to All</translation>
     </message>
     <message>
-        <source>Yes to &amp;All</source>
+        <source>Sim para &amp;todos</source>
         <translation>Yes to &amp;All</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
+        <source>&amp;Ajuda</source>
         <translation>&amp;Help</translation>
     </message>
     <message>

@@ -4,27 +4,27 @@
 <context>
     <name>lirva::ui::MessageBox</name>
     <message>
-        <source>Warning</source>
+        <source>Aviso</source>
         <translation>Advertencia</translation>
     </message>
     <message>
-        <source>Error</source>
+        <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <source>Information</source>
+        <source>Informação</source>
         <translation>Información</translation>
     </message>
     <message>
-        <source>Confirm</source>
+        <source>Confirmação</source>
         <translation>Confirmar</translation>
     </message>
     <message>
-        <source>&amp;Yes</source>
+        <source>&amp;Sim</source>
         <translation>&amp;Sí</translation>
     </message>
     <message>
-        <source>&amp;No</source>
+        <source>&amp;Não</source>
         <translation>&amp;No</translation>
     </message>
     <message>
@@ -32,35 +32,35 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Cancel</source>
+        <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <source>&amp;Abort</source>
+        <source>&amp;Abortar</source>
         <translation>&amp;Abortar</translation>
     </message>
     <message>
-        <source>&amp;Retry</source>
+        <source>&amp;Repetir</source>
         <translation>&amp;Reintente</translation>
     </message>
     <message>
-        <source>&amp;Ignore</source>
+        <source>&amp;Ignorar</source>
         <translation>&amp;Pasar por alto</translation>
     </message>
     <message>
-        <source>&amp;All</source>
+        <source>&amp;Todos</source>
         <translation>&amp;Todo</translation>
     </message>
     <message>
-        <source>N&amp;o to All</source>
+        <source>N&amp;ão para todos</source>
         <translation>N&amp;o a todo</translation>
     </message>
     <message>
-        <source>Yes to &amp;All</source>
+        <source>Sim para &amp;todos</source>
         <translation>Sí &amp;a todo</translation>
     </message>
     <message>
-        <source>&amp;Help</source>
+        <source>&amp;Ajuda</source>
         <translation>&amp;Ayudar</translation>
     </message>
     <message>
