@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "suite/PasswordHash.h"
+#include "suite/ServerRegistry.h"
 
 #include <cctype>
 
@@ -17,7 +18,7 @@ struct Statement
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* connection, const char* sql) : db(connection)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw DatabaseError(sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }

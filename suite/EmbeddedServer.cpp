@@ -15,10 +15,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lirva::suite {
@@ -76,6 +78,68 @@ void createPrivateFile(const fs::path& file, const std::string& content = {})
         throw DatabaseError("Cannot write " + file.string() + ": " + std::strerror(errno));
 }
 
+// Makes a folder its creator's alone (mode 0700), refusing one that belongs
+// to another user. The folder is opened once and
+// checked and changed through that descriptor, so a rename or a link put in
+// its place meanwhile is not what gets changed.
+void protectFolder(const fs::path& base, const std::string& what)
+{
+    const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw DatabaseError("Cannot create the database: cannot open the folder " + base.string() +
+                            ": " + std::strerror(errno));
+    struct stat st;
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int statError = errno;
+    if (!statted) {
+        ::close(fd);
+        throw DatabaseError("Cannot create the database: cannot read the folder " + base.string() +
+                            ": " + std::strerror(statError));
+    }
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw DatabaseError(what + ": the folder " + base.string() +
+                            " belongs to another user (uid " + std::to_string(st.st_uid) +
+                            "); use a folder of your own");
+    }
+    const bool changed = ::fchmod(fd, S_IRWXU) == 0;
+    const int chmodError = errno;
+    ::close(fd);
+    if (!changed)
+        throw DatabaseError("Cannot protect the folder " + base.string() + ": " +
+                            std::strerror(chmodError));
+}
+
+// The folder of a new database (or of a backup): made, or taken when it
+// exists empty, and then its owner's alone (suite/README.md: sharing one),
+// also one that existed with wider rights: whoever may write it could move
+// the database's files away or plant a journal. A folder of another user is
+// his; nothing is made there. Returns true when the folder was made here.
+bool prepareFolder(const fs::path& base, const std::string& what)
+{
+    std::error_code ec;
+    bool created = false;
+    if (fs::exists(base, ec)) {
+        if (!fs::is_directory(base, ec))
+            throw DatabaseError(what + ": " + base.string() + " exists and is not a folder");
+        if (!fs::is_empty(base, ec))
+            throw DatabaseError(what + ": the folder " + base.string() +
+                                " already exists and is not empty");
+    } else {
+        if (!fs::create_directories(base, ec))
+            throw DatabaseError("Cannot create the folder " + base.string() + ": " + ec.message());
+        created = true;
+    }
+    try {
+        protectFolder(base, what);
+    } catch (...) {
+        if (created)
+            fs::remove(base, ec);
+        throw;
+    }
+    return created;
+}
+
 struct Connection
 {
     sqlite3* db = nullptr;
@@ -91,7 +155,7 @@ struct Statement
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw DatabaseError(sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
@@ -102,18 +166,7 @@ struct Statement
     }
 };
 
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// Opens main.db of a database folder and attaches every schema.
+// Opens main.db of a database folder, which holds every schema.
 void openFolder(Connection& c, const fs::path& base, int flags)
 {
     const fs::path mainFile = base / "main.db";
@@ -121,15 +174,6 @@ void openFolder(Connection& c, const fs::path& base, int flags)
         throw DatabaseError("Cannot open " + mainFile.string() + ": " +
                             (c.db ? sqlite3_errmsg(c.db) : "out of memory"));
     sqlite3_extended_result_codes(c.db, 1);
-    for (const std::string& schema : SuiteServer::schemaNames()) {
-        const fs::path file = base / (schema + ".db");
-        if (!(flags & SQLITE_OPEN_CREATE) && !fs::is_regular_file(file))
-            throw DatabaseError("ORA-01919: schema '" + db::upperName(schema) +
-                                "' does not exist in the embedded database");
-        Statement attach(c.db, ("ATTACH DATABASE ?1 AS " + quoteIdentifier(schema)).c_str());
-        sqlite3_bind_text(attach.stmt, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-        attach.run(c.db);
-    }
 }
 
 // A user with the role every user of the suite holds.
@@ -155,13 +199,8 @@ void storeRole(sqlite3* db, const std::string& password)
 // The files createDatabase() makes, removed again when it fails.
 std::vector<fs::path> databaseFiles(const fs::path& base)
 {
-    std::vector<fs::path> files{base / "main.db", base / "main.db-journal",
-                                base / kRolePasswordFile};
-    for (const std::string& schema : SuiteServer::schemaNames()) {
-        files.push_back(base / (schema + ".db"));
-        files.push_back(base / (schema + ".db-journal"));
-    }
-    return files;
+    return {base / "main.db", base / "main.db-wal", base / "main.db-shm", base / "main.db-journal",
+            base / kRolePasswordFile};
 }
 
 } // namespace
@@ -202,32 +241,17 @@ void createDatabase(const std::string& folder, const std::string& user, const st
 
     const fs::path base = fs::absolute(folder);
     std::error_code ec;
-    bool createdFolder = false;
-    if (fs::exists(base, ec)) {
-        if (!fs::is_directory(base, ec))
-            throw DatabaseError("Cannot create the database: " + base.string() +
-                                " exists and is not a folder");
-        if (!fs::is_empty(base, ec))
-            throw DatabaseError("Cannot create the database: the folder " + base.string() +
-                                " already exists and is not empty");
-    } else {
-        if (!fs::create_directories(base, ec))
-            throw DatabaseError("Cannot create the folder " + base.string() + ": " + ec.message());
-        createdFolder = true;
-        // A new folder is its owner's alone (suite/README.md: sharing one).
-        fs::permissions(base, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (ec)
-            throw DatabaseError("Cannot protect the folder " + base.string() + ": " + ec.message());
-    }
+    const bool createdFolder = prepareFolder(base, "Cannot create the database");
 
     try {
         createPrivateFile(base / "main.db");
-        for (const std::string& schema : SuiteServer::schemaNames())
-            createPrivateFile(base / (schema + ".db"));
         if (!rolePasswordGiven)
             createPrivateFile(base / kRolePasswordFile, rolePassword + "\n");
         Connection c;
-        openFolder(c, base, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        openFolder(c, base, SQLITE_OPEN_READWRITE);
+        // Readers never wait for a writer; SQLite makes main.db-wal and
+        // main.db-shm with main.db's mode (suite/README.md).
+        applySchemaScript(c.db, "PRAGMA journal_mode=WAL");
         applySchemaScript(c.db, "BEGIN");
         applySchemaScript(c.db, embeddedScript("server_catalog"));
         applySchemaScript(c.db, embeddedScript("server_schema"));
@@ -296,6 +320,58 @@ void executeNativeScript(const std::string& folder, const std::string& sql)
         applySchemaScript(c.db, "COMMIT");
     } catch (...) {
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void backupDatabase(const std::string& folder, const std::string& user, const std::string& password,
+                    const std::string& destination)
+{
+    const fs::path base = fs::absolute(folder);
+    if (!fs::is_regular_file(base / "main.db"))
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            base.string() + ")");
+    Connection c;
+    openFolder(c, base, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(c.db, 10000);
+    // The server's own login, without a session: then the administrator's
+    // right, as Oracle asks of a backup.
+    SuiteServer().authenticate(c.db, user, password);
+    if (!isAdministrator(c.db, db::upperName(user)))
+        throw DatabaseError("ORA-01031: insufficient privileges (only the administrator backs "
+                            "up the database)");
+
+    const fs::path target = fs::absolute(destination);
+    if (target.lexically_normal() == base.lexically_normal())
+        throw DatabaseError("Cannot back up the database into its own folder");
+    std::error_code ec;
+    const bool createdFolder = prepareFolder(target, "Cannot back up the database");
+    try {
+        // An empty file of the owner's mode, which VACUUM INTO fills: SQLite
+        // would make a new one by the umask.
+        createPrivateFile(target / "main.db");
+        {
+            Statement copy(c.db, "VACUUM main INTO ?1");
+            sqlite3_bind_text(copy.stmt, 1, (target / "main.db").c_str(), -1, SQLITE_TRANSIENT);
+            copy.run(c.db);
+        }
+        Connection copy;
+        openFolder(copy, target, SQLITE_OPEN_READWRITE);
+        applySchemaScript(copy.db, "PRAGMA journal_mode=WAL");
+        const fs::path rolePassword = base / kRolePasswordFile;
+        if (fs::is_regular_file(rolePassword)) {
+            std::ifstream in(rolePassword, std::ios::binary);
+            std::string content((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof())
+                throw DatabaseError("Cannot read " + rolePassword.string());
+            createPrivateFile(target / kRolePasswordFile, content);
+        }
+    } catch (...) {
+        for (const fs::path& file : databaseFiles(target))
+            fs::remove(file, ec);
+        if (createdFolder)
+            fs::remove(target, ec);
         throw;
     }
 }

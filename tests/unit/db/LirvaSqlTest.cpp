@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,95 @@ TEST_F(LirvaSql, CreateRefusesAnExistingDatabase)
     EXPECT_FALSE(again.err.empty());
     EXPECT_EQ(fs::last_write_time(*folder / "main.db"), before);
     EXPECT_EQ(as({"-c", "select 1 x from dual"}).status, 0); // still there, same login
+}
+
+// A new database's folder is its creator's alone, also one that existed
+// open to everybody; a folder of another user is refused and left as it was.
+TEST(LirvaSqlCreate, TheFolderBecomesPrivateOrIsRefused)
+{
+    const fs::path base =
+        fs::temp_directory_path() / ("lirva-sql-folder-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const fs::path open = base / "aberta";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all, fs::perm_options::replace);
+    const ToolRun made =
+        lirvaSql({"--db", open.string(), "--create", "--user", "ana", "--password", "Segredo-1"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(fs::status(open).permissions(), fs::perms::owner_all);
+
+    if (::geteuid() != 0) {
+        fs::remove_all(base);
+        GTEST_SKIP() << "a folder of another user needs root to make";
+    }
+    fs::permissions(base, fs::perms::all, fs::perm_options::replace);
+    const fs::path foreign = base / "alheia";
+    fs::create_directory(foreign);
+    fs::permissions(foreign, fs::perms::all, fs::perm_options::replace);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0); // nobody
+    const ToolRun refused = lirvaSql(
+        {"--db", foreign.string(), "--create", "--user", "ana", "--password", "Segredo-1"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("belongs to another user"), std::string::npos) << refused.err;
+    EXPECT_TRUE(fs::is_empty(foreign));
+    EXPECT_EQ(fs::status(foreign).permissions(), fs::perms::all);
+    fs::remove_all(base);
+}
+
+// A backup runs while another session holds a write transaction, waits for
+// nobody and copies what was committed; the copy is a database of its own,
+// as private as the original. Only the administrator backs up.
+TEST_F(LirvaSql, BackupCopiesTheCommittedDataWhileAWriterWorks)
+{
+    ASSERT_EQ(as({"-c", "insert into lirva_fis.empresa (codigo_empresa, razao_social) values "
+                        "(701, 'Copiada')"})
+                  .status,
+              0);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((*folder / "main.db").c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "BEGIN; INSERT INTO \"lirva_fis.EMPRESA\" (CODIGO_EMPRESA, "
+                           "RAZAO_SOCIAL) VALUES (702, 'Pendente')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const fs::path copy = folder->parent_path() / (folder->filename().string() + "-copia");
+    fs::remove_all(copy);
+    const ToolRun backup = as({"--backup", copy.string()});
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(copy))
+        EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << entry.path();
+    const ToolRun read = lirvaSql({"--db", copy.string(), "--user", "ana", "--csv", "-c",
+                                   "select codigo_empresa from lirva_fis.empresa "
+                                   "where codigo_empresa > 700 order by 1",
+                                   "-c", "select count(*) n from lirva.dual"},
+                                  "Segredo-1");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "CODIGO_EMPRESA\r\n701\r\nN\r\n1\r\n");
+
+    // Into a folder that holds files, or by an ordinary user: refused, nothing written.
+    const ToolRun again = as({"--backup", copy.string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("not empty"), std::string::npos) << again.err;
+    ASSERT_EQ(as({"-c", "create user bea identified by \"Bea-senha-1\""}).status, 0);
+    const fs::path other = copy.string() + "2";
+    const ToolRun refused = lirvaSql(
+        {"--db", folder->string(), "--user", "bea", "--backup", other.string()}, "Bea-senha-1");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("ORA-01031"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(as({"-c", "drop user bea", "-c",
+                  "delete from lirva_fis.empresa where codigo_empresa = 701"})
+                  .status,
+              0);
+    fs::remove_all(copy);
 }
 
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
@@ -346,14 +436,14 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
          "'2024-01-31', 1, 'NF', '12', 'sem conta'); "
          "lirva_fis.pkg_inconsistencia_contabil.grava_inconsistencia; end;",
          ""},
-        {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)",
-         "ORA-01031"},
-        // The error dialog clears the inconsistencies once it has listed them.
+        // The posting's inconsistencies are the session's own, as the
+        // selection lists: the error dialog clears them once it has listed them.
+        {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)", ""},
         {"caio",
          "begin lirva_fis.pkg_inconsistencia_contabil.zera_inconsistencia; "
          "delete lirva_fis.inconsistencia_contabilizacao; end;",
          ""},
-        {"caio", "update lirva_fis.inconsistencia_contabilizacao set chave = 3", "ORA-01031"},
+        {"caio", "update lirva_fis.inconsistencia_contabilizacao set chave = 3", ""},
         {"caio", "delete from lirva.usuario_empresa where usuario = 'ANA'", "ORA-01031"},
         {"caio",
          "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', null)",
@@ -403,8 +493,7 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
         if (k.statement.find("alter user caio") != std::string::npos && r.status == 0)
             caioPassword = "Caio-senha-2";
     }
-    // The posting package wrote for the ordinary user; the administrator's
-    // clean-up removed it again.
+    // The administrator's clean-up removed the ordinary user again.
     ToolRun gone = lirvaSql(
         {"--db", folder->string(), "--user", "caio", "-c", "select 1 x from dual"}, "Caio-senha-2");
     EXPECT_EQ(gone.status, 1);

@@ -71,7 +71,9 @@ class ServerExtension
 public:
     virtual ~ServerExtension() = default;
 
-    // Schemas attached on every connection, lower case ("lirva", "lirva_fis", ...).
+    // The schemas, lower case ("lirva", "lirva_fis", ...): their tables are
+    // tables of the one database file named "<schema>.<TABLE>"
+    // (SchemaNames.h).
     virtual std::vector<std::string> schemas() const = 0;
 
     // Server objects the translator must recognise by name.
