@@ -181,6 +181,24 @@ std::string oneFileSql(std::string_view sql, const std::vector<std::string>& sch
         return name(at) && !tokens[at].quoted && sameWord(tokens[at].name, w);
     };
 
+    // The words that may follow a table in a FROM list or a change and are
+    // no alias of it.
+    static const char* const kNotAlias[] = {
+        "WHERE",  "JOIN",    "LEFT",      "RIGHT",  "FULL",  "INNER",   "CROSS", "NATURAL",
+        "OUTER",  "ON",      "USING",     "GROUP",  "ORDER", "HAVING",  "LIMIT", "OFFSET",
+        "UNION",  "EXCEPT",  "INTERSECT", "WINDOW", "SET",   "INDEXED", "NOT",   "RETURNING",
+        "VALUES", "DEFAULT", "SELECT",    "WITH",   "DO",    "BEGIN",   "FOR"};
+    const auto aliased = [&](std::size_t at) {
+        if (!name(at))
+            return false;
+        if (word(at, "AS") || tokens[at].quoted)
+            return true;
+        for (const char* w : kNotAlias)
+            if (word(at, w))
+                return false;
+        return true;
+    };
+
     std::string out;
     out.reserve(sql.size() + 32);
     std::size_t copied = 0;
@@ -203,12 +221,29 @@ std::string oneFileSql(std::string_view sql, const std::vector<std::string>& sch
             createIndex = word(i, "INDEX") || word(i, "TRIGGER") ||
                           (word(i, "UNIQUE") && word(i + 1, "INDEX"));
         if (name(i) && symbol(i + 1, '.') && name(i + 2)) {
-            if (const std::string* schema = schemaNamed(tokens[i].name, schemas)) {
+            const std::string* schema = schemaNamed(tokens[i].name, schemas);
+            if (schema && symbol(i + 3, '.') && name(i + 4)) {
+                // schema.table.column: the table is named by its last name,
+                // which every unaliased use of it carries (below).
+                replace(i, i + 2, quoted(tokens[i + 2].name));
+                i += 4;
+                continue;
+            }
+            if (schema) {
                 const std::string& member = tokens[i + 2].name;
                 const bool internal =
                     member.size() > 7 && sameWord(std::string_view(member).substr(0, 7), "sqlite_");
-                replace(i, i + 2,
-                        internal ? "main." + quoted(member) : quoted(*schema + "." + member));
+                std::string text =
+                    internal ? "main." + quoted(member) : quoted(*schema + "." + member);
+                // A table read or changed under its own name, as Oracle lets
+                // "from lirva_fis.empresa" be followed by "empresa.codigo":
+                // its last name becomes its alias.
+                const bool usedByName =
+                    i > statementStart && (word(i - 1, "FROM") || word(i - 1, "JOIN") ||
+                                           word(i - 1, "UPDATE") || symbol(i - 1, ','));
+                if (!internal && usedByName && !aliased(i + 3))
+                    text += " AS " + quoted(member);
+                replace(i, i + 2, text);
                 if (createIndex && indexSchema.empty())
                     indexSchema = *schema;
             }

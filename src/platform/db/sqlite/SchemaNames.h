@@ -14,7 +14,10 @@ namespace lirva::db::sqlite {
 
 // The SQLite text with every name qualified by one of `schemas` (lower case)
 // made the one-file table of that name: `schema.name` and `"schema"."name"`
-// become `"schema.name"`, `schema.sqlite_master` (and the other sqlite_
+// become `"schema.name"`, and `"schema.name" AS name` where a FROM list,
+// a join or an UPDATE uses the table without an alias (Oracle lets its last
+// name qualify its columns); `schema.table.column` becomes `table.column`;
+// `schema.sqlite_master` (and the other sqlite_
 // tables) becomes `main.sqlite_master`, and the unqualified table after ON of
 // `CREATE INDEX schema.index ON table` and of `CREATE TRIGGER schema.trigger
 // ... ON table` takes that schema (a trigger's body names its tables
