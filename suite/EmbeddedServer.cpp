@@ -79,22 +79,22 @@ void createPrivateFile(const fs::path& file, const std::string& content = {})
 }
 
 // Makes a folder its creator's alone (mode 0700), refusing one that belongs
-// to another user. The folder is opened once and
-// checked and changed through that descriptor, so a rename or a link put in
-// its place meanwhile is not what gets changed.
+// to another user. The folder is opened once (not through a link) and checked
+// and changed through that descriptor, so a rename or a link put in its place
+// meanwhile is not what gets changed.
 void protectFolder(const fs::path& base, const std::string& what)
 {
     const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        throw DatabaseError("Cannot create the database: cannot open the folder " + base.string() +
-                            ": " + std::strerror(errno));
+        throw DatabaseError(what + ": cannot open the folder " + base.string() + ": " +
+                            std::strerror(errno));
     struct stat st;
     const bool statted = ::fstat(fd, &st) == 0;
     const int statError = errno;
     if (!statted) {
         ::close(fd);
-        throw DatabaseError("Cannot create the database: cannot read the folder " + base.string() +
-                            ": " + std::strerror(statError));
+        throw DatabaseError(what + ": cannot read the folder " + base.string() + ": " +
+                            std::strerror(statError));
     }
     if (st.st_uid != ::geteuid()) {
         ::close(fd);

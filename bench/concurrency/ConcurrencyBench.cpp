@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -95,6 +96,10 @@ void QuatroLeitores(benchmark::State& state)
             return;
         }
     }
+    // How much of the writer's change SQLite already wrote to the log.
+    struct stat log;
+    state.counters["log_mb"] =
+        ::stat((d.folder + "/main.db-wal").c_str(), &log) == 0 ? double(log.st_size) / 1e6 : 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -352,6 +352,26 @@ TEST(CreateDatabase, FolderAndFilesBelongToTheirOwnerAlone)
     c.exec("ROLLBACK");
 }
 
+// A database opened to a group (suite/README.md): whoever makes the log and
+// its index gives them main.db's mode, whatever his umask.
+TEST(CreateDatabase, TheLogOfASharedDatabaseIsSharedLikeIt)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/grupo";
+    createDatabase(folder, "ADMIN", "senha");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
+    fs::permissions(fs::path(folder) / "main.db", shared, fs::perm_options::replace);
+    const mode_t previous = ::umask(077);
+    RawConnection c(folder, "ADMIN", "senha");
+    c.exec("BEGIN; INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (1)");
+    ::umask(previous);
+    for (const char* file : {"main.db-wal", "main.db-shm"})
+        EXPECT_EQ(fs::status(fs::path(folder) / file).permissions(), shared) << file;
+    c.exec("ROLLBACK");
+}
+
 TEST(Passwords, AreNeverStoredInTheClear)
 {
     const char* previous = std::getenv("LIRVA_ROLE_PASSWORD");
