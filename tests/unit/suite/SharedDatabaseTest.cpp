@@ -232,8 +232,22 @@ TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
                   "admin-pw");
         return finish(*p, statement);
     };
+    // Two writers meet the lock at once: a change of a schema and an account
+    // statement (the catalog, no schema).
+    std::unique_ptr<QProcess> account =
+        start(QStringLiteral("lirva-sql"),
+              {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c",
+               "alter user admin identified by \"Outra-senha-1\""},
+              "admin-pw");
     const ProcessRun blocked = sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) "
                                                   "select count(*) + 2 from lirva_mat.material"));
+    const ProcessRun accountBlocked = finish(*account, QStringLiteral("alter user"));
+    EXPECT_EQ(accountBlocked.exitCode, 1);
+    EXPECT_TRUE(accountBlocked.output.contains(
+        QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout "
+                       "expired (the database in use by another session; waited")))
+        << accountBlocked.output.toStdString();
+    EXPECT_FALSE(accountBlocked.output.contains(QStringLiteral("Outra-senha")));
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.output.contains(QStringLiteral(
         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (LIRVA_FIS "
