@@ -176,6 +176,17 @@ void openFolder(Connection& c, const fs::path& base, int flags)
     sqlite3_extended_result_codes(c.db, 1);
 }
 
+// Opens the existing database in `base` to work on it beside other sessions
+// (waiting for their write locks as a session does).
+void openDatabase(Connection& c, const fs::path& base)
+{
+    if (!fs::is_regular_file(base / "main.db"))
+        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
+                            base.string() + ")");
+    openFolder(c, base, SQLITE_OPEN_READWRITE);
+    sqlite3_busy_timeout(c.db, 10000);
+}
+
 // A user with the role every user of the suite holds.
 void storeUser(sqlite3* db, const std::string& user, const std::string& password,
                bool administrator)
@@ -289,12 +300,8 @@ void createUser(const std::string& folder, const std::string& user, const std::s
     checkUserName(userName);
     checkPassword(password, "user's");
     const fs::path base = fs::absolute(folder);
-    if (!fs::is_regular_file(base / "main.db"))
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
-                            base.string() + ")");
     Connection c;
-    openFolder(c, base, SQLITE_OPEN_READWRITE);
-    sqlite3_busy_timeout(c.db, 10000);
+    openDatabase(c, base);
     applySchemaScript(c.db, "BEGIN IMMEDIATE");
     try {
         storeUser(c.db, userName, password, false);
@@ -308,12 +315,8 @@ void createUser(const std::string& folder, const std::string& user, const std::s
 void executeNativeScript(const std::string& folder, const std::string& sql)
 {
     const fs::path base = fs::absolute(folder);
-    if (!fs::is_regular_file(base / "main.db"))
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
-                            base.string() + ")");
     Connection c;
-    openFolder(c, base, SQLITE_OPEN_READWRITE);
-    sqlite3_busy_timeout(c.db, 10000);
+    openDatabase(c, base);
     applySchemaScript(c.db, "BEGIN IMMEDIATE");
     try {
         applySchemaScript(c.db, sql);
@@ -328,12 +331,8 @@ void backupDatabase(const std::string& folder, const std::string& user, const st
                     const std::string& destination)
 {
     const fs::path base = fs::absolute(folder);
-    if (!fs::is_regular_file(base / "main.db"))
-        throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
-                            base.string() + ")");
     Connection c;
-    openFolder(c, base, SQLITE_OPEN_READWRITE);
-    sqlite3_busy_timeout(c.db, 10000);
+    openDatabase(c, base);
     // The server's own login, without a session: then the administrator's
     // right, as Oracle asks of a backup.
     SuiteServer().authenticate(c.db, user, password);

@@ -87,16 +87,32 @@ long long count(const std::string& database, const std::string& sql)
     return q.fields().front().asInteger();
 }
 
+// A new database with the small demo data, its administrator ADMIN
+// ("admin-pw") and the demo user.
+struct DemoFolder
+{
+    QTemporaryDir dir;
+    std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
+    std::string user = suite::demoUserName();
+    std::string password = suite::demoPasswordSetting();
+    suite::DemoSummary demo;
+
+    DemoFolder()
+    {
+        setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+        suite::registerEmbeddedServer();
+        suite::createDatabase(folder, "ADMIN", "admin-pw");
+        demo = suite::fillDemo(folder, "small");
+    }
+};
+
 TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
 {
-    setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
-    QTemporaryDir dir;
-    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
-    suite::registerEmbeddedServer();
-    suite::createDatabase(folder, "ADMIN", "admin-pw");
-    const suite::DemoSummary demo = suite::fillDemo(folder, "small");
-    const std::string user = suite::demoUserName();
-    const std::string password = suite::demoPasswordSetting();
+    const DemoFolder database;
+    const std::string& folder = database.folder;
+    const suite::DemoSummary& demo = database.demo;
+    const std::string& user = database.user;
+    const std::string& password = database.password;
 
     // The host's connection and session, as lirva-host makes them.
     const db::Handle handle =
@@ -271,14 +287,11 @@ TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
 // reads without waiting; the staged rows are their session's alone.
 TEST(SharedDatabase, ALongWriterAndAStagedPostingStopNoReader)
 {
-    setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
-    QTemporaryDir dir;
-    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
-    suite::registerEmbeddedServer();
-    suite::createDatabase(folder, "ADMIN", "admin-pw");
-    const suite::DemoSummary demo = suite::fillDemo(folder, "small");
-    const std::string user = suite::demoUserName();
-    const std::string password = suite::demoPasswordSetting();
+    const DemoFolder database;
+    const std::string& folder = database.folder;
+    const suite::DemoSummary& demo = database.demo;
+    const std::string& user = database.user;
+    const std::string& password = database.password;
 
     // The administrator's large change, uncommitted: some 20 MB of pages.
     sqlite3* writer = nullptr;
