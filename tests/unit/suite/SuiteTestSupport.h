@@ -1,7 +1,8 @@
 #pragma once
 // A database folder for one test and a raw connection to it, opened the way
-// the embedded server's driver opens one (main.db, every schema attached,
-// server objects installed, login checked).
+// the embedded server's driver opens one (main.db, which holds every schema,
+// server objects installed, login checked); its native text names the
+// schemas' tables as nativeSql reads them.
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/ServerExtension.h"
