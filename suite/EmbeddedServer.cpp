@@ -327,6 +327,174 @@ void executeNativeScript(const std::string& folder, const std::string& sql)
     }
 }
 
+namespace {
+
+// Runs native text as it is, without nativeSql: for the names of the
+// earlier layout's attached files.
+void execAsIs(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw DatabaseError(text);
+    }
+}
+
+// The first column of a query's rows, with `bound` as ?1, ?2, ...
+std::vector<std::string> firstColumn(sqlite3* db, const std::string& sql,
+                                     const std::vector<std::string>& bound = {})
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        sqlite3_bind_text(stmt, int(i + 1), bound[i].c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> values;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(sqlite3_errmsg(db));
+    return values;
+}
+
+std::string quoted(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// The CREATE text SQLite kept for an object of an attached file ("CREATE
+// TABLE NAME (...)", "CREATE [UNIQUE] INDEX NAME ON TABLE (...)") qualified by
+// the schema, as the suite's native text writes it.
+std::string qualifiedCreate(const std::string& sql, const std::string& schema)
+{
+    for (const char* head : {"CREATE TABLE ", "CREATE INDEX ", "CREATE UNIQUE INDEX "})
+        if (sql.rfind(head, 0) == 0)
+            return std::string(head) + schema + "." + sql.substr(std::strlen(head));
+    throw DatabaseError("Cannot upgrade the database: unexpected object (" + sql + ")");
+}
+
+} // namespace
+
+void upgradeDatabase(const std::string& folder, const std::string& user,
+                     const std::string& password)
+{
+    const fs::path base = fs::absolute(folder);
+    Connection c;
+    openDatabase(c, base);
+    SuiteServer().authenticate(c.db, user, password);
+    if (!isAdministrator(c.db, db::upperName(user)))
+        throw DatabaseError("ORA-01031: insufficient privileges (only the administrator upgrades "
+                            "the database)");
+    std::vector<std::string> schemas;
+    for (const std::string& schema : SuiteServer::schemaNames())
+        if (fs::exists(base / (schema + ".db")))
+            schemas.push_back(schema);
+    if (schemas.empty())
+        throw DatabaseError("The database " + base.string() +
+                            " keeps every schema in main.db already: nothing to upgrade");
+
+    static const char* const kObjectNamed =
+        "SELECT name FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE";
+    // The earlier layout ran with the rollback journal, so this one
+    // transaction over main.db and the attached files is atomic; nobody else
+    // works meanwhile.
+    applySchemaScript(c.db, "BEGIN EXCLUSIVE");
+    try {
+        for (const std::string& schema : schemas) {
+            sqlite3_stmt* attach = nullptr;
+            const std::string sql = "ATTACH DATABASE ?1 AS " + quoted("old_" + schema);
+            if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
+                throw DatabaseError(sqlite3_errmsg(c.db));
+            const std::string file = (base / (schema + ".db")).string();
+            sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(attach);
+            sqlite3_finalize(attach);
+            if (rc != SQLITE_DONE)
+                throw DatabaseError(sqlite3_errmsg(c.db));
+        }
+        // The current version's tables and indexes, then the rows of every
+        // table of the files, also the ones the administrator made himself.
+        applySchemaScript(c.db, embeddedScript("server_schema"));
+        for (const SchemaInstaller& installer : schemaInstallers())
+            installer.install(c.db);
+        for (const std::string& schema : schemas) {
+            const std::string old = quoted("old_" + schema);
+            const std::string master = old + ".sqlite_master";
+            for (const std::string& table :
+                 firstColumn(c.db, "SELECT name FROM " + master +
+                                       " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                // A session table now: what was left in it was a finished
+                // posting's.
+                if (schema == "lirva_fis" &&
+                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
+                    continue;
+                const std::string target = quoted(schema + "." + table);
+                if (firstColumn(c.db, kObjectNamed, {schema + "." + table}).empty())
+                    applySchemaScript(
+                        c.db,
+                        qualifiedCreate(
+                            firstColumn(c.db, "SELECT sql FROM " + master + " WHERE name = ?1",
+                                        {table})
+                                .front(),
+                            schema));
+                // The columns both have, by name.
+                std::string columns;
+                for (const std::string& column :
+                     firstColumn(c.db,
+                                 "SELECT o.name FROM pragma_table_info(?1, ?2) o "
+                                 "JOIN pragma_table_info(?3, 'main') n ON n.name = o.name",
+                                 {table, "old_" + schema, schema + "." + table}))
+                    columns += (columns.empty() ? "" : ", ") + quoted(column);
+                execAsIs(c.db, "DELETE FROM main." + target);
+                execAsIs(c.db, "INSERT INTO main." + target + " (" + columns + ") SELECT " +
+                                   columns + " FROM " + old + "." + quoted(table));
+            }
+            for (const std::string& index :
+                 firstColumn(c.db, "SELECT name FROM " + master +
+                                       " WHERE type = 'index' AND sql IS NOT NULL")) {
+                if (!firstColumn(c.db, kObjectNamed, {schema + "." + index}).empty())
+                    continue;
+                const std::string sql =
+                    firstColumn(c.db, "SELECT sql FROM " + master + " WHERE name = ?1", {index})
+                        .front();
+                const std::string table =
+                    firstColumn(c.db, "SELECT tbl_name FROM " + master + " WHERE name = ?1",
+                                {index})
+                        .front();
+                if (schema == "lirva_fis" &&
+                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
+                    continue;
+                applySchemaScript(c.db, qualifiedCreate(sql, schema));
+            }
+        }
+        applySchemaScript(c.db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    for (const std::string& schema : schemas)
+        execAsIs(c.db, "DETACH DATABASE " + quoted("old_" + schema));
+    applySchemaScript(c.db, "PRAGMA journal_mode=WAL");
+    // The files of the earlier layout stay beside, renamed, until the
+    // administrator has looked at the upgraded database.
+    for (const std::string& schema : schemas) {
+        std::error_code ec;
+        fs::rename(base / (schema + ".db"), base / (schema + ".db.before-upgrade"), ec);
+        if (ec)
+            throw DatabaseError("The database was upgraded, but " +
+                                (base / (schema + ".db")).string() + " could not be renamed: " +
+                                ec.message() + "; rename or remove it before the next login");
+    }
+}
+
 void backupDatabase(const std::string& folder, const std::string& user, const std::string& password,
                     const std::string& destination)
 {

@@ -49,6 +49,15 @@ void executeNativeScript(const std::string& folder, const std::string& sql);
 void backupDatabase(const std::string& folder, const std::string& user, const std::string& password,
                     const std::string& destination);
 
+// Moves a database of the earlier layout (a file per schema, lirva.db,
+// lirva_fis.db, ...) into main.db in WAL mode: the current version's tables,
+// with every row of the old files, also tables the administrator made, in
+// one transaction; the old files are then renamed "<schema>.db.before-upgrade".
+// Only the administrator may, while nobody else works on the database.
+// Throws lirva::db::DatabaseError (and changes nothing).
+void upgradeDatabase(const std::string& folder, const std::string& user,
+                     const std::string& password);
+
 // "embedded:" followed by the folder's absolute path.
 std::string serverNameFor(const std::string& folder);
 

@@ -15,6 +15,7 @@ std::string usageText()
     return R"(Usage: lirva-sql (--db PATH | --server ADDRESS) [--create [--demo SCALE]] [--user NAME] [--password PW]
                  [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
        lirva-sql --db PATH --backup FOLDER [--user NAME] [--password PW]
+       lirva-sql --db PATH --upgrade [--user NAME] [--password PW]
 
 Runs Oracle-dialect statements on an embedded LIRVA database and commits
 them when every statement succeeded.
@@ -39,6 +40,10 @@ them when every statement succeeded.
                            working: what was committed when the copy began.
                            The administrator's login; open the copy as
                            --db FOLDER
+  --upgrade                move a database made by an earlier version (a file
+                           per schema) into one file, keeping every row; the
+                           old files stay as <schema>.db.before-upgrade. The
+                           administrator's login, with nobody else working
   --user NAME              the database user to log in as
   --password PW            that user's password; better left out: when it is
                            missing the password is read from the environment
@@ -149,6 +154,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.create = true;
         } else if (a == "--csv") {
             o.csv = true;
+        } else if (a == "--upgrade") {
+            o.upgrade = true;
         } else if (a == "--backup") {
             o.backup = valueOf(i);
         } else if (a == "--demo") {
@@ -181,7 +188,10 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
     if (o.backup && (o.database.empty() || o.create || !o.scripts.empty()))
         throw UsageError("--backup copies an embedded database: give --db PATH and neither "
                          "--create nor statements");
-    if (!o.create && !o.backup && o.scripts.empty())
+    if (o.upgrade && (o.database.empty() || o.create || o.backup || !o.scripts.empty()))
+        throw UsageError("--upgrade changes an embedded database: give --db PATH and neither "
+                         "--create, --backup nor statements");
+    if (!o.create && !o.backup && !o.upgrade && o.scripts.empty())
         throw UsageError("nothing to run: give -c SQL or -f FILE");
     return o;
 }

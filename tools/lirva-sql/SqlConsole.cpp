@@ -123,6 +123,10 @@ int SqlConsole::run(const ConsoleOptions& options)
                       << demo.movementRows << " of them movements\n";
             }
             admin.close();
+        } else if (options.upgrade) {
+            suite::upgradeDatabase(options.database, *options.user, *options.password);
+            m_err << "lirva-sql: upgraded " << options.database << '\n';
+            return 0;
         } else if (options.backup) {
             suite::backupDatabase(options.database, *options.user, *options.password,
                                   *options.backup);

@@ -196,6 +196,99 @@ TEST_F(LirvaSql, BackupCopiesTheCommittedDataWhileAWriterWorks)
     fs::remove_all(copy);
 }
 
+// A database of the earlier layout (a file per schema, the rollback journal)
+// is refused at login, pointing to --upgrade, which moves every row into the
+// one file, the administrator's own tables too.
+TEST(LirvaSqlUpgrade, AFolderOfTheEarlierLayoutKeepsEveryRow)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / ("lirva-sql-upgrade-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    ASSERT_EQ(lirvaSql({"--db", folder.string(), "--create", "--user", "ana", "--password",
+                        "Segredo-1", "-c",
+                        "insert into lirva_fis.empresa (codigo_empresa, razao_social) "
+                        "values (501, 'Antiga')"})
+                  .status,
+              0);
+    // Back to the earlier layout: each schema's tables in <schema>.db under
+    // their own names, main.db with the catalog alone.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "main.db").c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << ": " << sql;
+        sqlite3_free(error);
+    };
+    exec("PRAGMA journal_mode=DELETE");
+    std::vector<std::pair<std::string, std::string>> tables; // one-file name, CREATE text
+    sqlite3_stmt* list = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                                 "name LIKE 'lirva%.%'",
+                                 -1, &list, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+    sqlite3_finalize(list);
+    ASSERT_FALSE(tables.empty());
+    for (const char* schema :
+         {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"})
+        exec("ATTACH '" + (folder / (std::string(schema) + ".db")).string() + "' AS " + schema);
+    for (const auto& [name, create] : tables) {
+        const std::string schema = name.substr(0, name.find('.'));
+        const std::string table = name.substr(name.find('.') + 1);
+        std::string sql = create;
+        sql.replace(sql.find("\"" + name + "\""), name.size() + 2, schema + "." + table);
+        exec(sql);
+        exec("INSERT INTO " + schema + "." + table + " SELECT * FROM main.\"" + name + "\"");
+        exec("DROP TABLE main.\"" + name + "\"");
+    }
+    exec("CREATE TABLE lirva_mat.EXTRA (ID INTEGER PRIMARY KEY, NOME TEXT);"
+         "CREATE INDEX lirva_mat.EXTRA_NOME ON EXTRA (NOME);"
+         "INSERT INTO lirva_mat.EXTRA VALUES (7, 'feita pelo administrador');"
+         "CREATE TABLE lirva_fis.INCONSISTENCIA_CONTABILIZACAO (CHAVE NUMBER);"
+         "INSERT INTO lirva_fis.INCONSISTENCIA_CONTABILIZACAO VALUES (1)");
+    sqlite3_close(db);
+
+    const auto asAna = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--db", folder.string(), "--user", "ana"});
+        return lirvaSql(args, "Segredo-1");
+    };
+    const ToolRun refused = asAna({"-c", "select 1 x from dual"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--upgrade"), std::string::npos) << refused.err;
+
+    const ToolRun upgraded = asAna({"--upgrade"});
+    ASSERT_EQ(upgraded.status, 0) << upgraded.err;
+    EXPECT_TRUE(fs::exists(folder / "lirva_fis.db.before-upgrade"));
+    EXPECT_FALSE(fs::exists(folder / "lirva_fis.db"));
+    const ToolRun read = asAna(
+        {"--csv", "-c", "select razao_social from lirva_fis.empresa where codigo_empresa = 501",
+         "-c", "select nome from lirva_mat.extra", "-c", "select count(*) n from lirva.dual", "-c",
+         "select count(*) n from lirva_fis.inconsistencia_contabilizacao"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "RAZAO_SOCIAL\r\nAntiga\r\nNOME\r\nfeita pelo administrador\r\n"
+                        "N\r\n1\r\nN\r\n0\r\n");
+    ASSERT_EQ(sqlite3_open((folder / "main.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT journal_mode FROM pragma_journal_mode) || ' ' || "
+                                 "(SELECT count(*) FROM sqlite_master WHERE name = "
+                                 "'lirva_mat.EXTRA_NOME')",
+                                 -1, &check, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "wal 1");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    const ToolRun again = asAna({"--upgrade"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("nothing to upgrade"), std::string::npos) << again.err;
+    fs::remove_all(folder);
+}
+
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
 {
     const ToolRun r = as({"-c", "select 'Matriz' nome, 12.5 valor from dual"});

@@ -71,7 +71,9 @@ SqliteConnection::SqliteConnection(const std::string& folder,
             throw DatabaseError("ORA-01919: schema '" + upperName(schema) +
                                 "' is kept in a file of its own (" + file.string() +
                                 "), which this server does not read: the database was made by "
-                                "an earlier version; create it again and load its data");
+                                "an earlier version; its administrator upgrades it with "
+                                "lirva-sql --db " +
+                                folder + " --upgrade");
     }
     exec("PRAGMA journal_mode=WAL");
 
