@@ -370,6 +370,10 @@ std::string quoted(const std::string& name)
     return out + "\"";
 }
 
+// An object of main.db by name.
+constexpr const char* kObjectNamed =
+    "SELECT name FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE";
+
 // The CREATE text SQLite kept for an object of an attached file ("CREATE
 // TABLE NAME (...)", "CREATE [UNIQUE] INDEX NAME ON TABLE (...)") qualified by
 // the schema, as the suite's native text writes it.
@@ -379,6 +383,88 @@ std::string qualifiedCreate(const std::string& sql, const std::string& schema)
         if (sql.rfind(head, 0) == 0)
             return std::string(head) + schema + "." + sql.substr(std::strlen(head));
     throw DatabaseError("Cannot upgrade the database: unexpected object (" + sql + ")");
+}
+
+// Copies every table of the earlier layout's files in `base` (the schemas
+// given) into main.db, under the current version's tables, in one
+// transaction: the earlier layout ran with the rollback journal, so it is
+// atomic over main.db and the attached files. Then detaches them again.
+void copyEarlierLayout(sqlite3* db, const fs::path& base, const std::vector<std::string>& schemas)
+{
+    applySchemaScript(db, "BEGIN EXCLUSIVE");
+    try {
+        for (const std::string& schema : schemas) {
+            sqlite3_stmt* attach = nullptr;
+            const std::string sql = "ATTACH DATABASE ?1 AS " + quoted("old_" + schema);
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
+                throw DatabaseError(sqlite3_errmsg(db));
+            const std::string file = (base / (schema + ".db")).string();
+            sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(attach);
+            sqlite3_finalize(attach);
+            if (rc != SQLITE_DONE)
+                throw DatabaseError(sqlite3_errmsg(db));
+        }
+        // The current version's tables and indexes, then the rows of every
+        // table of the files, also the ones the administrator made himself.
+        applySchemaScript(db, embeddedScript("server_schema"));
+        for (const SchemaInstaller& installer : schemaInstallers())
+            installer.install(db);
+        for (const std::string& schema : schemas) {
+            const std::string old = quoted("old_" + schema);
+            const std::string master = old + ".sqlite_master";
+            for (const std::string& table :
+                 firstColumn(db, "SELECT name FROM " + master +
+                                     " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                // A session table now: what was left in it was a finished
+                // posting's.
+                if (schema == "lirva_fis" &&
+                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
+                    continue;
+                const std::string target = quoted(schema + "." + table);
+                if (firstColumn(db, kObjectNamed, {schema + "." + table}).empty())
+                    applySchemaScript(
+                        db, qualifiedCreate(
+                                firstColumn(db, "SELECT sql FROM " + master + " WHERE name = ?1",
+                                            {table})
+                                    .front(),
+                                schema));
+                // The columns both have, by name.
+                std::string columns;
+                for (const std::string& column :
+                     firstColumn(db,
+                                 "SELECT o.name FROM pragma_table_info(?1, ?2) o "
+                                 "JOIN pragma_table_info(?3, 'main') n ON n.name = o.name",
+                                 {table, "old_" + schema, schema + "." + table}))
+                    columns += (columns.empty() ? "" : ", ") + quoted(column);
+                execAsIs(db, "DELETE FROM main." + target);
+                execAsIs(db, "INSERT INTO main." + target + " (" + columns + ") SELECT " + columns +
+                                 " FROM " + old + "." + quoted(table));
+            }
+            for (const std::string& index :
+                 firstColumn(db, "SELECT name FROM " + master +
+                                     " WHERE type = 'index' AND sql IS NOT NULL")) {
+                if (!firstColumn(db, kObjectNamed, {schema + "." + index}).empty())
+                    continue;
+                const std::string sql =
+                    firstColumn(db, "SELECT sql FROM " + master + " WHERE name = ?1", {index})
+                        .front();
+                const std::string table =
+                    firstColumn(db, "SELECT tbl_name FROM " + master + " WHERE name = ?1", {index})
+                        .front();
+                if (schema == "lirva_fis" &&
+                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
+                    continue;
+                applySchemaScript(db, qualifiedCreate(sql, schema));
+            }
+        }
+        applySchemaScript(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    for (const std::string& schema : schemas)
+        execAsIs(db, "DETACH DATABASE " + quoted("old_" + schema));
 }
 
 } // namespace
@@ -401,87 +487,12 @@ void upgradeDatabase(const std::string& folder, const std::string& user,
         throw DatabaseError("The database " + base.string() +
                             " keeps every schema in main.db already: nothing to upgrade");
 
-    static const char* const kObjectNamed =
-        "SELECT name FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE";
-    // The earlier layout ran with the rollback journal, so this one
-    // transaction over main.db and the attached files is atomic; nobody else
-    // works meanwhile.
-    applySchemaScript(c.db, "BEGIN EXCLUSIVE");
-    try {
-        for (const std::string& schema : schemas) {
-            sqlite3_stmt* attach = nullptr;
-            const std::string sql = "ATTACH DATABASE ?1 AS " + quoted("old_" + schema);
-            if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
-                throw DatabaseError(sqlite3_errmsg(c.db));
-            const std::string file = (base / (schema + ".db")).string();
-            sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(attach);
-            sqlite3_finalize(attach);
-            if (rc != SQLITE_DONE)
-                throw DatabaseError(sqlite3_errmsg(c.db));
-        }
-        // The current version's tables and indexes, then the rows of every
-        // table of the files, also the ones the administrator made himself.
-        applySchemaScript(c.db, embeddedScript("server_schema"));
-        for (const SchemaInstaller& installer : schemaInstallers())
-            installer.install(c.db);
-        for (const std::string& schema : schemas) {
-            const std::string old = quoted("old_" + schema);
-            const std::string master = old + ".sqlite_master";
-            for (const std::string& table :
-                 firstColumn(c.db, "SELECT name FROM " + master +
-                                       " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
-                // A session table now: what was left in it was a finished
-                // posting's.
-                if (schema == "lirva_fis" &&
-                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
-                    continue;
-                const std::string target = quoted(schema + "." + table);
-                if (firstColumn(c.db, kObjectNamed, {schema + "." + table}).empty())
-                    applySchemaScript(
-                        c.db,
-                        qualifiedCreate(
-                            firstColumn(c.db, "SELECT sql FROM " + master + " WHERE name = ?1",
-                                        {table})
-                                .front(),
-                            schema));
-                // The columns both have, by name.
-                std::string columns;
-                for (const std::string& column :
-                     firstColumn(c.db,
-                                 "SELECT o.name FROM pragma_table_info(?1, ?2) o "
-                                 "JOIN pragma_table_info(?3, 'main') n ON n.name = o.name",
-                                 {table, "old_" + schema, schema + "." + table}))
-                    columns += (columns.empty() ? "" : ", ") + quoted(column);
-                execAsIs(c.db, "DELETE FROM main." + target);
-                execAsIs(c.db, "INSERT INTO main." + target + " (" + columns + ") SELECT " +
-                                   columns + " FROM " + old + "." + quoted(table));
-            }
-            for (const std::string& index :
-                 firstColumn(c.db, "SELECT name FROM " + master +
-                                       " WHERE type = 'index' AND sql IS NOT NULL")) {
-                if (!firstColumn(c.db, kObjectNamed, {schema + "." + index}).empty())
-                    continue;
-                const std::string sql =
-                    firstColumn(c.db, "SELECT sql FROM " + master + " WHERE name = ?1", {index})
-                        .front();
-                const std::string table =
-                    firstColumn(c.db, "SELECT tbl_name FROM " + master + " WHERE name = ?1",
-                                {index})
-                        .front();
-                if (schema == "lirva_fis" &&
-                    sqlite3_stricmp(table.c_str(), "INCONSISTENCIA_CONTABILIZACAO") == 0)
-                    continue;
-                applySchemaScript(c.db, qualifiedCreate(sql, schema));
-            }
-        }
-        applySchemaScript(c.db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    for (const std::string& schema : schemas)
-        execAsIs(c.db, "DETACH DATABASE " + quoted("old_" + schema));
+    // Nobody else works meanwhile. When an upgrade copied the rows but could
+    // not finish (another session kept the journal mode from changing), only
+    // the last steps are left.
+    const bool copied = !firstColumn(c.db, kObjectNamed, {"lirva.DUAL"}).empty();
+    if (!copied)
+        copyEarlierLayout(c.db, base, schemas);
     applySchemaScript(c.db, "PRAGMA journal_mode=WAL");
     // The files of the earlier layout stay beside, renamed, until the
     // administrator has looked at the upgraded database.
