@@ -187,6 +187,19 @@ void openDatabase(Connection& c, const fs::path& base)
     sqlite3_busy_timeout(c.db, 10000);
 }
 
+// Opens the database for a tool of its administrator's: the server's own
+// login, without a session, then the administrator's right, as Oracle asks
+// of a backup or an upgrade. `does` says what he does, for the refusal.
+void openAsAdministrator(Connection& c, const fs::path& base, const std::string& user,
+                         const std::string& password, const std::string& does)
+{
+    openDatabase(c, base);
+    SuiteServer().authenticate(c.db, user, password);
+    if (!isAdministrator(c.db, db::upperName(user)))
+        throw DatabaseError("ORA-01031: insufficient privileges (only the administrator " + does +
+                            " the database)");
+}
+
 // A user with the role every user of the suite holds.
 void storeUser(sqlite3* db, const std::string& user, const std::string& password,
                bool administrator)
@@ -474,11 +487,7 @@ void upgradeDatabase(const std::string& folder, const std::string& user,
 {
     const fs::path base = fs::absolute(folder);
     Connection c;
-    openDatabase(c, base);
-    SuiteServer().authenticate(c.db, user, password);
-    if (!isAdministrator(c.db, db::upperName(user)))
-        throw DatabaseError("ORA-01031: insufficient privileges (only the administrator upgrades "
-                            "the database)");
+    openAsAdministrator(c, base, user, password, "upgrades");
     std::vector<std::string> schemas;
     for (const std::string& schema : SuiteServer::schemaNames())
         if (fs::exists(base / (schema + ".db")))
@@ -511,13 +520,7 @@ void backupDatabase(const std::string& folder, const std::string& user, const st
 {
     const fs::path base = fs::absolute(folder);
     Connection c;
-    openDatabase(c, base);
-    // The server's own login, without a session: then the administrator's
-    // right, as Oracle asks of a backup.
-    SuiteServer().authenticate(c.db, user, password);
-    if (!isAdministrator(c.db, db::upperName(user)))
-        throw DatabaseError("ORA-01031: insufficient privileges (only the administrator backs "
-                            "up the database)");
+    openAsAdministrator(c, base, user, password, "backs up");
 
     const fs::path target = fs::absolute(destination);
     if (target.lexically_normal() == base.lexically_normal())
