@@ -1,7 +1,9 @@
 // A transaction over two schemas is atomic whatever kills its writer: the
 // writer process dies by SIGKILL before each of its writes and syncs in
-// turn (the statements, the COMMIT, the checkpoint at close), and after each
-// death the database holds all of the transaction or none of it.
+// turn, and after each death the database holds all of the transaction or
+// none of it. In WAL mode a transaction's pages reach the disk only when it
+// commits (or outgrows the page cache), so the points are those of the
+// COMMIT (the log's frames and syncs) and of the checkpoint at close.
 
 #include "suite/EmbeddedServer.h"
 #include "suite/ServerRegistry.h"
@@ -127,9 +129,12 @@ TEST(AtomicCommit, AWriterKilledAtAnyPointLeavesAllOrNothingOfItsTwoSchemas)
         }
         sqlite3_close(db);
     }
+    RecordProperty("killed", killed);
+    RecordProperty("killed_in_commit", killedInCommit);
+    RecordProperty("found_whole", foundWhole);
     EXPECT_TRUE(finished);
-    // Deaths all along the run, several of them within the COMMIT, both
-    // before the commit reached the log and after.
+    // Deaths at every point of the COMMIT and the checkpoint, both before
+    // the commit reached the log and after.
     EXPECT_GT(killed, 20);
     EXPECT_GT(killedInCommit, 3);
     EXPECT_GT(foundWhole, 0);
