@@ -34,7 +34,7 @@ struct Death
     std::string err;
 };
 
-Death runWriter(const std::string& folder, long point)
+Death runWriter(const std::string& folder, long point, bool large)
 {
     const std::string errFile = folder + "-writer.err";
     const pid_t child = ::fork();
@@ -45,7 +45,7 @@ Death runWriter(const std::string& folder, long point)
         const std::string tool = LIRVA_BINARY_DIR "/bin/suite_kill_writer";
         const std::string k = std::to_string(point);
         ::execl(tool.c_str(), tool.c_str(), folder.c_str(), "ADMIN", "admin-pw", k.c_str(),
-                static_cast<char*>(nullptr));
+                large ? "large" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -85,18 +85,31 @@ std::string text(sqlite3* db, const char* sql)
     return value;
 }
 
-TEST(AtomicCommit, AWriterKilledAtAnyPointLeavesAllOrNothingOfItsTwoSchemas)
+struct Deaths
 {
+    int killed = 0;
+    int killedInCommit = 0;
+    int foundWhole = 0;
+    bool finished = false;
+};
+
+// Kills the writer at its points first, first + step, ... until it finishes,
+// and checks the database after each death.
+Deaths killAlong(bool large, long step)
+{
+    Deaths result;
     QTemporaryDir dir;
     const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
     suite::createDatabase(folder, "ADMIN", "admin-pw");
 
-    int killed = 0, killedInCommit = 0, foundWhole = 0;
-    bool finished = false;
-    for (long point = 1; point <= 2000 && !finished; ++point) {
-        const Death d = runWriter(folder, point);
+    int& killed = result.killed;
+    int& killedInCommit = result.killedInCommit;
+    int& foundWhole = result.foundWhole;
+    bool& finished = result.finished;
+    for (long point = 1; point <= 20000 && !finished; point += step) {
+        const Death d = runWriter(folder, point, large);
         if (!d.killed) {
-            ASSERT_EQ(d.exitCode, 0) << "point " << point << ": " << d.err;
+            EXPECT_EQ(d.exitCode, 0) << "point " << point << ": " << d.err;
             finished = true;
         } else {
             ++killed;
@@ -104,9 +117,11 @@ TEST(AtomicCommit, AWriterKilledAtAnyPointLeavesAllOrNothingOfItsTwoSchemas)
         }
         // Opening the database recovers what the dead writer left.
         sqlite3* db = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2((folder + "/main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
+        if (sqlite3_open_v2((folder + "/main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK) {
+            ADD_FAILURE() << "cannot open the database after point " << point;
+            break;
+        }
         EXPECT_EQ(text(db, "PRAGMA integrity_check"), "ok") << "point " << point;
         const long long empresas =
             scalar(db, "SELECT count(*) FROM lirva_fis.EMPRESA WHERE CODIGO_EMPRESA > 5000");
@@ -129,16 +144,35 @@ TEST(AtomicCommit, AWriterKilledAtAnyPointLeavesAllOrNothingOfItsTwoSchemas)
         }
         sqlite3_close(db);
     }
-    RecordProperty("killed", killed);
-    RecordProperty("killed_in_commit", killedInCommit);
-    RecordProperty("found_whole", foundWhole);
-    EXPECT_TRUE(finished);
+    return result;
+}
+
+TEST(AtomicCommit, AWriterKilledAtAnyPointOfItsCommitLeavesAllOrNothingOfItsTwoSchemas)
+{
+    const Deaths d = killAlong(false, 1);
+    RecordProperty("killed", d.killed);
+    RecordProperty("killed_in_commit", d.killedInCommit);
+    RecordProperty("found_whole", d.foundWhole);
+    EXPECT_TRUE(d.finished);
     // Deaths at every point of the COMMIT and the checkpoint, both before
     // the commit reached the log and after.
-    EXPECT_GT(killed, 20);
-    EXPECT_GT(killedInCommit, 3);
-    EXPECT_GT(foundWhole, 0);
-    EXPECT_LT(foundWhole, killedInCommit);
+    EXPECT_GT(d.killed, 20);
+    EXPECT_GT(d.killedInCommit, 3);
+    EXPECT_GT(d.foundWhole, 0);
+    EXPECT_LT(d.foundWhole, d.killedInCommit);
+}
+
+// A transaction larger than the page cache writes its pages to the log while
+// its statements run: a death then leaves them there uncommitted, and the
+// database holds none of it. Every 23rd point, to keep the run short.
+TEST(AtomicCommit, AWriterKilledWhileItsPagesSpillLeavesNothing)
+{
+    const Deaths d = killAlong(true, 23);
+    RecordProperty("killed", d.killed);
+    RecordProperty("killed_in_commit", d.killedInCommit);
+    EXPECT_TRUE(d.finished);
+    EXPECT_GT(d.killed - d.killedInCommit, 10); // deaths before the COMMIT began
+    EXPECT_GT(d.killedInCommit, 3);
 }
 
 } // namespace

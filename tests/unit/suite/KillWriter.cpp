@@ -3,7 +3,10 @@
 // It logs in to the embedded server, changes two schemas in one transaction
 // and commits. Used by AtomicCommitTest.
 //
-//   suite_kill_writer FOLDER USER PASSWORD K
+//   suite_kill_writer FOLDER USER PASSWORD K [large]
+//
+// "large" writes rows big enough that the transaction outgrows SQLite's page
+// cache, so its pages reach the log while its statements run.
 //
 // Prints "commit" on stderr as the COMMIT begins. Exits 0 when it finished
 // before the K-th point.
@@ -144,8 +147,9 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
+    const bool large = argc == 6 && std::strcmp(argv[5], "large") == 0;
     g_left = std::atol(argv[4]);
     g_real = sqlite3_vfs_find(nullptr);
     static sqlite3_vfs shim = *g_real;
@@ -166,7 +170,7 @@ int main(int argc, char** argv)
             a.setSqlText("insert into lirva_fis.empresa (codigo_empresa, razao_social) "
                          "values (:codigo, :nome)");
             a.setParamInteger("codigo", 5000 + i);
-            a.setParamString("nome", std::string(200, char('A' + i % 26)));
+            a.setParamString("nome", std::string(large ? 12000 : 200, char('A' + i % 26)));
             a.execSql();
             db::Query b("WRITER");
             b.setSqlText("insert into lirva_mat.familia (codigo_familia, nome) values (:codigo, "
