@@ -2,8 +2,9 @@
 // writer process dies by SIGKILL before each of its writes and syncs in
 // turn, and after each death the database holds all of the transaction or
 // none of it. In WAL mode a transaction's pages reach the disk only when it
-// commits (or outgrows the page cache), so the points are those of the
-// COMMIT (the log's frames and syncs) and of the checkpoint at close.
+// commits or outgrows the page cache: the points are those of the COMMIT
+// (the log's frames and syncs), of the checkpoint at close and, for a large
+// transaction, of its statements.
 
 #include "suite/EmbeddedServer.h"
 #include "suite/ServerRegistry.h"
