@@ -4,6 +4,7 @@
 #include "platform/db/NameMatch.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/PasswordHash.h"
+#include "suite/ServerRegistry.h"
 
 #include <cctype>
 
@@ -19,7 +20,7 @@ struct Statement
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* connection, const char* sql) : db(connection)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }

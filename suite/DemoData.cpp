@@ -4,6 +4,7 @@
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
 #include <algorithm>
@@ -271,8 +272,8 @@ class Inserter
 public:
     Inserter(sqlite3* db, const std::string& sql, long long* counter) : m_db(db), m_counter(counter)
     {
-        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v3(db, nativeSql(sql).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                               nullptr) != SQLITE_OK)
             throw DatabaseError(db::sqlite::oracleErrorText(db) + " (" + sql + ")");
     }
     ~Inserter() { sqlite3_finalize(m_stmt); }
@@ -338,7 +339,7 @@ std::string insertSql(const std::string& table, const std::vector<std::string>& 
 void exec(sqlite3* db, const std::string& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, nativeSql(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
         throw DatabaseError(message);
@@ -348,7 +349,7 @@ void exec(sqlite3* db, const std::string& sql)
 long long scalarInt(sqlite3* db, const std::string& sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         throw DatabaseError(db::sqlite::oracleErrorText(db));
     long long value = 0;
     if (sqlite3_step(stmt) == SQLITE_ROW)
@@ -380,18 +381,6 @@ void openFolder(Connection& c, const std::filesystem::path& base)
     if (sqlite3_open_v2(main.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw DatabaseError(c.db ? sqlite3_errmsg(c.db) : "out of memory");
     sqlite3_busy_timeout(c.db, 10000);
-    for (const std::string& schema : SuiteServer::schemaNames()) {
-        sqlite3_stmt* attach = nullptr;
-        const std::string sql = "ATTACH DATABASE ?1 AS \"" + schema + "\"";
-        if (sqlite3_prepare_v2(c.db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
-            throw DatabaseError(db::sqlite::oracleErrorText(c.db));
-        const std::string file = (base / (schema + ".db")).string();
-        const int bound = sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = bound == SQLITE_OK ? sqlite3_step(attach) : bound;
-        sqlite3_finalize(attach);
-        if (rc != SQLITE_DONE)
-            throw DatabaseError(db::sqlite::oracleErrorText(c.db));
-    }
 }
 
 // A small 24-bit bitmap: the company's logo, two colour bands and a frame.
@@ -1508,7 +1497,7 @@ namespace {
 long long countUserRows(sqlite3* db, const char* sql, const std::string& text)
 {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw DatabaseError(db::sqlite::oracleErrorText(db));
     db::sqlite::checkBind(
         sqlite3_bind_text(st, 1, text.c_str(), int(text.size()), SQLITE_TRANSIENT));
@@ -1546,8 +1535,6 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
         // A new database: its files are written without waiting for the disk
         // (a power cut may lose it; an interrupted run rolls back from the
         // journal), in one transaction.
-        for (const std::string& schema : SuiteServer::schemaNames())
-            exec(c.db, "PRAGMA \"" + schema + "\".synchronous = OFF");
         exec(c.db, "PRAGMA main.synchronous = OFF");
         exec(c.db, "BEGIN");
         try {
@@ -1567,12 +1554,9 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
         if (progress)
             progress("statistics for the query planner");
         exec(c.db, "ANALYZE");
-        for (const std::string& schema : SuiteServer::schemaNames()) {
-            if (scalarInt(c.db, "SELECT count(*) FROM \"" + schema +
-                                    "\".sqlite_master WHERE name = 'sqlite_stat1'") > 0)
-                exec(c.db, "DELETE FROM \"" + schema +
-                               "\".sqlite_stat1 WHERE CAST(stat AS INTEGER) < 1000");
-        }
+        if (scalarInt(c.db, "SELECT count(*) FROM main.sqlite_master WHERE name = 'sqlite_stat1'") >
+            0)
+            exec(c.db, "DELETE FROM main.sqlite_stat1 WHERE CAST(stat AS INTEGER) < 1000");
     }
 
     // The demo user and the companies it may see: all but the last.
@@ -1591,8 +1575,9 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
     // The user's name is bound, never spliced into the text.
     sqlite3_stmt* grant = nullptr;
     if (sqlite3_prepare_v2(c.db,
-                           "INSERT OR IGNORE INTO lirva.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA)"
-                           " VALUES (?1, ?2)",
+                           nativeSql("INSERT OR IGNORE INTO lirva.USUARIO_EMPRESA (USUARIO, "
+                                     "CODIGO_EMPRESA) VALUES (?1, ?2)")
+                               .c_str(),
                            -1, &grant, nullptr) != SQLITE_OK)
         throw DatabaseError(db::sqlite::oracleErrorText(c.db));
     for (int code = 1; code <= spec.companies; ++code) {

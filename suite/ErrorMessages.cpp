@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/SqliteErrors.h"
+#include "suite/ServerRegistry.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -94,8 +95,9 @@ std::string mensagemErro(sqlite3* db, const std::optional<std::string>& rawText)
         return applicationText(raw, codes.front());
 
     Statement lookup;
-    if (sqlite3_prepare_v2(db, "SELECT MENSAGEM FROM lirva.MENSAGEM_ERRO WHERE CODIGO = ?1", -1,
-                           &lookup.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db, nativeSql("SELECT MENSAGEM FROM lirva.MENSAGEM_ERRO WHERE CODIGO = ?1").c_str(), -1,
+            &lookup.stmt, nullptr) != SQLITE_OK)
         throw db::DatabaseError(db::sqlite::oracleErrorText(db));
     for (const std::string& code : codes) {
         sqlite3_reset(lookup.stmt);

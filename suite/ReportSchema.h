@@ -11,7 +11,8 @@ struct sqlite3;
 
 namespace lirva::suite {
 
-// Runs the report's DDL on a connection that has the suite's schemas attached.
+// Runs the report's DDL on a connection to a database's main.db (the schemas'
+// names as nativeSql reads them).
 // Idempotent (IF NOT EXISTS). Throws lirva::db::DatabaseError with SQLite's text.
 void createReportSchema(sqlite3* db);
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/SqliteErrors.h"
+#include "platform/db/sqlite/SchemaNames.h"
+#include "suite/SuiteServer.h"
 
 #include <algorithm>
 #include <mutex>
@@ -37,10 +39,15 @@ template <typename T> void replaceOrAdd(std::vector<T>& list, T item)
 
 } // namespace
 
+std::string nativeSql(std::string_view sql)
+{
+    return db::sqlite::oneFileSql(sql, SuiteServer::schemaNames());
+}
+
 void applySchemaScript(sqlite3* db, const std::string& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, nativeSql(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string text = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
         throw db::DatabaseError(db::sqlite::oracleErrorText(sqlite3_extended_errcode(db), text));

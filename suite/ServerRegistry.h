@@ -18,14 +18,21 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
 
 namespace lirva::suite {
 
-// Runs native SQLite text (any number of statements) on a connection that has
-// every schema attached. Throws lirva::db::DatabaseError with SQLite's text.
+// Native SQLite text as the database file holds the schemas: `lirva_fis.X`
+// is the table "lirva_fis.X" of main.db (platform/db/sqlite/SchemaNames.h).
+// Every native statement of the server is prepared through it.
+std::string nativeSql(std::string_view sql);
+
+// Runs native SQLite text (any number of statements, schema names as
+// nativeSql reads them) on a connection to main.db. Throws
+// lirva::db::DatabaseError with SQLite's text.
 void applySchemaScript(sqlite3* db, const std::string& sql);
 
 // The text of suite/sql/<name>.sql, embedded in the library at build time.

@@ -51,8 +51,8 @@ struct StockContext
     sqlite3_stmt* statement(Lookup which)
     {
         sqlite3_stmt*& stmt = statements[which];
-        if (!stmt && sqlite3_prepare_v3(db, kLookupSql[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                        nullptr) != SQLITE_OK) {
+        if (!stmt && sqlite3_prepare_v3(db, nativeSql(kLookupSql[which]).c_str(), -1,
+                                        SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
             stmt = nullptr;
             return nullptr;
         }

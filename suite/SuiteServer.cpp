@@ -169,7 +169,7 @@ struct Statement
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql)
     {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
@@ -311,8 +311,8 @@ bool permitted(Session& session, long long codigo)
         "LIMIT 1";
     ServerAccess access(session);
     sqlite3_stmt* stmt = session.permissao;
-    if (!stmt && sqlite3_prepare_v3(session.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                    nullptr) != SQLITE_OK)
+    if (!stmt && sqlite3_prepare_v3(session.db, nativeSql(sql).c_str(), -1,
+                                    SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
         throw DatabaseError(db::sqlite::oracleErrorText(session.db));
     if (session.tableConnected)
         session.permissao = stmt;
@@ -409,10 +409,10 @@ void gravaInconsistencia(sqlite3_context* ctx, int, sqlite3_value**)
 {
     guarded(ctx, [&] {
         Session& session = sessionFrom(ctx);
-        // The package writes the table for any user of the suite.
-        ServerAccess access(session);
+        // The rows go to the session's own table: only this connection sees
+        // them, and writing them takes no lock on the database.
         Statement insert(session.db,
-                         "INSERT INTO lirva_fis.INCONSISTENCIA_CONTABILIZACAO "
+                         "INSERT INTO temp.INCONSISTENCIA_CONTABILIZACAO "
                          "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         // All or nothing: a failure half-way leaves neither rows nor a loss.
@@ -583,19 +583,10 @@ bool isTemp(const char* database)
     return database && std::strcmp(database, "temp") == 0;
 }
 
-// The table of a failed posting's inconsistencies: its package writes it,
-// and the error dialog clears it with a plain DELETE once they were listed.
-bool isInconsistencyTable(const char* database, const char* table)
-{
-    return database && table && sqlite3_stricmp(database, "lirva_fis") == 0 &&
-           sqlite3_stricmp(table, "INCONSISTENCIA_CONTABILIZACAO") == 0;
-}
-
 // Rights on every statement, checked as SQLite prepares it. The catalog is
-// the server's alone. The session's own tables (temp) are its user's. The
-// administrator changes everything else; a holder of LIRVA_USER reads it,
-// writes the posting inconsistencies through their package only and clears
-// them after they were listed.
+// the server's alone. The session's own tables (temp: selection lists,
+// session rows, the posting's inconsistencies) are its user's. The
+// administrator changes everything else; a holder of LIRVA_USER reads it.
 int authorize(void* p, int action, const char* a1, const char* a2, const char* database,
               const char*)
 {
@@ -615,8 +606,6 @@ int authorize(void* p, int action, const char* a1, const char* a2, const char* d
     case SQLITE_DELETE:
         if (isCatalogTable(database, a1))
             return SQLITE_DENY;
-        if (action == SQLITE_DELETE && session->userRights() && isInconsistencyTable(database, a1))
-            return SQLITE_OK;
         return isTemp(database) || session->serverAccess > 0 || session->administrator
                    ? SQLITE_OK
                    : SQLITE_DENY;
@@ -748,6 +737,7 @@ std::vector<ServerObject> SuiteServer::objects() const
     // session_tables.sql
     result.push_back({"lirva.clausula_in", ObjectKind::SessionTable, {}});
     result.push_back({"lirva.lirva_session", ObjectKind::SessionTable, {}});
+    result.push_back({"lirva_fis.inconsistencia_contabilizacao", ObjectKind::SessionTable, {}});
     for (const Function& f : kFunctions)
         if (f.oracleName)
             result.push_back({f.oracleName, f.kind, {}});

@@ -20,7 +20,7 @@ public:
     void changeAccount(sqlite3* db, db::sqlite::ConnectionState* state,
                        const db::sqlite::AccountChange& change) override;
 
-    // The schemas, lower case, in the order they are attached.
+    // The schemas, lower case; their tables are in main.db (SchemaNames.h).
     static const std::vector<std::string>& schemaNames();
 };
 

@@ -8,6 +8,7 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/sqlite/SchemaNames.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "suite/SuiteServer.h"
 
@@ -120,18 +121,17 @@ void createBenchDatabase()
     fs::remove_all(folder);
     fs::create_directories(folder);
     sqlite3* db = nullptr;
+    // One file: the schema's tables are "lirva_fin.<name>" (SchemaNames.h).
     sqlite3_open((folder / "main.db").c_str(), &db);
-    exec(db, "create table usuario (nome text)");
-    sqlite3_close(db);
-
-    sqlite3_open((folder / "lirva_fin.db").c_str(), &db);
-    exec(db, "create table cliente (codigo NUMBER(10) primary key, nome VARCHAR2(60));"
-             "create table titulo (sequencial NUMBER(10) primary key, codigo_cliente NUMBER(10),"
-             " valor NUMBER(15,2), desconto NUMBER(15,2), data_vencimento DATE,"
-             " situacao VARCHAR2(1));"
+    exec(db, "create table usuario (nome text);"
+             "create table \"lirva_fin.cliente\" (codigo NUMBER(10) primary key, "
+             "nome VARCHAR2(60));"
+             "create table \"lirva_fin.titulo\" (sequencial NUMBER(10) primary key, "
+             "codigo_cliente NUMBER(10), valor NUMBER(15,2), desconto NUMBER(15,2), "
+             "data_vencimento DATE, situacao VARCHAR2(1));"
              "begin;");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "insert into cliente values (?1, ?2)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "insert into \"lirva_fin.cliente\" values (?1, ?2)", -1, &st, nullptr);
     for (int c = 1; c <= kRows / 5; ++c) {
         if (c % 10 == 0)
             continue;
@@ -142,7 +142,8 @@ void createBenchDatabase()
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, "insert into titulo values (?1, ?2, ?3, ?4, ?5, ?6)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "insert into \"lirva_fin.titulo\" values (?1, ?2, ?3, ?4, ?5, ?6)", -1,
+                       &st, nullptr);
     static const char* situacoes[] = {"A", "P", "C", "A"};
     for (int t = 1; t <= kRows; ++t) {
         sqlite3_bind_int(st, 1, t);
@@ -220,13 +221,11 @@ void HandWrittenSqlite(benchmark::State& state)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2((benchFolder() / "main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const std::string attach =
-        "attach '" + (benchFolder() / "lirva_fin.db").string() + "' as lirva_fin";
-    exec(db, attach.c_str());
+    const std::string statement = lirva::db::sqlite::oneFileSql(kSqliteStatement, {"lirva_fin"});
     for (auto _ : state) {
         std::vector<Row> rows;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kSqliteStatement, -1, &st, nullptr);
+        sqlite3_prepare_v2(db, statement.c_str(), -1, &st, nullptr);
         sqlite3_bind_double(st, 1, 0);
         while (sqlite3_step(st) == SQLITE_ROW) {
             Row r;

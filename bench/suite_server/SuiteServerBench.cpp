@@ -4,6 +4,7 @@
 
 #include "platform/db/sqlite/ServerExtension.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ using lirva::suite::SuiteServer;
 void exec(sqlite3* db, const std::string& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, lirva::suite::nativeSql(sql).c_str(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
         const std::string text = error ? error : "?";
         sqlite3_free(error);
         throw std::runtime_error(text);
@@ -42,8 +44,6 @@ struct Fixture
         lirva::suite::createDatabase(folder, "ADMIN", "admin");
         lirva::suite::createUser(folder, "BENCH", "bench");
         sqlite3_open_v2((folder + "/main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        for (const std::string& schema : SuiteServer::schemaNames())
-            exec(db, "ATTACH DATABASE '" + folder + "/" + schema + ".db' AS " + schema);
         server.install(db, &state);
         server.authenticate(db, "BENCH", "bench");
         exec(db, "BEGIN");
@@ -70,10 +70,11 @@ void BM_PermissaoEmpresaPerRow(benchmark::State& st)
 {
     Fixture& f = fixture();
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(
-        f.db,
-        "SELECT count(*) FROM lirva_fis.EMPRESA WHERE lirva__permissao_empresa(CODIGO_EMPRESA) = 1",
-        -1, &stmt, nullptr);
+    sqlite3_prepare_v2(f.db,
+                       lirva::suite::nativeSql("SELECT count(*) FROM lirva_fis.EMPRESA WHERE "
+                                               "lirva__permissao_empresa(CODIGO_EMPRESA) = 1")
+                           .c_str(),
+                       -1, &stmt, nullptr);
     for (auto _ : st) {
         sqlite3_step(stmt);
         if (sqlite3_column_int(stmt, 0) != 100)
@@ -92,8 +93,8 @@ void BM_ClausulaInTextValues(benchmark::State& st)
     const bool dates = st.range(0) == 1;
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(f.db,
-                       dates ? "INSERT INTO lirva.CLAUSULA_IN (CHAVE, DATA) VALUES (9, ?1)"
-                             : "INSERT INTO lirva.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, ?1)",
+                       dates ? "INSERT INTO temp.CLAUSULA_IN (CHAVE, DATA) VALUES (9, ?1)"
+                             : "INSERT INTO temp.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, ?1)",
                        -1, &insert, nullptr);
     const char* value = dates ? "03/03/2024 10:30:00" : "1234,5";
     exec(f.db, "BEGIN");

@@ -172,28 +172,35 @@ DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                                 std::string(PQerrorMessage(pg.conn)) + ")");
     pg.exec("BEGIN");
 
+    // The embedded database keeps every schema in main.db, its tables named
+    // "<schema>.<TABLE>".
     sqlite3* lite = nullptr;
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(nullptr, sqlite3_close);
+    const fs::path file = scratch.path / "main.db";
+    const int opened = sqlite3_open_v2(file.c_str(), &lite, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(lite, sqlite3_close);
+    if (opened != SQLITE_OK)
+        throw db::DatabaseError("The demo's data cannot be read");
     for (const std::string& schema : SuiteServer::schemaNames()) {
-        const fs::path file = scratch.path / (schema + ".db");
-        if (sqlite3_open_v2(file.c_str(), &lite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw db::DatabaseError("The demo's " + schema + " cannot be read");
-        guard.reset(lite);
+        const std::string prefix = schema + ".";
         sqlite3_stmt* tables = nullptr;
-        sqlite3_prepare_v2(lite,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' "
-                           "AND name NOT LIKE 'sqlite_%' ORDER BY name",
-                           -1, &tables, nullptr);
+        if (sqlite3_prepare_v2(lite,
+                               "SELECT name FROM sqlite_master WHERE type = 'table' "
+                               "AND substr(name, 1, ?2) = ?1 ORDER BY name",
+                               -1, &tables, nullptr) != SQLITE_OK)
+            throw db::DatabaseError(sqlite3_errmsg(lite));
+        sqlite3_bind_text(tables, 1, prefix.c_str(), int(prefix.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(tables, 2, int(prefix.size()));
         std::vector<std::string> names;
         while (sqlite3_step(tables) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)) +
+                               prefix.size());
         sqlite3_finalize(tables);
         for (const std::string& table : names) {
             if (kNotCopied.count(lower(table)))
                 continue;
             sqlite3_stmt* rows = nullptr;
-            if (sqlite3_prepare_v2(lite, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows,
-                                   nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(lite, ("SELECT * FROM \"" + prefix + table + "\"").c_str(), -1,
+                                   &rows, nullptr) != SQLITE_OK)
                 throw db::DatabaseError(sqlite3_errmsg(lite));
             std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rowsGuard(rows, sqlite3_finalize);
             const int columns = sqlite3_column_count(rows);

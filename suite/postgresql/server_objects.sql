@@ -166,10 +166,11 @@ $$;
 
 -- ---- session state --------------------------------------------------------
 
--- The selection lists and the session rows are private to the session:
--- temporary tables, which the translator names for lirva.clausula_in and
--- lirva.lirva_session. Also the posting inconsistencies staged by the
--- running posting. The driver calls this right after connecting.
+-- The selection lists, the session rows and a failed posting's
+-- inconsistencies are private to the session: temporary tables, which the
+-- translator names for lirva.clausula_in, lirva.lirva_session and
+-- lirva_fis.inconsistencia_contabilizacao. Also the inconsistencies staged
+-- by the running posting. The driver calls this right after connecting.
 CREATE FUNCTION lirva.open_session() RETURNS void
   LANGUAGE plpgsql AS
 $$ BEGIN
@@ -181,9 +182,13 @@ $$ BEGIN
   CREATE TEMPORARY TABLE IF NOT EXISTS inconsistencia_pendente (
     codigo_empresa double precision, data timestamp(0), chave double precision,
     especie varchar(60), documento varchar(60), descricao_erro varchar(4000));
+  CREATE TEMPORARY TABLE IF NOT EXISTS inconsistencia_contabilizacao (
+    codigo_empresa double precision, data timestamp(0), chave double precision,
+    especie varchar(60), documento varchar(60), descricao_erro varchar(4000));
   -- The session's user creates them; the role it enables works on them (no
   -- other session can reach another's temporary tables whatever the grant).
-  GRANT ALL ON pg_temp.clausula_in, pg_temp.lirva_session, pg_temp.inconsistencia_pendente TO PUBLIC;
+  GRANT ALL ON pg_temp.clausula_in, pg_temp.lirva_session, pg_temp.inconsistencia_pendente,
+    pg_temp.inconsistencia_contabilizacao TO PUBLIC;
   -- The driver refreshes the statistics of a selection list once it has
   -- changed (ANALYZE, which only the owner may run), and the report's
   -- statements run after SET ROLE LIRVA_USER: the role owns them.
@@ -191,6 +196,7 @@ $$ BEGIN
     ALTER TABLE pg_temp.clausula_in OWNER TO lirva_user;
     ALTER TABLE pg_temp.lirva_session OWNER TO lirva_user;
     ALTER TABLE pg_temp.inconsistencia_pendente OWNER TO lirva_user;
+    ALTER TABLE pg_temp.inconsistencia_contabilizacao OWNER TO lirva_user;
   END IF;
   -- The statements join up to a dozen tables, written as Oracle's comma
   -- lists with (+) outer joins and translated into explicit joins: the
@@ -329,16 +335,6 @@ $$;
 
 -- ---- posting inconsistencies ----------------------------------------------
 
-CREATE TABLE lirva_fis.inconsistencia_contabilizacao (
-  codigo_empresa  double precision,
-  data            timestamp(0),
-  chave           double precision,
-  especie         varchar(60),
-  documento       varchar(60),
-  descricao_erro  varchar(4000)
-);
-CREATE INDEX inconsistencia_contabilizacao_data ON lirva_fis.inconsistencia_contabilizacao (data, especie);
-
 CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__registra_inconsistencia(
     codigo_empresa double precision, data timestamp, chave double precision, especie text,
     documento text, descricao_erro text) RETURNS void LANGUAGE plpgsql AS
@@ -346,7 +342,7 @@ $$ BEGIN INSERT INTO pg_temp.inconsistencia_pendente VALUES ($1, $2, $3, $4, $5,
 CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
   LANGUAGE plpgsql AS
 $$ BEGIN
-  INSERT INTO lirva_fis.inconsistencia_contabilizacao SELECT * FROM pg_temp.inconsistencia_pendente;
+  INSERT INTO pg_temp.inconsistencia_contabilizacao SELECT * FROM pg_temp.inconsistencia_pendente;
   DELETE FROM pg_temp.inconsistencia_pendente;
 END $$;
 CREATE FUNCTION lirva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
@@ -368,5 +364,3 @@ GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA lirva, lirva_fis TO lirva_user;
 REVOKE ALL ON FUNCTION lirva.define_senha_papel(text, text) FROM lirva_user;
 GRANT SELECT ON ALL TABLES IN SCHEMA lirva, lirva_fis TO lirva_user;
 REVOKE ALL ON lirva.senha_papel FROM lirva_user;
--- The package writes the inconsistencies; the error dialog clears them.
-GRANT INSERT, DELETE ON lirva_fis.inconsistencia_contabilizacao TO lirva_user;

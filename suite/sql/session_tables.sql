@@ -3,7 +3,8 @@
 -- it, as the rows of Oracle's global temporary tables do. Writing them takes
 -- no lock on the database's shared files, so a window left open with a
 -- selection list filled stops nobody else. The translator sends
--- LIRVA.CLAUSULA_IN and LIRVA.LIRVA_SESSION here.
+-- LIRVA.CLAUSULA_IN, LIRVA.LIRVA_SESSION and
+-- LIRVA_FIS.INCONSISTENCIA_CONTABILIZACAO here.
 
 -- Selection lists: a window writes the values of a list under a key, then runs
 -- statements that read them back by that key. A value sent as text is turned
@@ -42,3 +43,18 @@ CREATE TEMP TABLE LIRVA_SESSION (
   N_VALUE   NUMBER
 );
 CREATE INDEX temp.LIRVA_SESSION_NAME ON LIRVA_SESSION (NAME);
+
+-- Inconsistencies of a failed accounting posting, written by
+-- PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA and listed by the error
+-- dialog on the same connection: each user sees and clears only the posting
+-- he ran, and staging them locks nothing.
+CREATE TEMP TABLE INCONSISTENCIA_CONTABILIZACAO (
+  CODIGO_EMPRESA  NUMBER,
+  DATA            DATE,
+  CHAVE           NUMBER,
+  ESPECIE         VARCHAR2(60),
+  DOCUMENTO       VARCHAR2(60),
+  DESCRICAO_ERRO  VARCHAR2(4000)
+);
+CREATE INDEX temp.INCONSISTENCIA_CONTABILIZACAO_DATA
+  ON INCONSISTENCIA_CONTABILIZACAO (DATA, ESPECIE);

@@ -14,6 +14,8 @@ std::string usageText()
 {
     return R"(Usage: lirva-sql (--db PATH | --server ADDRESS) [--create [--demo SCALE]] [--user NAME] [--password PW]
                  [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
+       lirva-sql --db PATH --backup FOLDER [--user NAME] [--password PW]
+       lirva-sql --db PATH --upgrade [--user NAME] [--password PW]
 
 Runs Oracle-dialect statements on an embedded LIRVA database and commits
 them when every statement succeeded.
@@ -33,6 +35,15 @@ them when every statement succeeded.
                            months), medium (a year) or large (five companies,
                            two years); adds the user DEMO, password from
                            LIRVA_DEMO_PASSWORD ("demo" when unset)
+  --backup FOLDER          copy the database in PATH into FOLDER (made, or an
+                           empty one of yours; mode 0700) while others keep
+                           working: what was committed when the copy began.
+                           The administrator's login; open the copy as
+                           --db FOLDER
+  --upgrade                move a database made by an earlier version (a file
+                           per schema) into one file, keeping every row; the
+                           old files stay as <schema>.db.before-upgrade. The
+                           administrator's login, with nobody else working
   --user NAME              the database user to log in as; when the variable
                            LIRVA_ROLE_PASSWORD is set, the run first enables
                            the role LIRVA_USER with it (SET ROLE), as the
@@ -125,7 +136,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             throw UsageError(args[i] + " needs a value");
         return args[++i];
     };
-    static const char* const withValue[] = {"--db", "--demo", "--user", "--password", "--param"};
+    static const char* const withValue[] = {"--db",       "--demo",  "--user",
+                                            "--password", "--param", "--backup"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         attached.reset();
@@ -147,6 +159,10 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.create = true;
         } else if (a == "--csv") {
             o.csv = true;
+        } else if (a == "--upgrade") {
+            o.upgrade = true;
+        } else if (a == "--backup") {
+            o.backup = valueOf(i);
         } else if (a == "--demo") {
             o.demo = valueOf(i);
         } else if (a == "--user") {
@@ -174,7 +190,13 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
         throw UsageError("a password is required: set LIRVA_PASSWORD or give --password");
     if (o.demo && !o.create)
         throw UsageError("--demo fills a new database: give --create too");
-    if (!o.create && o.scripts.empty())
+    if (o.backup && (o.database.empty() || o.create || !o.scripts.empty()))
+        throw UsageError("--backup copies an embedded database: give --db PATH and neither "
+                         "--create nor statements");
+    if (o.upgrade && (o.database.empty() || o.create || o.backup || !o.scripts.empty()))
+        throw UsageError("--upgrade changes an embedded database: give --db PATH and neither "
+                         "--create, --backup nor statements");
+    if (!o.create && !o.backup && !o.upgrade && o.scripts.empty())
         throw UsageError("nothing to run: give -c SQL or -f FILE");
     return o;
 }

@@ -45,6 +45,8 @@ struct ConsoleOptions
     bool csv = false;                    // --csv
     bool help = false;                   // --help
     std::optional<std::string> demo;     // --demo SCALE (with --create)
+    std::optional<std::string> backup;   // --backup FOLDER (embedded database only)
+    bool upgrade = false;                // --upgrade (embedded database only)
     // Options of later steps (a demo-data fill between creation and the
     // scripts) join here and in parseCommandLine.
 };

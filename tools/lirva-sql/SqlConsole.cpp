@@ -125,6 +125,16 @@ int SqlConsole::run(const ConsoleOptions& options)
                       << demo.movementRows << " of them movements\n";
             }
             admin.close();
+        } else if (options.upgrade) {
+            suite::upgradeDatabase(options.database, *options.user, *options.password);
+            m_err << "lirva-sql: upgraded " << options.database << '\n';
+            return 0;
+        } else if (options.backup) {
+            suite::backupDatabase(options.database, *options.user, *options.password,
+                                  *options.backup);
+            m_err << "lirva-sql: backed up " << options.database << " into " << *options.backup
+                  << '\n';
+            return 0;
         } else if (options.create) {
             suite::createDatabase(options.database, *options.user, *options.password);
             m_err << "lirva-sql: created the database " << options.database << '\n';

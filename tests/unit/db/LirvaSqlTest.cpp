@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,13 +122,13 @@ TEST_F(LirvaSql, ADamagedDatabaseFileIsAnOracleError)
     fs::copy(*folder, copy);
     {
         // Every page after the first (its header and catalogue) overwritten.
-        std::fstream file(copy / "lirva_fin.db", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream file(copy / "main.db", std::ios::in | std::ios::out | std::ios::binary);
         unsigned char header[18] = {};
         file.read(reinterpret_cast<char*>(header), sizeof header);
         std::size_t page = std::size_t(header[16]) << 8 | header[17];
         if (page == 1)
             page = 65536;
-        const auto size = fs::file_size(copy / "lirva_fin.db");
+        const auto size = fs::file_size(copy / "main.db");
         ASSERT_GT(size, page);
         file.seekp(std::streamoff(page));
         file << std::string(size - page, '\xAB');
@@ -138,7 +139,189 @@ TEST_F(LirvaSql, ADamagedDatabaseFileIsAnOracleError)
     fs::remove_all(copy);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ORA-01578"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("lirva_fin.db"), std::string::npos) << r.err; // the server's text
+    EXPECT_NE(r.err.find("malformed"), std::string::npos) << r.err; // the server's text
+}
+
+// A new database's folder is its creator's alone, also one that existed
+// open to everybody; a folder of another user is refused and left as it was.
+TEST(LirvaSqlCreate, TheFolderBecomesPrivateOrIsRefused)
+{
+    const fs::path base =
+        fs::temp_directory_path() / ("lirva-sql-folder-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base);
+    const fs::path open = base / "aberta";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all, fs::perm_options::replace);
+    const ToolRun made =
+        lirvaSql({"--db", open.string(), "--create", "--user", "ana", "--password", "Segredo-1"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(fs::status(open).permissions(), fs::perms::owner_all);
+
+    if (::geteuid() != 0) {
+        fs::remove_all(base);
+        GTEST_SKIP() << "a folder of another user needs root to make";
+    }
+    fs::permissions(base, fs::perms::all, fs::perm_options::replace);
+    const fs::path foreign = base / "alheia";
+    fs::create_directory(foreign);
+    fs::permissions(foreign, fs::perms::all, fs::perm_options::replace);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0); // nobody
+    const ToolRun refused = lirvaSql(
+        {"--db", foreign.string(), "--create", "--user", "ana", "--password", "Segredo-1"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.err.find("belongs to another user"), std::string::npos) << refused.err;
+    EXPECT_TRUE(fs::is_empty(foreign));
+    EXPECT_EQ(fs::status(foreign).permissions(), fs::perms::all);
+    fs::remove_all(base);
+}
+
+// A backup runs while another session holds a write transaction, waits for
+// nobody and copies what was committed; the copy is a database of its own,
+// as private as the original. Only the administrator backs up.
+TEST_F(LirvaSql, BackupCopiesTheCommittedDataWhileAWriterWorks)
+{
+    ASSERT_EQ(as({"-c", "insert into lirva_fis.empresa (codigo_empresa, razao_social) values "
+                        "(701, 'Copiada')"})
+                  .status,
+              0);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((*folder / "main.db").c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "BEGIN; INSERT INTO \"lirva_fis.EMPRESA\" (CODIGO_EMPRESA, "
+                           "RAZAO_SOCIAL) VALUES (702, 'Pendente')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const fs::path copy = folder->parent_path() / (folder->filename().string() + "-copia");
+    fs::remove_all(copy);
+    const ToolRun backup = as({"--backup", copy.string()});
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    EXPECT_EQ(fs::status(copy).permissions(), fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(copy))
+        EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << entry.path();
+    const ToolRun read = lirvaSql({"--db", copy.string(), "--user", "ana", "--csv", "-c",
+                                   "select codigo_empresa from lirva_fis.empresa "
+                                   "where codigo_empresa > 700 order by 1",
+                                   "-c", "select count(*) n from lirva.dual"},
+                                  "Segredo-1");
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "CODIGO_EMPRESA\r\n701\r\nN\r\n1\r\n");
+
+    // Into a folder that holds files, or by an ordinary user: refused, nothing written.
+    const ToolRun again = as({"--backup", copy.string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("not empty"), std::string::npos) << again.err;
+    ASSERT_EQ(as({"-c", "create user bea identified by \"Bea-senha-1\""}).status, 0);
+    const fs::path other = copy.string() + "2";
+    const ToolRun refused = lirvaSql(
+        {"--db", folder->string(), "--user", "bea", "--backup", other.string()}, "Bea-senha-1");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("ORA-01031"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(as({"-c", "drop user bea", "-c",
+                  "delete from lirva_fis.empresa where codigo_empresa = 701"})
+                  .status,
+              0);
+    fs::remove_all(copy);
+}
+
+// A database of the earlier layout (a file per schema, the rollback journal)
+// is refused at login, pointing to --upgrade, which moves every row into the
+// one file, the administrator's own tables too.
+TEST(LirvaSqlUpgrade, AFolderOfTheEarlierLayoutKeepsEveryRow)
+{
+    const fs::path folder =
+        fs::temp_directory_path() / ("lirva-sql-upgrade-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    ASSERT_EQ(lirvaSql({"--db", folder.string(), "--create", "--user", "ana", "--password",
+                        "Segredo-1", "-c",
+                        "insert into lirva_fis.empresa (codigo_empresa, razao_social) "
+                        "values (501, 'Antiga')"})
+                  .status,
+              0);
+    // Back to the earlier layout: each schema's tables in <schema>.db under
+    // their own names, main.db with the catalog alone.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "main.db").c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << ": " << sql;
+        sqlite3_free(error);
+    };
+    exec("PRAGMA journal_mode=DELETE");
+    std::vector<std::pair<std::string, std::string>> tables; // one-file name, CREATE text
+    sqlite3_stmt* list = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                                 "name LIKE 'lirva%.%'",
+                                 -1, &list, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(list) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+    sqlite3_finalize(list);
+    ASSERT_FALSE(tables.empty());
+    for (const char* schema :
+         {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"})
+        exec("ATTACH '" + (folder / (std::string(schema) + ".db")).string() + "' AS " + schema);
+    for (const auto& [name, create] : tables) {
+        const std::string schema = name.substr(0, name.find('.'));
+        const std::string table = name.substr(name.find('.') + 1);
+        std::string sql = create;
+        sql.replace(sql.find("\"" + name + "\""), name.size() + 2, schema + "." + table);
+        exec(sql);
+        exec("INSERT INTO " + schema + "." + table + " SELECT * FROM main.\"" + name + "\"");
+        exec("DROP TABLE main.\"" + name + "\"");
+    }
+    exec("CREATE TABLE lirva_mat.EXTRA (ID INTEGER PRIMARY KEY, NOME TEXT);"
+         "CREATE INDEX lirva_mat.EXTRA_NOME ON EXTRA (NOME);"
+         "INSERT INTO lirva_mat.EXTRA VALUES (7, 'feita pelo administrador');"
+         "CREATE TABLE lirva_fis.INCONSISTENCIA_CONTABILIZACAO (CHAVE NUMBER);"
+         "INSERT INTO lirva_fis.INCONSISTENCIA_CONTABILIZACAO VALUES (1)");
+    sqlite3_close(db);
+
+    const auto asAna = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--db", folder.string(), "--user", "ana"});
+        return lirvaSql(args, "Segredo-1");
+    };
+    const ToolRun refused = asAna({"-c", "select 1 x from dual"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--upgrade"), std::string::npos) << refused.err;
+
+    const ToolRun upgraded = asAna({"--upgrade"});
+    ASSERT_EQ(upgraded.status, 0) << upgraded.err;
+    EXPECT_TRUE(fs::exists(folder / "lirva_fis.db.before-upgrade"));
+    EXPECT_FALSE(fs::exists(folder / "lirva_fis.db"));
+    const ToolRun read = asAna(
+        {"--csv", "-c", "select razao_social from lirva_fis.empresa where codigo_empresa = 501",
+         "-c", "select nome from lirva_mat.extra", "-c", "select count(*) n from lirva.dual", "-c",
+         "select count(*) n from lirva_fis.inconsistencia_contabilizacao"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "RAZAO_SOCIAL\r\nAntiga\r\nNOME\r\nfeita pelo administrador\r\n"
+                        "N\r\n1\r\nN\r\n0\r\n");
+    ASSERT_EQ(sqlite3_open((folder / "main.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT journal_mode FROM pragma_journal_mode) || ' ' || "
+                                 "(SELECT count(*) FROM sqlite_master WHERE name = "
+                                 "'lirva_mat.EXTRA_NOME')",
+                                 -1, &check, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "wal 1");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    const ToolRun again = asAna({"--upgrade"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("nothing to upgrade"), std::string::npos) << again.err;
+    fs::remove_all(folder);
 }
 
 TEST_F(LirvaSql, CommandPrintsAnAlignedTable)
@@ -386,14 +569,14 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
          "'2024-01-31', 1, 'NF', '12', 'sem conta'); "
          "lirva_fis.pkg_inconsistencia_contabil.grava_inconsistencia; end;",
          ""},
-        {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)",
-         "ORA-01031"},
-        // The error dialog clears the inconsistencies once it has listed them.
+        // The posting's inconsistencies are the session's own, as the
+        // selection lists: the error dialog clears them once it has listed them.
+        {"caio", "insert into lirva_fis.inconsistencia_contabilizacao (chave) values (2)", ""},
         {"caio",
          "begin lirva_fis.pkg_inconsistencia_contabil.zera_inconsistencia; "
          "delete lirva_fis.inconsistencia_contabilizacao; end;",
          ""},
-        {"caio", "update lirva_fis.inconsistencia_contabilizacao set chave = 3", "ORA-01031"},
+        {"caio", "update lirva_fis.inconsistencia_contabilizacao set chave = 3", ""},
         {"caio", "delete from lirva.usuario_empresa where usuario = 'ANA'", "ORA-01031"},
         {"caio",
          "insert into lirva.usuario_empresa (usuario, codigo_empresa) values ('CAIO', null)",
@@ -449,8 +632,7 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
         if (k.statement.find("alter user caio") != std::string::npos && r.status == 0)
             caioPassword = "Caio-senha-2";
     }
-    // The posting package wrote for the ordinary user; the administrator's
-    // clean-up removed it again.
+    // The administrator's clean-up removed the ordinary user again.
     ToolRun gone = lirvaSql(
         {"--db", folder->string(), "--user", "caio", "-c", "select 1 x from dual"}, "Caio-senha-2");
     EXPECT_EQ(gone.status, 1);

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -295,9 +296,11 @@ TEST_F(Embedded, SetRoleGoesToTheServer)
     EXPECT_NO_THROW(q.execSql());
 }
 
-TEST_F(Embedded, EveryFileOfTheSetIsAttached)
+// A schema kept in a file of its own is the earlier layout: refused, never
+// read as if it were empty.
+TEST_F(Embedded, AFolderOfTheEarlierLayoutIsRefused)
 {
-    std::filesystem::remove(folder / "lirva_t.db");
+    std::ofstream(folder / "lirva_t.db") << "";
     try {
         db.open();
         FAIL();

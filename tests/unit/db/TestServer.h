@@ -71,9 +71,10 @@ inline void createTestDatabase(const std::filesystem::path& folder)
     };
     run(folder / "main.db", "create table usuario (nome text primary key, senha text);"
                             "insert into usuario values ('ANA', 'certa');");
-    run(folder / "lirva_t.db",
-        "create table t (codigo NUMBER(10) primary key, nome VARCHAR2(40), data DATE,"
-        " valor NUMBER(15,2), quantidade INTEGER, foto BLOB);");
+    // The schema's table is a table of main.db (platform/db/sqlite/SchemaNames.h).
+    run(folder / "main.db",
+        "create table \"lirva_t.t\" (codigo NUMBER(10) primary key, nome VARCHAR2(40), "
+        "data DATE, valor NUMBER(15,2), quantidade INTEGER, foto BLOB);");
 }
 
 } // namespace lirva::db::test

@@ -308,6 +308,24 @@ TEST_F(PgSuite, ErrorMessagesAndPostingInconsistencies)
     EXPECT_EQ(one(session, "select to_char(data, 'DD/MM/YYYY') || ' ' || length(descricao_erro) "
                            "from lirva_fis.inconsistencia_contabilizacao"),
               "05/03/2024 300");
+
+    // The written inconsistencies are the session's own, as on the embedded
+    // server: another session neither sees nor deletes them, and what it
+    // writes there itself (also directly) stays its own.
+    logIn(other);
+    EXPECT_EQ(one(other, "select count(*) from lirva_fis.inconsistencia_contabilizacao"), "0");
+    run(other, "insert into lirva_fis.inconsistencia_contabilizacao (codigo_empresa, chave) "
+               "values (2, 9)");
+    run(other, "delete lirva_fis.inconsistencia_contabilizacao where codigo_empresa = 1");
+    run(other, "commit");
+    EXPECT_EQ(one(other, "select count(*) from lirva_fis.inconsistencia_contabilizacao"), "1");
+    EXPECT_EQ(one(session, "select count(*) from lirva_fis.inconsistencia_contabilizacao "
+                           "where codigo_empresa = 1"),
+              "1");
+    run(session, "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
+                 "DELETE LIRVA_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    EXPECT_EQ(one(session, "select count(*) from lirva_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(one(other, "select count(*) from lirva_fis.inconsistencia_contabilizacao"), "1");
 }
 
 } // namespace

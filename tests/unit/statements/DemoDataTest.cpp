@@ -9,6 +9,7 @@
 #include "platform/db/SecretText.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
 #include <QTemporaryDir>
@@ -25,16 +26,14 @@ public:
     explicit NativeDb(const std::string& folder)
     {
         sqlite3_open_v2((folder + "/main.db").c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        for (const std::string& schema : suite::SuiteServer::schemaNames())
-            sqlite3_exec(m_db, ("ATTACH '" + folder + "/" + schema + ".db' AS " + schema).c_str(),
-                         nullptr, nullptr, nullptr);
     }
     ~NativeDb() { sqlite3_close(m_db); }
 
     double number(const std::string& sql) const
     {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, suite::nativeSql(sql).c_str(), -1, &stmt, nullptr) !=
+            SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db) + std::string(": ") + sql);
         double value = -1;
         if (sqlite3_step(stmt) == SQLITE_ROW)

@@ -85,11 +85,8 @@ void StatementDatabase::execNative(const std::string& sql) const
         sqlite3_close(native);
         throw std::runtime_error("cannot open " + main);
     }
-    std::string attach;
-    for (const std::string& schema : suite::SuiteServer::schemaNames())
-        attach += "ATTACH '" + m_folder + "/" + schema + ".db' AS " + schema + ";";
     char* error = nullptr;
-    const std::string script = attach + "BEGIN;" + sql + ";COMMIT;";
+    const std::string script = suite::nativeSql("BEGIN;" + sql + ";COMMIT;");
     const int rc = sqlite3_exec(native, script.c_str(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
     sqlite3_free(error);

@@ -106,10 +106,6 @@ TEST_F(StockFunctionsTest, ConnectionClosesAfterUse)
     ASSERT_EQ(
         sqlite3_open_v2((s_db->folder() + "/main.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
         SQLITE_OK);
-    for (const std::string& schema : suite::SuiteServer::schemaNames()) {
-        const std::string attach = "ATTACH '" + s_db->folder() + "/" + schema + ".db' AS " + schema;
-        ASSERT_EQ(sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
     suite::installStockFunctions(db);
     const char* use = "SELECT lirva_mat__custo_medio(100, 45500, 1), "
                       "lirva_mat__estoque_atual_almoxarifado(100, 10, 45500),"

@@ -204,5 +204,42 @@ TEST_F(EmbeddedServerTest, FailedPostingIsRecordedListedAndCleared)
     EXPECT_EQ(list.recordCount(), 0);
 }
 
+// A session that still reads a state another session's commit has since
+// changed may not write on top of it: Oracle's serialization error, and the
+// other session's change stands.
+TEST_F(EmbeddedServerTest, AWriteOverAStaleReadIsRefused)
+{
+    auto reader = connect("Leitor");
+    auto writer = connect("Escritor");
+    for (const char* row : {"901, 'Primeiro'", "902, 'Segundo'"})
+        run("Escritor",
+            std::string("insert into lirva_ger.objeto_custo (codigo_objeto_custo, descricao) "
+                        "values (") +
+                row + ")");
+    writer->connection().commit();
+
+    std::unique_ptr<db::NativeStatement> rows = reader->connection().prepare(
+        "select codigo_objeto_custo from lirva_ger.objeto_custo where codigo_objeto_custo > 900");
+    rows->execute(); // the first row read, the read still open
+    run("Escritor", "update lirva_ger.objeto_custo set descricao = 'Mudado' "
+                    "where codigo_objeto_custo = 901");
+    writer->connection().commit();
+    const std::string error =
+        errorOf("Leitor", "update lirva_ger.objeto_custo set descricao = 'Antigo' "
+                          "where codigo_objeto_custo = 902");
+    EXPECT_EQ(error.rfind("ORA-08177: can't serialize access for this transaction", 0), 0u)
+        << error;
+    rows.reset();
+    reader->connection().rollback();
+    db::Query check("Escritor");
+    check.setSqlText(
+        "select descricao from lirva_ger.objeto_custo where codigo_objeto_custo = 902");
+    check.open();
+    EXPECT_EQ(check.fieldByName("DESCRICAO").asString(), "Segundo");
+    check.close();
+    run("Escritor", "delete lirva_ger.objeto_custo where codigo_objeto_custo > 900");
+    writer->connection().commit();
+}
+
 } // namespace
 } // namespace lirva::suite::test

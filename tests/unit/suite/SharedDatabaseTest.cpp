@@ -23,6 +23,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -86,16 +87,32 @@ long long count(const std::string& database, const std::string& sql)
     return q.fields().front().asInteger();
 }
 
+// A new database with the small demo data, its administrator ADMIN
+// ("admin-pw") and the demo user.
+struct DemoFolder
+{
+    QTemporaryDir dir;
+    std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
+    std::string user = suite::demoUserName();
+    std::string password = suite::demoPasswordSetting();
+    suite::DemoSummary demo;
+
+    DemoFolder()
+    {
+        setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
+        suite::registerEmbeddedServer();
+        suite::createDatabase(folder, "ADMIN", "admin-pw");
+        demo = suite::fillDemo(folder, "small");
+    }
+};
+
 TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
 {
-    setenv("LIRVA_SETTINGS", "/nonexistent/lirva.conf", 1);
-    QTemporaryDir dir;
-    const std::string folder = dir.filePath(QStringLiteral("db")).toStdString();
-    suite::registerEmbeddedServer();
-    suite::createDatabase(folder, "ADMIN", "admin-pw");
-    const suite::DemoSummary demo = suite::fillDemo(folder, "small");
-    const std::string user = suite::demoUserName();
-    const std::string password = suite::demoPasswordSetting();
+    const DemoFolder database;
+    const std::string& folder = database.folder;
+    const suite::DemoSummary& demo = database.demo;
+    const std::string& user = database.user;
+    const std::string& password = database.password;
 
     // The host's connection and session, as lirva-host makes them.
     const db::Handle handle =
@@ -210,9 +227,9 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
     check.close();
 }
 
-// A change left uncommitted holds its schema's file: another writer of that
-// file waits out the busy timeout and fails naming it, while readers and
-// writers of other schemas go on.
+// One session writes the database at a time. A change left uncommitted
+// makes another writer wait out the busy timeout and fail naming the schema
+// it was to change (not the ones it only reads), while readers go on.
 TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
 {
     QTemporaryDir dir;
@@ -231,25 +248,125 @@ TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
                   "admin-pw");
         return finish(*p, statement);
     };
-    const ProcessRun blocked =
-        sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
+    // Two writers meet the lock at once: a change of a schema and an account
+    // statement (the catalog, no schema).
+    std::unique_ptr<QProcess> account =
+        start(QStringLiteral("lirva-sql"),
+              {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c",
+               "alter user admin identified by \"Outra-senha-1\""},
+              "admin-pw");
+    const ProcessRun blocked = sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) "
+                                                  "select count(*) + 2 from lirva_mat.material"));
+    const ProcessRun accountBlocked = finish(*account, QStringLiteral("alter user"));
+    EXPECT_EQ(accountBlocked.exitCode, 1);
+    EXPECT_TRUE(accountBlocked.output.contains(
+        QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout "
+                       "expired (the database in use by another session; waited")))
+        << accountBlocked.output.toStdString();
+    EXPECT_FALSE(accountBlocked.output.contains(QStringLiteral("Outra-senha")));
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.output.contains(QStringLiteral(
         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (LIRVA_FIS "
-        "in use by another session")))
+        "in use by another session; waited")))
         << blocked.output.toStdString();
-    for (const char* free : {"select count(*) from lirva_fis.empresa",
-                             "insert into lirva_ger.objeto_custo (codigo_objeto_custo, descricao) "
-                             "values (1, 'Livre')"}) {
-        const ProcessRun r = sql(QLatin1String(free));
-        EXPECT_EQ(r.exitCode, 0) << free << ": " << r.output.toStdString();
-    }
+    EXPECT_FALSE(blocked.output.contains(QStringLiteral("LIRVA_MAT")))
+        << blocked.output.toStdString();
+    const ProcessRun read = sql(QStringLiteral("select count(*) from lirva_fis.empresa"));
+    EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
 
     holder.connection().rollback();
     const ProcessRun after =
         sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) values (2)"));
     EXPECT_EQ(after.exitCode, 0) << after.output.toStdString();
     holder.close();
+}
+
+// While one user holds a long write transaction (the administrator's large
+// change, past what SQLite keeps in memory) and another has staged a failed
+// posting's inconsistencies, everybody else logs in, runs the report and
+// reads without waiting; the staged rows are their session's alone.
+TEST(SharedDatabase, ALongWriterAndAStagedPostingStopNoReader)
+{
+    const DemoFolder database;
+    const std::string& folder = database.folder;
+    const suite::DemoSummary& demo = database.demo;
+    const std::string& user = database.user;
+    const std::string& password = database.password;
+
+    // The administrator's large change, uncommitted: some 20 MB of pages.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((folder + "/main.db").c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* counted = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(writer, "SELECT count(*) FROM \"lirva_fis.EMPRESA\"", -1, &counted,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(counted), SQLITE_ROW);
+    const int companies = sqlite3_column_int(counted, 0);
+    sqlite3_finalize(counted);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 10000) INSERT INTO \"lirva_fis.EMPRESA\" (CODIGO_EMPRESA, "
+                           "RAZAO_SOCIAL, LOGOTIPO) SELECT 100000 + i, 'Grande', zeroblob(2000) "
+                           "FROM n; UPDATE \"lirva_mat.MATERIAL\" SET DESCRICAO = DESCRICAO",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(writer);
+
+    // DEMO's posting: 3,000 inconsistencies staged and written, the session open.
+    db::Database posting("POSTING");
+    posting.setParams(suite::connectionParams(folder, user, password));
+    posting.open();
+    exec("POSTING", "SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(folder));
+    for (int i = 0; i < 3000; ++i)
+        exec("POSTING",
+             "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, NULL, :chave, "
+             "'NF', 'D', 'sem conta'); END;",
+             {{"chave", double(i)}});
+    exec("POSTING", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+
+    QTemporaryDir out;
+    std::vector<std::pair<QString, std::unique_ptr<QProcess>>> running;
+    for (int i = 1; i <= 2; ++i)
+        running.emplace_back(
+            QStringLiteral("lirva-host %1").arg(i),
+            start(QStringLiteral("lirva-host"),
+                  {"--db", QString::fromStdString(folder), "--user", QString::fromStdString(user),
+                   "--companies", "1,2", "--from", day(demo.firstDay), "--to", day(demo.lastDay),
+                   "--pdf", out.filePath(QStringLiteral("dre%1.pdf").arg(i))},
+                  password));
+    running.emplace_back(QStringLiteral("administrator"),
+                         start(QStringLiteral("lirva-sql"),
+                               {"--db", QString::fromStdString(folder), "--user", "ADMIN", "--csv",
+                                "-c", "select count(*) n from lirva_fis.empresa"},
+                               "admin-pw"));
+    // Another session of DEMO neither sees nor deletes the staged rows.
+    running.emplace_back(
+        QStringLiteral("other session"),
+        start(QStringLiteral("lirva-sql"),
+              {"--db", QString::fromStdString(folder), "--user", QString::fromStdString(user),
+               "--csv", "-c", "delete lirva_fis.inconsistencia_contabilizacao", "-c",
+               "select count(*) n from lirva_fis.inconsistencia_contabilizacao"},
+              password));
+    std::vector<ProcessRun> runs;
+    for (auto& [what, process] : running)
+        runs.push_back(finish(*process, what));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(writer);
+
+    for (const ProcessRun& r : runs)
+        EXPECT_EQ(r.exitCode, 0) << r.what.toStdString() << ":\n" << r.output.toStdString();
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("dre%1.pdf").arg(i)))) << i;
+    // The administrator's change is not seen before its commit.
+    EXPECT_EQ(runs[2].output.section(QStringLiteral("\r\n"), 1, 1).toInt(), companies)
+        << runs[2].output.toStdString();
+    EXPECT_EQ(runs[3].output.section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("0"))
+        << runs[3].output.toStdString();
+    EXPECT_EQ(count("POSTING", "select count(*) from lirva_fis.inconsistencia_contabilizacao"),
+              3000);
+    posting.close();
 }
 
 } // namespace

@@ -45,13 +45,21 @@ std::string expectThrows(const std::function<void()>& f)
 
 // --- creating a database --------------------------------------------------------
 
-TEST_F(SuiteServerTest, CreateDatabaseMakesOneFilePerSchemaBesideTheCatalog)
+// One file holds the catalog and every schema, in WAL mode.
+TEST_F(SuiteServerTest, CreateDatabaseKeepsEverySchemaInOneFile)
 {
     EXPECT_TRUE(fs::is_regular_file(fs::path(folder()) / "main.db"));
+    RawConnection c(folder(), kUser, kPassword);
+    EXPECT_EQ(c.value("PRAGMA journal_mode"), "wal");
     for (const char* schema :
-         {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"})
-        EXPECT_TRUE(fs::is_regular_file(fs::path(folder()) / (std::string(schema) + ".db")))
+         {"lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"}) {
+        EXPECT_FALSE(fs::exists(fs::path(folder()) / (std::string(schema) + ".db"))) << schema;
+        EXPECT_NE(c.value("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                          "name LIKE ?1",
+                          {std::string(schema) + ".%"}),
+                  "0")
             << schema;
+    }
 }
 
 TEST_F(SuiteServerTest, CreateDatabaseRefusesAnExistingDatabaseAndLeavesItIntact)
@@ -108,14 +116,15 @@ TEST(CreateDatabase, AFailingInstallerRemovesWhatWasCreated)
     EXPECT_TRUE(fs::exists(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     createDatabase(folder, "ADMIN", "x");
-    EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "lirva_fis.db"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "main.db"));
 }
 
 TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNeeded)
 {
     RawConnection c(folder(), kUser, kPassword);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(c.db(), "SELECT * FROM lirva_fis.empresa", -1, &stmt, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(c.db(), nativeSql("SELECT * FROM lirva_fis.empresa").c_str(), -1,
+                                 &stmt, nullptr),
               SQLITE_OK);
     std::vector<std::string> names;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i)
@@ -124,7 +133,7 @@ TEST_F(SuiteServerTest, TablesAndColumnsAreUpperCaseAndOnlyTheNamedColumnsAreNee
     EXPECT_EQ(names, (std::vector<std::string>{"CODIGO_EMPRESA", "RAZAO_SOCIAL", "LOGOTIPO"}));
 
     c.exec("BEGIN");
-    c.exec("INSERT INTO lirva_fis.inconsistencia_contabilizacao (codigo_empresa) VALUES (1)");
+    c.exec("INSERT INTO temp.inconsistencia_contabilizacao (codigo_empresa) VALUES (1)");
     c.exec("INSERT INTO temp.lirva_session (name, c_value) VALUES ('*BDE*X', 'y')");
     c.exec("INSERT INTO temp.clausula_in (chave, caracter) VALUES (9, 'abc')");
     // The report's tables whose other columns no statement names.
@@ -139,7 +148,7 @@ TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
 {
     executeNativeScript(
         folder(), "INSERT INTO lirva_fis.empresa (codigo_empresa, razao_social) VALUES (901, 'A');"
-                  "INSERT INTO lirva_fis.inconsistencia_contabilizacao (chave) VALUES (901)");
+                  "INSERT INTO lirva_mat.familia (codigo_familia) VALUES (901)");
     const std::string error = expectThrows([&] {
         executeNativeScript(folder(),
                             "INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (902);"
@@ -151,7 +160,7 @@ TEST_F(SuiteServerTest, NativeScriptsRunWholeOrNotAtAll)
                       "codigo_empresa > 900"),
               "901");
     c.exec("DELETE FROM lirva_fis.empresa WHERE codigo_empresa > 900; DELETE FROM "
-           "lirva_fis.inconsistencia_contabilizacao WHERE chave = 901");
+           "lirva_mat.familia WHERE codigo_familia = 901");
     EXPECT_NE(expectThrows([&] {
                   executeNativeScript(folder() + "/nao-existe", "SELECT 1");
               }).find("ORA-12154"),
@@ -338,15 +347,42 @@ TEST(CreateDatabase, FolderAndFilesBelongToTheirOwnerAlone)
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/novo";
     createDatabase(folder, "ADMIN", "senha");
-    ::umask(previous);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    // While a session writes, the log and its shared-memory index exist:
+    // they are as private as the database.
+    RawConnection c(folder, "ADMIN", "senha");
+    c.exec("BEGIN; INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (1)");
+    ::umask(previous);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "main.db-wal"));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "main.db-shm"));
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write)
             << entry.path();
         ++files;
     }
-    EXPECT_EQ(files, 9); // main.db, seven schemas, role_password
+    EXPECT_EQ(files, 4); // main.db, main.db-wal, main.db-shm, role_password
+    c.exec("ROLLBACK");
+}
+
+// A database opened to a group (suite/README.md): whoever makes the log and
+// its index gives them main.db's mode, whatever his umask.
+TEST(CreateDatabase, TheLogOfASharedDatabaseIsSharedLikeIt)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/grupo";
+    createDatabase(folder, "ADMIN", "senha");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
+    fs::permissions(fs::path(folder) / "main.db", shared, fs::perm_options::replace);
+    const mode_t previous = ::umask(077);
+    RawConnection c(folder, "ADMIN", "senha");
+    c.exec("BEGIN; INSERT INTO lirva_fis.empresa (codigo_empresa) VALUES (1)");
+    ::umask(previous);
+    for (const char* file : {"main.db-wal", "main.db-shm"})
+        EXPECT_EQ(fs::status(fs::path(folder) / file).permissions(), shared) << file;
+    c.exec("ROLLBACK");
 }
 
 TEST(Passwords, AreNeverStoredInTheClear)
@@ -385,7 +421,7 @@ TEST(Passwords, AreNeverStoredInTheClear)
             EXPECT_NE(bytes.find("SEGUNDO"), std::string::npos);
         }
     }
-    EXPECT_EQ(scanned, 8);
+    EXPECT_EQ(scanned, 1); // main.db: the last session to close folds the log into it
 }
 
 // --- national settings and the selection table ------------------------------------
@@ -633,29 +669,32 @@ TEST_F(SuiteServerTest, InconsistencyPackageStagesWritesAndClears)
     EXPECT_EQ(
         c.value("SELECT lirva_fis__pkg_inconsistencia_contabil__quantidade_inconsistencias()"),
         "2");
-    EXPECT_EQ(c.value("SELECT count(*) FROM lirva_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(c.value("SELECT count(*) FROM temp.inconsistencia_contabilizacao"), "0");
 
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()"); // written once
                                                                                      // only
     EXPECT_EQ(
         c.rows("SELECT codigo_empresa, data, chave, especie, documento, length(descricao_erro) "
-               "FROM lirva_fis.inconsistencia_contabilizacao ORDER BY data, especie"),
+               "FROM temp.inconsistencia_contabilizacao ORDER BY data, especie"),
         (std::vector<std::vector<std::string>>{
             {"1", "45350", "78", "DUPLICATA", "D-9", "300"},
             {"1", "45356", "77", "NF ENTRADA", "000123", "28"}}));
 
-    // Another session sees neither the staged rows nor has them written.
+    // Another session sees neither the staged nor the written rows, and its
+    // own written and cleared rows are not this one's.
     RawConnection other(folder(), kUser, kPassword);
+    EXPECT_EQ(other.value("SELECT count(*) FROM temp.inconsistencia_contabilizacao"), "0");
     other.exec(registra + "(2, NULL, 1, 'X', 'Y', 'Z')");
-    other.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()");
     other.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-    EXPECT_EQ(c.value("SELECT count(*) FROM lirva_fis.inconsistencia_contabilizacao"), "2");
+    EXPECT_EQ(other.value("SELECT count(*) FROM temp.inconsistencia_contabilizacao"), "1");
+    other.exec("DELETE FROM temp.inconsistencia_contabilizacao");
+    EXPECT_EQ(c.value("SELECT count(*) FROM temp.inconsistencia_contabilizacao"), "2");
 
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()");
-    c.exec("DELETE FROM lirva_fis.inconsistencia_contabilizacao");
+    c.exec("DELETE FROM temp.inconsistencia_contabilizacao");
     c.exec("SELECT lirva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-    EXPECT_EQ(c.value("SELECT count(*) FROM lirva_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(c.value("SELECT count(*) FROM temp.inconsistencia_contabilizacao"), "0");
 
     const std::string own =
         errorOf(c, "SELECT lirva_fis__pkg_inconsistencia_contabil__simula_falha('Lote 12')");

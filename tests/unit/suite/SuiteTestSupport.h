@@ -1,11 +1,13 @@
 #pragma once
 // A database folder for one test and a raw connection to it, opened the way
-// the embedded server's driver opens one (main.db, every schema attached,
-// server objects installed, login checked).
+// the embedded server's driver opens one (main.db, which holds every schema,
+// server objects installed, login checked); its native text names the
+// schemas' tables as nativeSql reads them.
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/ServerExtension.h"
 #include "suite/EmbeddedServer.h"
+#include "suite/ServerRegistry.h"
 #include "suite/SuiteServer.h"
 
 #include <QTemporaryDir>
@@ -35,9 +37,6 @@ public:
             throw db::DatabaseError("cannot open main.db");
         try {
             sqlite3_busy_timeout(m_db, 5000);
-            for (const std::string& schema : SuiteServer::schemaNames())
-                exec("ATTACH DATABASE '" + (fs::path(folder) / (schema + ".db")).string() +
-                     "' AS " + schema);
             m_server.install(m_db, m_state.get());
             m_server.authenticate(m_db, user, password);
         } catch (...) {
@@ -65,7 +64,7 @@ public:
     void exec(const std::string& sql)
     {
         char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        if (sqlite3_exec(m_db, nativeSql(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
             std::string text = error ? error : sqlite3_errmsg(m_db);
             sqlite3_free(error);
             throw db::DatabaseError(text);
@@ -78,7 +77,7 @@ public:
     rows(const std::string& sql, const std::vector<std::optional<std::string>>& args = {})
     {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw db::DatabaseError(sqlite3_errmsg(m_db));
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i])

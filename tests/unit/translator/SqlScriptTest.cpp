@@ -103,8 +103,8 @@ protected:
             return;
         case Kind::Native: {
             char* error = nullptr;
-            if (sqlite3_exec(connection().db(), r.sql.c_str(), nullptr, nullptr, &error) !=
-                SQLITE_OK) {
+            if (sqlite3_exec(connection().db(), connection().nativeSql(r.sql).c_str(), nullptr,
+                             nullptr, &error) != SQLITE_OK) {
                 ADD_FAILURE() << where << ": fixture failed: " << (error ? error : "?");
                 sqlite3_free(error);
             }

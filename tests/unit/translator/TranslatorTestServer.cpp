@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/sqlite/SchemaNames.h"
 
 #include <sqlite3.h>
 
@@ -153,11 +154,12 @@ int saldoFilter(sqlite3_vtab_cursor* cur, int, const char*, int argc, sqlite3_va
         cursor->args.push_back(sqlite3_value_dup(argv[i]));
     cursor->at = 0;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(table->db,
-                                "SELECT quantidade FROM lirva_mat.saldo_teste WHERE codigo_empresa "
-                                "= ?1 AND codigo_almoxarifado = ?2 AND codigo_material = ?3 AND "
-                                "data = ?4",
-                                -1, &st, nullptr);
+    const std::string sql =
+        sqlite::oneFileSql("SELECT quantidade FROM lirva_mat.saldo_teste WHERE codigo_empresa "
+                           "= ?1 AND codigo_almoxarifado = ?2 AND codigo_material = ?3 AND "
+                           "data = ?4",
+                           testSchemas);
+    int rc = sqlite3_prepare_v2(table->db, sql.c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK)
         return rc;
     for (int i = 0; i < argc; ++i)
@@ -277,19 +279,16 @@ void createTranslatorTestDatabase(const std::filesystem::path& folder)
 {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::vector<std::string> files = testSchemas;
-    files.push_back("main");
-    for (const std::string& name : files) {
-        sqlite3* db = nullptr;
-        const std::string path = (folder / (name + ".db")).string();
-        const int rc = sqlite3_open(path.c_str(), &db);
-        // An empty file is no database yet: a pragma writes its header.
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        if (rc != SQLITE_OK)
-            throw std::runtime_error("cannot create " + path);
-    }
+    // Every schema's tables go into main.db (platform/db/sqlite/SchemaNames.h).
+    sqlite3* db = nullptr;
+    const std::string path = (folder / "main.db").string();
+    const int rc = sqlite3_open(path.c_str(), &db);
+    // An empty file is no database yet: a pragma writes its header.
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("cannot create " + path);
 }
 
 } // namespace lirva::db::test

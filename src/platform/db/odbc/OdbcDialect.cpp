@@ -77,8 +77,10 @@ std::shared_ptr<const Translation> OraclePassThrough::translate(const std::strin
 // The suite's tables that hold one session's rows, and its look-up functions
 // that also have a one-row table form (suite/postgresql).
 PostgresDialect::PostgresDialect(std::vector<sqlite::ServerObject> catalog)
-    : m_translator(std::move(catalog), {"lirva.clausula_in", "lirva.lirva_session"},
-                   {"lirva_mat.pkg_conta_corrente_estoque.quantidade_convertida"})
+    : m_translator(
+          std::move(catalog),
+          {"lirva.clausula_in", "lirva.lirva_session", "lirva_fis.inconsistencia_contabilizacao"},
+          {"lirva_mat.pkg_conta_corrente_estoque.quantidade_convertida"})
 {
 }
 

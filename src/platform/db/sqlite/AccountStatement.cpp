@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <cctype>
+#include <sqlite3.h>
 
 namespace lirva::db::sqlite {
 
@@ -234,7 +235,15 @@ void AccountStatement::bind(const std::string& name, const Variant&)
 
 void AccountStatement::execute()
 {
-    m_connection.extension().changeAccount(m_connection.db(), &m_connection.state(), m_change);
+    try {
+        m_connection.extension().changeAccount(m_connection.db(), &m_connection.state(), m_change);
+    } catch (const DatabaseError&) {
+        // Another session's write lock outlasted the busy timeout: Oracle's
+        // text, as for any statement (the catalog is no schema to name).
+        if ((sqlite3_errcode(m_connection.db()) & 0xff) == SQLITE_BUSY)
+            m_connection.raiseLastError();
+        throw;
+    }
 }
 
 const ColumnInfo& AccountStatement::column(int index) const

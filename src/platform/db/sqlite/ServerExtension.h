@@ -3,10 +3,10 @@
 // Oracle-dialect translator) and the suite's server objects (suite/).
 //
 // A connection's "SERVER NAME" designates an embedded database as
-// "embedded:<folder>". The folder holds one SQLite file per schema
-// (<schema>.db) plus main.db for the server's own catalog (users, roles,
-// messages); the driver opens main.db and attaches each schema under its own
-// name, so "lirva_fin.titulo_receber" works as written.
+// "embedded:<folder>". The folder's main.db holds the server's own catalog
+// (users, roles) and every schema's tables, named "<schema>.<TABLE>"; the
+// driver turns each schema-qualified name of the text it prepares into that
+// name (SchemaNames.h), so "lirva_fin.titulo_receber" works as written.
 //
 // Server objects written in C++ are SQLite functions registered on every
 // connection. A dotted Oracle name a.b.c is registered as the SQLite function
@@ -71,7 +71,9 @@ class ServerExtension
 public:
     virtual ~ServerExtension() = default;
 
-    // Schemas attached on every connection, lower case ("lirva", "lirva_fis", ...).
+    // The schemas, lower case ("lirva", "lirva_fis", ...): their tables are
+    // tables of the one database file named "<schema>.<TABLE>"
+    // (SchemaNames.h).
     virtual std::vector<std::string> schemas() const = 0;
 
     // Server objects the translator must recognise by name.

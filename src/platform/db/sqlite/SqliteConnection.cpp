@@ -6,17 +6,12 @@
 #include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 #include "platform/db/sqlite/SqliteErrors.h"
+#include "platform/db/sqlite/SchemaNames.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sqlite3.h>
-#include <sstream>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace lirva::db::sqlite {
 
@@ -25,48 +20,6 @@ namespace {
 // How long a statement waits for another connection's lock before failing,
 // in milliseconds.
 constexpr int kBusyTimeoutMs = 10000;
-
-// SQLite's locks on a database file: POSIX locks on the bytes from
-// PENDING_BYTE (0x40000000) through the 510 bytes of the shared range.
-constexpr unsigned long long kLockFirstByte = 0x40000000ULL;
-constexpr unsigned long long kLockLastByte = kLockFirstByte + 511;
-
-// True when a process other than this one holds a lock on SQLite's lock
-// bytes of the file, as the kernel lists them in /proc/locks.
-bool lockedByAnotherProcess(const char* file)
-{
-    struct stat st;
-    if (!file || !*file || ::stat(file, &st) != 0)
-        return false;
-    std::ifstream locks("/proc/locks");
-    const long self = long(::getpid());
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: POSIX  ADVISORY  WRITE 1234 08:01:5678 1073741824 1073741825";
-        // a waiting lock has "->" after the number.
-        std::istringstream in(line);
-        std::string id, kind, mode, access, device, start, end;
-        long pid = 0;
-        in >> id >> kind;
-        if (kind == "->")
-            continue;
-        in >> mode >> access >> pid >> device >> start >> end;
-        if (!in || kind != "POSIX" || pid == self)
-            continue;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(device.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3)
-            continue;
-        if (major != ::major(st.st_dev) || minor != ::minor(st.st_dev) || inode != st.st_ino)
-            continue;
-        const unsigned long long first = std::stoull(start);
-        const bool toEof = end == "EOF";
-        const unsigned long long last = toEof ? ~0ULL : std::stoull(end);
-        if (first <= kLockLastByte && last >= kLockFirstByte)
-            return true;
-    }
-    return false;
-}
 
 struct Closer
 {
@@ -80,17 +33,6 @@ struct Closer
         }
     }
 };
-
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 } // namespace
 
@@ -122,24 +64,22 @@ SqliteConnection::SqliteConnection(const std::string& folder,
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 
-    for (const std::string& schema : m_extension->schemas()) {
+    // Every schema is in main.db, so a transaction over several commits as
+    // one; WAL lets readers go on while a writer holds its transaction
+    // (suite/README.md). A folder of the earlier layout, one file per
+    // schema, is not this server's.
+    m_schemas = m_extension->schemas();
+    for (const std::string& schema : m_schemas) {
         const fs::path file = base / (schema + ".db");
-        if (!fs::is_regular_file(file, ec))
+        if (fs::exists(file, ec))
             throw DatabaseError("ORA-01919: schema '" + upperName(schema) +
-                                "' does not exist in the embedded database");
-        sqlite3_stmt* attach = nullptr;
-        const std::string sql = "ATTACH DATABASE ?1 AS " + quoteIdentifier(schema);
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &attach, nullptr) != SQLITE_OK)
-            raiseLastError();
-        const int bound = sqlite3_bind_text(attach, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-        const int rc = bound == SQLITE_OK ? sqlite3_step(attach) : bound;
-        sqlite3_finalize(attach);
-        if (rc != SQLITE_DONE)
-            raiseLastError();
+                                "' is kept in a file of its own (" + file.string() +
+                                "), which this server does not read: the database was made by "
+                                "an earlier version; its administrator upgrades it with "
+                                "lirva-sql --db " +
+                                folder + " --upgrade");
     }
-    // The rollback journal (not WAL) makes a commit atomic across the
-    // attached files: SQLite then writes a super-journal naming them all.
-    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA journal_mode=WAL");
 
     registerOracleFunctions(m_db, &m_state);
     m_extension->install(m_db, &m_state);
@@ -165,7 +105,10 @@ namespace {
 class DeclaredTypes : public SchemaTypes
 {
 public:
-    explicit DeclaredTypes(sqlite3* db) : m_db(db) {}
+    explicit DeclaredTypes(const SqliteConnection& connection)
+        : m_connection(connection), m_db(connection.db())
+    {
+    }
 
     std::optional<TableColumns> tableColumns(const std::string& schema,
                                              const std::string& table) override
@@ -176,8 +119,8 @@ public:
                 out += c == '"' ? std::string("\"\"") : std::string(1, c);
             return out + "\"";
         };
-        const std::string sql =
-            "SELECT * FROM " + (schema.empty() ? "" : quoted(schema) + ".") + quoted(table);
+        const std::string sql = m_connection.nativeSql(
+            "SELECT * FROM " + (schema.empty() ? "" : quoted(schema) + ".") + quoted(table));
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK ||
             !stmt) {
@@ -205,6 +148,7 @@ private:
         return s;
     }
 
+    const SqliteConnection& m_connection;
     sqlite3* m_db;
 };
 
@@ -215,7 +159,7 @@ std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& or
     // Account statements carry passwords: they bypass the translator and its cache.
     if (std::optional<AccountChange> change = parseAccountStatement(oracleSql))
         return std::make_unique<AccountStatement>(*this, std::move(*change));
-    DeclaredTypes types(m_db);
+    DeclaredTypes types(*this);
     return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql, &types));
 }
 
@@ -250,43 +194,51 @@ void SqliteConnection::exec(const char* sql)
 
 bool SqliteConnection::changesSharedFiles() const
 {
-    for (int i = 0; const char* schema = sqlite3_db_name(m_db, i); ++i)
-        if (i != 1 && sqlite3_txn_state(m_db, schema) == SQLITE_TXN_WRITE)
-            return true;
-    return false;
+    return sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
 }
 
-std::string SqliteConnection::lastErrorText() const
+std::string SqliteConnection::nativeSql(std::string_view sql) const
+{
+    return oneFileSql(sql, m_schemas);
+}
+
+std::string SqliteConnection::lastErrorText(sqlite3_stmt* failed) const
 {
     if (!m_db)
         return "out of memory";
-    switch (sqlite3_errcode(m_db)) {
+    switch (sqlite3_extended_errcode(m_db)) {
     case SQLITE_AUTH:
         return "ORA-01031: insufficient privileges";
-    case SQLITE_BUSY: {
-        std::string held;
-        for (int i = 0; const char* schema = sqlite3_db_name(m_db, i); ++i) {
-            if (i == 1 || !lockedByAnotherProcess(sqlite3_db_filename(m_db, schema)))
-                continue;
-            if (!held.empty())
-                held += ", ";
-            held += std::string(schema) == "main" ? std::string("the server's catalog")
-                                                  : upperName(schema);
-        }
-        if (held.empty())
-            held = "the database";
-        return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (" +
-               held + " in use by another session; waited " +
-               std::to_string(kBusyTimeoutMs / 1000) + " s)";
-    }
+    case SQLITE_BUSY_SNAPSHOT:
+        // The transaction read before another session committed a change
+        // and now writes: what it read may be stale, so it must start over.
+        return "ORA-08177: can't serialize access for this transaction (another session "
+               "committed a change after this transaction began reading; roll back and try "
+               "again)";
     default:
-        return oracleErrorText(m_db);
+        break;
     }
+    if (sqlite3_errcode(m_db) != SQLITE_BUSY)
+        return oracleErrorText(m_db);
+    // One session writes the database at a time: the schemas named are the
+    // ones the waiting statement was to change.
+    std::string held;
+    const char* sql = failed ? sqlite3_sql(failed) : nullptr;
+    for (const std::string& schema : writtenSchemas(sql ? sql : "", m_schemas)) {
+        if (!held.empty())
+            held += ", ";
+        held += upperName(schema);
+    }
+    if (held.empty())
+        held = "the database";
+    return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (" +
+           held + " in use by another session; waited " + std::to_string(kBusyTimeoutMs / 1000) +
+           " s)";
 }
 
-void SqliteConnection::raiseLastError() const
+void SqliteConnection::raiseLastError(sqlite3_stmt* failed) const
 {
-    throw DatabaseError(lastErrorText());
+    throw DatabaseError(lastErrorText(failed));
 }
 
 } // namespace lirva::db::sqlite

@@ -1,17 +1,20 @@
 #pragma once
 // One connection of the embedded server: one SQLite connection on
-// <folder>/main.db with every schema of the suite attached under its own
-// name, the Oracle functions and the suite's server objects registered, and
-// the user logged in. It keeps Oracle's transaction model: the first change
-// opens a transaction that lasts until COMMIT or ROLLBACK.
+// <folder>/main.db, which holds every schema of the suite (SchemaNames.h), in
+// WAL mode, the Oracle functions and the suite's server objects registered,
+// and the user logged in. It keeps Oracle's transaction model: the first
+// change opens a transaction that lasts until COMMIT or ROLLBACK.
 
 #include "platform/db/Driver.h"
 #include "platform/db/sqlite/ServerExtension.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lirva::db::sqlite {
 
@@ -41,24 +44,29 @@ public:
     // Opens the implicit transaction unless one is already open.
     void beginTransaction();
     bool inTransaction() const;
-    // True when the open transaction has changed a shared file (main.db or
-    // a schema's file); changes of the session's own tables (temp) alone
-    // hold no lock anybody else could meet.
+    // True when the open transaction has changed the database file; changes
+    // of the session's own tables (temp) alone hold no lock anybody else
+    // could meet.
     bool changesSharedFiles() const;
     // Runs SQLite text without parameters or rows; throws DatabaseError.
     void exec(const char* sql);
+    // SQLite text with the schemas' names as the one database file has them.
+    std::string nativeSql(std::string_view sql) const;
     // The connection's last error in Oracle's terms where SQLite's own text
-    // would mislead: a refused right is ORA-01031, a lock still held by
-    // another session when the busy timeout ends is ORA-00054 naming the
-    // schemas held. Other texts pass unchanged.
-    std::string lastErrorText() const;
+    // would mislead: a refused right is ORA-01031, the write lock still held
+    // by another session when the busy timeout ends is ORA-00054 naming the
+    // schemas the waiting statement was to change, a snapshot another
+    // session's commit made stale is ORA-08177. Other texts pass unchanged.
+    // `failed` is the statement whose step failed, when there is one.
+    std::string lastErrorText(sqlite3_stmt* failed = nullptr) const;
     // The connection's last error as the one failure type.
-    [[noreturn]] void raiseLastError() const;
+    [[noreturn]] void raiseLastError(sqlite3_stmt* failed = nullptr) const;
 
 private:
     std::string m_folder;
     std::shared_ptr<ServerExtension> m_extension;
     std::shared_ptr<OracleTranslator> m_translator;
+    std::vector<std::string> m_schemas;
     ConnectionState m_state;
     sqlite3* m_db = nullptr;
 };

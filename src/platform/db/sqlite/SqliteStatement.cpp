@@ -186,8 +186,9 @@ void SqliteStatement::finish()
 sqlite3_stmt* SqliteStatement::prepareOne(const std::string& sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_connection.db(), sql.c_str(), int(sql.size()), 0, &stmt, nullptr) !=
-        SQLITE_OK) {
+    const std::string native = m_connection.nativeSql(sql);
+    if (sqlite3_prepare_v3(m_connection.db(), native.c_str(), int(native.size()), 0, &stmt,
+                           nullptr) != SQLITE_OK) {
         // SQLite's parser holds about 30 levels of calls or parentheses
         // nested in one another; the translation writes no more than the
         // statement has, so the statement itself is too deep for it.
@@ -272,7 +273,7 @@ void SqliteStatement::runToEnd(sqlite3_stmt* stmt)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        m_connection.raiseLastError();
+        m_connection.raiseLastError(stmt);
 }
 
 void SqliteStatement::execute()
@@ -422,7 +423,7 @@ void SqliteStatement::startQuery()
         sqlite3_reset(m_rows);
         m_pendingRow = false;
     } else {
-        const std::string text = m_connection.lastErrorText();
+        const std::string text = m_connection.lastErrorText(m_rows);
         finish();
         throw DatabaseError(text);
     }
@@ -455,7 +456,7 @@ bool SqliteStatement::next()
         finish();
         return false;
     }
-    const std::string text = m_connection.lastErrorText();
+    const std::string text = m_connection.lastErrorText(m_rows);
     finish();
     throw DatabaseError(text);
 }
