@@ -15,14 +15,12 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/Workbook.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <limits>
 #include <stdexcept>
@@ -43,9 +41,11 @@ QString texto(const char* s)
     return QString::fromUtf8(s);
 }
 
+// xdg-open hands the file to the desktop's default application; starting
+// it fails where it is missing, so the office suite is tried next.
 bool abreNoAplicativoPadrao(const QString& fileName)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {fileName});
 }
 
 bool abreNoEscritorio(const QString& fileName)
@@ -394,8 +394,8 @@ void TF_Print_Form5::AbrirPlanilha(const QString& FileName)
 {
     if (AbrirNoExcel(FileName) || AbrirNoOpenOffice(FileName))
         return;
-    lirva::ui::messageBox(texto("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                                "Verifique se algum destes softwares estão instalado!"),
+    lirva::ui::messageBox(texto("Não foi possível abrir a planilha: nem o aplicativo padrão da "
+                                "área de trabalho nem o LibreOffice puderam ser iniciados."),
                           texto(".:: Advertência ::."), MsgType::Warning, MsgButton::OK, this);
 }
 
