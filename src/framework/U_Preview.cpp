@@ -292,6 +292,7 @@ void TF_Preview::bindHandlers()
                    &TF_Preview::ppViewer1PageChange);
     connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
                    &TF_Preview::ppViewer1StatusChange);
+    connect(ppViewer1, &report::ReportViewer::zoomChanged, this, [this] { mostraZoom(); });
     connectGuarded(AmpliaZoom, &QAction::triggered, this, [this] { ppViewer1->zoomIn(); });
     connectGuarded(ReduzZoom, &QAction::triggered, this, [this] { ppViewer1->zoomOut(); });
     // Only a choice of the user runs the zoom handler, not setting the entry.
@@ -495,6 +496,25 @@ void TF_Preview::ppViewer1StatusChange()
     L_Status->setText(ppViewer1->status());
     // The count grows while the pages come.
     lblTotalPaginas->setText(QStringLiteral("/ %1").arg(ppViewer1->pageCount()));
+}
+
+void TF_Preview::mostraZoom()
+{
+    // A percentage reached by a zoom step shows in the list: its own entry,
+    // or one more entry at the end for it (replaced by the next such step).
+    if (ppViewer1->zoomSetting() != report::ReportViewer::ZoomSetting::Percentage)
+        return;
+    const QString texto = QStringLiteral("%1%").arg(ppViewer1->zoomPercentage());
+    const QSignalBlocker bloqueio(AdrockComboBox1);
+    int i = AdrockComboBox1->findText(texto);
+    if (i < 0) {
+        if (AdrockComboBox1->count() > NumeroEntradasZoom)
+            AdrockComboBox1->setItemText(NumeroEntradasZoom, texto);
+        else
+            AdrockComboBox1->addItem(texto);
+        i = NumeroEntradasZoom;
+    }
+    AdrockComboBox1->setCurrentIndex(i);
 }
 
 void TF_Preview::resizeEvent(QResizeEvent* event)

@@ -115,6 +115,9 @@ private:
     void bindHandlers();
     // The viewer's bottom scroll position: range less the visible height.
     int bottomPosition() const;
+    // The zoom list's entries as designed; a step's percentage may follow.
+    static constexpr int NumeroEntradasZoom = 9;
+    void mostraZoom();
     // The tool bar's width with the big buttons' texts shown.
     int larguraBarraCompleta() const;
 

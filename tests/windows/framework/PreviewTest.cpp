@@ -406,6 +406,9 @@ TEST(TF_Preview, WheelScrollsOnAcrossPagesAndZoomsWithCtrl)
         (v->verticalPosition() + v->visibleHeight() / 2.0) / double(v->verticalRange());
     roda(v, 1, Qt::ControlModifier);
     EXPECT_GT(v->effectiveZoom(), antes);
+    // The list shows the new percentage.
+    EXPECT_EQ(s.preview.AdrockComboBox1->currentText(),
+              QStringLiteral("%1%").arg(v->zoomPercentage()));
     EXPECT_NEAR((v->verticalPosition() + v->visibleHeight() / 2.0) / double(v->verticalRange()),
                 meio, 0.02);
     roda(v, -1, Qt::ControlModifier);
