@@ -47,8 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The package carries no debugging information.
 set(CPACK_STRIP_FILES ON)
 # What the programs load at run time rather than link: Qt's platform plug-ins
-# (offscreen for the batch mode, xcb on a desktop) and the report's fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fontconfig")
+# (offscreen for the batch mode, xcb on a desktop), the SVG icon engine of the
+# windows' own icons and the report's fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation, fontconfig")
 # Qt's own dialog texts in Spanish and Portuguese; the PostgreSQL ODBC driver
 # for an office that keeps the suite on a server.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, odbc-postgresql")

@@ -100,7 +100,7 @@ void addBatchOptions(QCommandLineParser& parser)
         {kCostObjects, QStringLiteral("Batch mode: break the expenses down by cost object.")},
         {kPdf,
          QStringLiteral("Batch mode: run the report headless and write it to this PDF file "
-                        "(exit 0 written, 2 period refused, 3 no data, 1 error)."),
+                        "(exit 0 written, 2 period or company refused, 3 no data, 1 error)."),
          QStringLiteral("FILE")},
         {kPrint, QStringLiteral("Batch mode: run the report headless and print it on the "
                                 "default printer.")},
@@ -293,7 +293,8 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
                         ? "report printed"
                         : qPrintable(QStringLiteral("report written to %1").arg(options.pdfFile)));
     } else if (window && window->property("lirvaPeriodoRecusado").toBool()) {
-        // The window refused the period: its message, as a user would read it.
+        // The window refused the period or a company: its message, as a user
+        // would read it.
         for (const QString& text : witness.messages)
             err(text);
         code = kBatchPeriod;

@@ -11,6 +11,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n
+  # Qt's SVG icon engine: the windows' own icons are SVG files.
+  libqt6svg6
   # The tour on a real X display (tests/tour): server, input, screenshots.
   python3 xvfb xdotool imagemagick x11-apps
   # The accessibility tree screen readers read, walked by the tour: a D-Bus

@@ -1,6 +1,7 @@
 #include "framework/C_Print_Form5.h"
 
 #include "framework/BarraFerramentas.h"
+#include "framework/Icones.h"
 
 #include "framework/ProximoControle.h"
 #include "framework/U_Preview.h"
@@ -50,9 +51,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_Print_Form5"));
     // Single border with the system menu as the only border icon.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setSizeGripEnabled(false);
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
     resize(481, 199);
 
     auto* layout = new QVBoxLayout(this);
@@ -71,6 +72,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     B_Exportar = criaBotao("B_Exportar", &m_acaoExportar);
     B_Envia = criaBotao("B_Envia", &m_acaoEnvia);
     B_Sair = criaBotao("B_Sair");
+    B_Visualiza->setIcon(lirva::framework::iconeDoTema("document-print-preview", "visualiza"));
+    B_Imprime->setIcon(lirva::framework::iconeDoTema("document-print", "imprime"));
+    B_Sair->setIcon(lirva::framework::iconeDoTema("application-exit", "sair"));
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
     // Neither is offered in this library; they carry no handler.
@@ -112,8 +116,10 @@ QToolButton* TF_Print_Form5::criaBotao(const char* nome, QAction** acao)
     // Speed buttons never take the focus: the Enter key and the guard's
     // leaving of the focused control concern the inputs only.
     botao->setFocusPolicy(Qt::NoFocus);
-    botao->setFixedSize(65, 26);
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The icon beside the text: the button grows with its text, never
+    // below the toolkit's old 65 by 26.
+    botao->setMinimumSize(65, 26);
+    botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont fonte = botao->font();
     fonte.setBold(true);
     botao->setFont(fonte);
@@ -169,15 +175,15 @@ void TF_Print_Form5::clicado(QAbstractButton* button)
 
 void TF_Print_Form5::setVisible(bool visible)
 {
-    // The single border: the window keeps the size its layout gives it. Fixed
-    // before the window reaches the screen, as its size hints go with it;
-    // once there, not every platform can change them.
+    // The window opens at the size its layout gives it, which is also its
+    // least; the user may make it larger. Set before the window reaches the
+    // screen, as its size hints go with it.
     if (visible && !isVisible()) {
         if (QLayout* own = layout())
             own->activate();
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
-        setFixedSize(size());
+        setMinimumSize(minimumSizeHint().expandedTo(QSize(0, 0)));
     }
     QDialog::setVisible(visible);
 }

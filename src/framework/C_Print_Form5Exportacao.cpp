@@ -45,9 +45,11 @@ QString texto(const char* s)
     return QCoreApplication::translate("TF_Print_Form5", s);
 }
 
+// xdg-open hands the file to the desktop's default application; starting
+// it fails where it is missing, so the office suite is tried next.
 bool abreNoAplicativoPadrao(const QString& fileName)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {fileName});
 }
 
 bool abreNoEscritorio(const QString& fileName)
@@ -388,8 +390,8 @@ void TF_Print_Form5::AbrirPlanilha(const QString& FileName)
 {
     if (AbrirNoExcel(FileName) || AbrirNoOpenOffice(FileName))
         return;
-    lirva::ui::messageBox(texto("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                                "Verifique se algum destes softwares estão instalado!"),
+    lirva::ui::messageBox(texto("Não foi possível abrir a planilha: nem o aplicativo padrão da "
+                                "área de trabalho nem o LibreOffice puderam ser iniciados."),
                           texto(".:: Advertência ::."), MsgType::Warning, MsgButton::OK, this);
 }
 

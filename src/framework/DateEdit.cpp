@@ -139,8 +139,10 @@ QString TDateEdit::mensagemRecusa() const
 {
     switch (estado()) {
     case Estado::Incompleta:
-        return tr("Data incompleta: informe o dia, o mês e o ano com quatro dígitos "
-                  "(dd/mm/aaaa).");
+        // The pattern on a line of its own: a box that wraps the text
+        // would otherwise break it at a slash.
+        return tr("Data incompleta: informe o dia, o mês e o ano com quatro dígitos,\n"
+                  "no formato dd/mm/aaaa.");
     case Estado::Impossivel: {
         const Partes p = partes(displayText());
         return tr("'%1' não é uma data válida.")

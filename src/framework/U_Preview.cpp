@@ -180,9 +180,14 @@ void TF_Preview::createComponents()
                                QStyle::SP_MediaSeekForward, QSize(25, 25));
     SpeedButton6 = speedButton(Panel2, "SpeedButton6", {}, tr("Última página"),
                                QStyle::SP_MediaSkipForward, QSize(25, 25));
+    // "n / N": the page box, then the number of pages.
+    lblTotalPaginas = new QLabel(Panel2);
+    lblTotalPaginas->setObjectName(QStringLiteral("lblTotalPaginas"));
+    lblTotalPaginas->setFont(pageFont);
+    lblTotalPaginas->setContentsMargins(2, 0, 4, 0);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
-                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
-                       static_cast<QWidget*>(SpeedButton6)})
+                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(lblTotalPaginas),
+                       static_cast<QWidget*>(SpeedButton5), static_cast<QWidget*>(SpeedButton6)})
         pageRow->addWidget(w);
     pageGroup->addLayout(pageRow);
     groups->addWidget(Panel2);
@@ -198,7 +203,8 @@ void TF_Preview::createComponents()
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->setToolTip(tr("Zoom"));
     AdrockComboBox1->setAccessibleName(tr("Zoom"));
-    AdrockComboBox1->setMinimumWidth(124);
+    // As wide as its longest entry, so that none is ever cut.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // Each entry carries its zoom: a percentage, or one of the fitting settings.
     AdrockComboBox1->addItem(tr("Largura da Página"), kZoomPageWidth);
     AdrockComboBox1->addItem(tr("Página Inteira"), kZoomWholePage);
@@ -262,6 +268,19 @@ void TF_Preview::createComponents()
     Zoom1 = addItem("Zoom1", tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     PopupMenu1->addSeparator();
     Sair1 = addItem("Sair1", tr("Sair"), QKeySequence(Qt::Key_Escape));
+    // Ctrl+plus and Ctrl+minus zoom, as in every viewer (Ctrl+= too, the
+    // plus of keyboards where it needs Shift).
+    AmpliaZoom = new QAction(this);
+    AmpliaZoom->setObjectName(QStringLiteral("AmpliaZoom"));
+    AmpliaZoom->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ReduzZoom = new QAction(this);
+    ReduzZoom->setObjectName(QStringLiteral("ReduzZoom"));
+    ReduzZoom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    for (QAction* a : {AmpliaZoom, ReduzZoom}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
 
     // The page box first: it takes the focus when the window opens.
@@ -282,6 +301,9 @@ void TF_Preview::bindHandlers()
                    &TF_Preview::ppViewer1PageChange);
     connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
                    &TF_Preview::ppViewer1StatusChange);
+    connect(ppViewer1, &report::ReportViewer::zoomChanged, this, [this] { mostraZoom(); });
+    connectGuarded(AmpliaZoom, &QAction::triggered, this, [this] { ppViewer1->zoomIn(); });
+    connectGuarded(ReduzZoom, &QAction::triggered, this, [this] { ppViewer1->zoomOut(); });
     // Only a choice of the user runs the zoom handler, not setting the entry.
     connectGuarded(AdrockComboBox1, &QComboBox::activated, this,
                    &TF_Preview::AdrockComboBox1Change);
@@ -338,8 +360,9 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (QAction* action : {Imprime1, Exportar1, Irparapgina1, Zoom1, Sair1}) {
-            if (action->shortcut() == pressed) {
+        for (QAction* action :
+             {Imprime1, Exportar1, Irparapgina1, Zoom1, Sair1, AmpliaZoom, ReduzZoom}) {
+            if (action->shortcuts().contains(pressed)) {
                 // Not taken by the control: the window's short-cut runs.
                 event->ignore();
                 return true;
@@ -474,11 +497,58 @@ void TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift)
 void TF_Preview::ppViewer1PageChange()
 {
     NumEdit1->setValue(ppViewer1->absolutePageNo());
+    lblTotalPaginas->setText(QStringLiteral("/ %1").arg(ppViewer1->pageCount()));
 }
 
 void TF_Preview::ppViewer1StatusChange()
 {
     L_Status->setText(ppViewer1->status());
+    // The count grows while the pages come.
+    lblTotalPaginas->setText(QStringLiteral("/ %1").arg(ppViewer1->pageCount()));
+}
+
+void TF_Preview::mostraZoom()
+{
+    // A percentage reached by a zoom step shows in the list: its own entry,
+    // or one more entry at the end for it (replaced by the next such step).
+    if (ppViewer1->zoomSetting() != report::ReportViewer::ZoomSetting::Percentage)
+        return;
+    const int percentual = ppViewer1->zoomPercentage();
+    const QString texto = QStringLiteral("%1%").arg(percentual);
+    const QSignalBlocker bloqueio(AdrockComboBox1);
+    int i = AdrockComboBox1->findText(texto);
+    if (i < 0) {
+        if (AdrockComboBox1->count() > NumeroEntradasZoom) {
+            AdrockComboBox1->setItemText(NumeroEntradasZoom, texto);
+            AdrockComboBox1->setItemData(NumeroEntradasZoom, percentual);
+        } else {
+            AdrockComboBox1->addItem(texto, percentual);
+        }
+        i = NumeroEntradasZoom;
+    }
+    AdrockComboBox1->setCurrentIndex(i);
+}
+
+void TF_Preview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Too narrow for the whole tool bar: its big buttons keep their icons
+    // only (their texts stay as tool tips) rather than the bar being cut.
+    const bool estreita = width() < larguraBarraCompleta();
+    for (QToolButton* b : {B_Sair, B_Imprime, B_Exportar}) {
+        b->setToolButtonStyle(estreita ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        b->setFixedWidth(estreita ? 36 : 65);
+    }
+}
+
+int TF_Preview::larguraBarraCompleta() const
+{
+    int largura = ToolBar1->layout()->contentsMargins().left() +
+                  ToolBar1->layout()->contentsMargins().right();
+    largura += 3 * (65 + ToolBar1->layout()->spacing());
+    for (QWidget* w : {static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3)})
+        largura += w->sizeHint().width() + 8;
+    return largura;
 }
 
 void TF_Preview::AdrockComboBox1Change()

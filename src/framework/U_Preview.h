@@ -69,6 +69,8 @@ public:
     QToolButton* SpeedButton6;
     QFrame* Panel3;
     QLabel* Label_Zoom;
+    // Beside the page box: "/ N", the number of pages.
+    QLabel* lblTotalPaginas;
     QComboBox* AdrockComboBox1;
     report::ReportViewer* ppViewer1;
     QFrame* Panel1;
@@ -79,6 +81,8 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
+    QAction* AmpliaZoom; // Ctrl+plus
+    QAction* ReduzZoom;  // Ctrl+minus
 
     // Handlers.
     void FormShow();
@@ -103,6 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -110,6 +115,11 @@ private:
     void bindHandlers();
     // The viewer's bottom scroll position: range less the visible height.
     int bottomPosition() const;
+    // The zoom list's entries as designed; a step's percentage may follow.
+    static constexpr int NumeroEntradasZoom = 9;
+    void mostraZoom();
+    // The tool bar's width with the big buttons' texts shown.
+    int larguraBarraCompleta() const;
 
     bool Executed = false;
     report::Report* m_report = nullptr;

@@ -180,6 +180,14 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& coluna)
     DataSource1->reset();
     QueryAfterOpen();
     poeCursorNaPrimeiraLinha();
+    if (aceito) {
+        // A second click on the same title turns the order round.
+        const std::string texto = Query.sqlText();
+        m_ordemDescendente = texto.find(" DESC /* ORDER DESC */") != std::string::npos;
+        const bool ordenada =
+            m_ordemDescendente || texto.find(" ASC /* ORDER ASC */") != std::string::npos;
+        marcaOrdem(ordenada ? coluna : QString());
+    }
     if (!aceito)
         ui::abortSilently();
 }

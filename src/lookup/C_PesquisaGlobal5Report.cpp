@@ -2,6 +2,8 @@
 
 #include "lookup/LookupQuery.h"
 #include "lookup/PesquisaBase.h"
+#include "lookup/QueryModel.h"
+#include "lookup/TextosPesquisa.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,7 +81,24 @@ public:
         opcao.palette.setColor(QPalette::Text, texto);
         opcao.palette.setColor(QPalette::WindowText, texto);
         QStyle* estilo = grade->style();
-        estilo->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, grade);
+        if (!(opcao.features & QStyleOptionViewItem::HasCheckIndicator)) {
+            estilo->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, grade);
+            return;
+        }
+        // The tick box keeps the light colours of a box on every row, the
+        // focused one included, so that its tick shows on the dark row.
+        QStyleOptionViewItem caixa(opcao);
+        caixa.palette = grade->palette();
+        caixa.palette.setColor(QPalette::Base, Qt::white);
+        caixa.palette.setColor(QPalette::Window, Qt::white);
+        caixa.palette.setColor(QPalette::Text, Qt::black);
+        caixa.palette.setColor(QPalette::WindowText, Qt::black);
+        caixa.rect = estilo->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, grade);
+        caixa.state = (opcao.state & ~QStyle::State_HasFocus) | QStyle::State_Enabled;
+        caixa.state &= ~(QStyle::State_On | QStyle::State_Off);
+        caixa.state |= opcao.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        painter->fillRect(caixa.rect.adjusted(-1, -1, 1, 1), Qt::white);
+        estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &caixa, painter, grade);
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -221,7 +241,7 @@ QVariant SelecaoModel::headerData(int section, Qt::Orientation orientation, int 
     const int campo = vinculo(section);
     if (campo < 0 || !m_query.active() || campo >= m_query.fieldCount())
         return {};
-    return QString::fromStdString(m_query.fields()[std::size_t(campo)].fieldName());
+    return tituloDaColuna(QString::fromStdString(m_query.fields()[std::size_t(campo)].fieldName()));
 }
 
 void SelecaoModel::setVinculos(std::vector<int> vinculos)
@@ -350,6 +370,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     }
     multipla->addStretch(1);
     layout->addWidget(pnlMultiplasSelecao);
+    lblContagem = new QLabel(this);
+    lblContagem->setObjectName(QStringLiteral("lblContagem"));
+    lblContagem->setContentsMargins(6, 0, 6, 4);
+    layout->addWidget(lblContagem);
 
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
@@ -394,11 +418,16 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
     ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     ui::connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
+    // Enter on an empty grid picks nothing: the dialog stays.
+    ui::connectGuarded(OK1, &QAction::triggered, this, [this] {
+        if (linhaAtual() >= 0)
+            accept();
+    });
     ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
     ui::connectGuarded(Localizar1, &QAction::triggered, this, [this] {
         B_LocalizaClick();
-        if (isVisible())
+        // With no rows the focus stays in the search box, for the next word.
+        if (isVisible() && Query.recordCount() > 0)
             cxGrid1->setFocus();
     });
     // Clicks only: the dialog's own resets of the boxes run no search.
@@ -499,12 +528,51 @@ void TF_PesquisaGlobal5Report::abreConsulta()
         throw;
     }
     DataSource1->reset();
+    devolveMarcas();
     if (Query.recordCount() > 0) {
         Query.first();
         int coluna = 0;
         while (coluna < SelecaoModel::Colunas - 1 && cxGrid1->isColumnHidden(coluna))
             ++coluna;
         cxGrid1->setCurrentIndex(cxGrid1Ordem->index(0, coluna));
+    }
+    lblContagem->setText(textoContagem(Query.recordCount()));
+}
+
+QString TF_PesquisaGlobal5Report::chaveDaLinha(int linha) const
+{
+    const int campo = parametrosPesquisa.ResultField;
+    if (!Query.active() || campo < 0 || campo >= Query.fieldCount())
+        return {};
+    return QString::fromStdString(db::variantText(Query.valueAt(linha, campo)));
+}
+
+void TF_PesquisaGlobal5Report::guardaMarcas()
+{
+    const int sel = DataSource1->vinculo(SelecaoModel::grdColunSelecionado);
+    // The rows before the first search, the active filter not yet applied,
+    // were never shown: their ticks are not the user's.
+    if (!m_multipla || sel < 0 || !Query.active() || m_exibindo)
+        return;
+    for (int linha = 0; linha < Query.recordCount(); ++linha) {
+        const QString chave = chaveDaLinha(linha);
+        const bool marcada = SelecaoModel::marcado(Query.valueAt(linha, sel));
+        if (marcada && !m_marcadas.contains(chave))
+            m_marcadas << chave;
+        else if (!marcada)
+            m_marcadas.removeAll(chave);
+    }
+}
+
+void TF_PesquisaGlobal5Report::devolveMarcas()
+{
+    const int sel = DataSource1->vinculo(SelecaoModel::grdColunSelecionado);
+    if (!m_multipla || sel < 0 || !Query.active())
+        return;
+    for (int linha = 0; linha < Query.recordCount(); ++linha) {
+        const bool marcada = SelecaoModel::marcado(Query.valueAt(linha, sel));
+        if (m_marcadas.contains(chaveDaLinha(linha)) && !marcada)
+            DataSource1->marca(linha, true);
     }
 }
 
@@ -514,6 +582,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     try {
         TParametrosPesquisa& p = parametrosPesquisa;
         m_multipla = p.utilizaMultiplasSelecao;
+        m_marcadas.clear();
         // 1. The tick column and the bottom buttons belong to multiple selection.
         pnlMultiplasSelecao->setVisible(m_multipla);
         cxGrid1->setColumnHidden(SelecaoModel::grdColunSelecionado, !m_multipla);
@@ -591,7 +660,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
                 campos.removeAt(s);
         }
         ComboBox1->clear();
-        ComboBox1->addItems(campos);
+        for (const QString& campo : std::as_const(campos))
+            ComboBox1->addItem(tituloDaColuna(campo), campo);
         ComboBox1->setCurrentIndex(p.DefaultField - 1);
         ComboBox2->setCurrentIndex(p.DefaultOperator - 1);
         Word_SearchChange();
@@ -639,11 +709,17 @@ void TF_PesquisaGlobal5Report::coleta(QStringList& lista)
     }
     const int sel = DataSource1->vinculo(SelecaoModel::grdColunSelecionado);
     const int resultado = parametrosPesquisa.ResultField;
+    guardaMarcas();
+    QStringList escondidas = m_marcadas;
     while (!Query.eof()) {
-        if (SelecaoModel::marcado(Query.field(sel).value()))
+        if (SelecaoModel::marcado(Query.field(sel).value())) {
             lista << texto(Query.field(resultado).value());
+            escondidas.removeAll(lista.back());
+        }
         Query.next();
     }
+    // Rows ticked before a search or the active filter hid them.
+    lista << escondidas;
 }
 
 void TF_PesquisaGlobal5Report::done(int result)
@@ -698,15 +774,21 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         return; // no column or operator chosen: nothing to search on
     {
         ui::WaitCursor cursor;
-        // The statement anew: the previous condition, filter and ticks go.
+        // The statement anew, without the previous condition and filter;
+        // the ticks are kept aside and put back on the rows that return.
+        guardaMarcas();
         MontaConsulta(false);
-        escreveCondicao(Query, ComboBox1->currentText().toStdString(),
+        escreveCondicao(Query, ComboBox1->currentData().toString().toStdString(),
                         operadorEscolhido(ComboBox2).toStdString(), opcaoCaixa(),
                         Word_Search->text().toStdString());
         if (m_filtroAtivo)
             acrescentaFiltroAtivo(Query, parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),
                                   chkInativos->isChecked());
         abreConsulta();
+    }
+    if (Query.recordCount() == 0 && !m_exibindo) {
+        avisaNenhumRegistro(this, Word_Search);
+        return;
     }
     if (Query.recordCount() == 1)
         confirma();
@@ -715,11 +797,16 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
 void TF_PesquisaGlobal5Report::chkAtivosClick()
 {
     B_LocalizaClick();
+    // The box just cleared was the last one: the message said so, it comes back.
+    if (!chkAtivos->isChecked() && !chkInativos->isChecked())
+        chkAtivos->setChecked(true);
 }
 
 void TF_PesquisaGlobal5Report::chkInativosClick()
 {
     B_LocalizaClick();
+    if (!chkAtivos->isChecked() && !chkInativos->isChecked())
+        chkInativos->setChecked(true);
 }
 
 void TF_PesquisaGlobal5Report::marcaTodas(const std::function<bool(const db::Variant&)>& novoValor)

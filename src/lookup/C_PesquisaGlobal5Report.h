@@ -27,6 +27,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -112,7 +113,8 @@ public:
 
     // Shows the rows of parametrosPesquisa.Sql and, on OK, returns a new
     // list: with multiple selection the ResultField value of every ticked
-    // row in the query's order (every column of the row when the grid holds
+    // row in the query's order, then those of rows ticked before a search or
+    // the active filter hid them (every column of the row when the grid holds
     // exactly one), with single selection every column of the row under the
     // cursor. Nothing on any other close. A failure inside (a statement the
     // server refuses, more columns than the grid holds) shows no message and
@@ -159,6 +161,8 @@ public:
     QAction* Cancela1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
+    // The row count under the grid.
+    QLabel* lblContagem = nullptr;
 
     // The row of the query under the grid's cursor (0-based); -1 without rows.
     int linhaAtual() const;
@@ -182,7 +186,13 @@ private:
     void marcaTodas(const std::function<bool(const db::Variant&)>& novoValor);
     void coleta(QStringList& lista);
     OpcaoCaixa opcaoCaixa() const;
+    // The ticks outlive a search and the active filter: kept by the row's
+    // result value before the statement is rebuilt, put back after it runs.
+    QString chaveDaLinha(int linha) const;
+    void guardaMarcas();
+    void devolveMarcas();
 
+    QStringList m_marcadas;
     bool m_filtroAtivo = false;
     bool m_multipla = false;
     bool m_exibindo = false;

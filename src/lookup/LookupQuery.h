@@ -36,6 +36,13 @@ std::string identificadorEntreAspas(const std::string& nome);
 // Only the ASCII letters change: accented letters stay as typed.
 std::string maiusculasAscii(std::string texto);
 std::string minusculasAscii(std::string texto);
+// The accented Latin letters (both cases) and their plain letters, place by
+// place: the two texts of the TRANSLATE that folds accents on the server.
+const std::string& letrasAcentuadas();
+const std::string& letrasSemAcento();
+// The same folding on the client: each accented letter of the table becomes
+// its plain letter, any other character stays.
+std::string semAcentos(const std::string& texto);
 // Leading and trailing characters of code 32 or below removed.
 std::string aparaBrancos(const std::string& texto);
 
@@ -64,7 +71,10 @@ struct Comparacao
 Comparacao Predicado(const std::string& operador, const std::string& valor);
 
 // Rewrites the WHERE region with one condition on the column and binds the
-// search word. The query is left closed; the caller re-runs it.
+// search word. Except in Identico, letters compare without case and accents:
+// the column is folded by the server (TRANSLATE, then UPPER or LOWER) and
+// the word here alike, so "joao" finds "São João". The query is left closed;
+// the caller re-runs it.
 void escreveCondicao(db::Query& query, const std::string& coluna, const std::string& operador,
                      OpcaoCaixa caixa, const std::string& palavra);
 

@@ -1,6 +1,7 @@
 #include "lookup/PesquisaBase.h"
 
 #include "lookup/LookupQuery.h"
+#include "lookup/TextosPesquisa.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/SettleLayout.h"
 #include "platform/ui/WaitCursor.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -85,9 +87,13 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui::connectGuarded(
         DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
-            DBGrid1TitleClick(DataSource1->headerData(secao, Qt::Horizontal).toString());
+            DBGrid1TitleClick(
+                DataSource1->headerData(secao, Qt::Horizontal, PapelNomeCampo).toString());
         });
     ui::connectGuarded(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
+    lblContagem = new QLabel(this);
+    lblContagem->setObjectName(QStringLiteral("lblContagem"));
+    lblContagem->setContentsMargins(6, 0, 6, 4);
     PesquisaBase::retranslateUi();
 }
 
@@ -104,6 +110,31 @@ void PesquisaBase::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
+}
+
+void PesquisaBase::mostraContagem()
+{
+    // Placed last, under whatever the derived dialog put in the layout.
+    if (m_layout->indexOf(lblContagem) != m_layout->count() - 1) {
+        m_layout->removeWidget(lblContagem);
+        m_layout->addWidget(lblContagem);
+    }
+    lblContagem->setText(textoContagem(DataSource1->rowCount()));
+}
+
+void PesquisaBase::marcaOrdem(const QString& coluna)
+{
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    m_colunaOrdem = coluna;
+    for (int c = 0; c < DataSource1->columnCount(); ++c)
+        if (!coluna.isEmpty() &&
+            DataSource1->headerData(c, Qt::Horizontal, PapelNomeCampo).toString() == coluna) {
+            titulos->setSortIndicatorShown(true);
+            titulos->setSortIndicator(c, m_ordemDescendente ? Qt::DescendingOrder
+                                                            : Qt::AscendingOrder);
+            return;
+        }
+    titulos->setSortIndicatorShown(false);
 }
 
 PesquisaBase::~PesquisaBase() = default;
@@ -139,6 +170,8 @@ void PesquisaBase::abreConsulta()
     DataSource1->reset();
     QueryAfterOpen();
     poeCursorNaPrimeiraLinha();
+    marcaOrdem(m_colunaOrdem);
+    mostraContagem();
 }
 
 void PesquisaBase::poeCursorNaPrimeiraLinha()
@@ -320,7 +353,11 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
         [this, PopupMenu2](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
 
     ui::connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { B_LocalizaClick(); });
-    ui::connectGuarded(OK1, &QAction::triggered, this, [this] { accept(); });
+    // Enter on an empty grid picks nothing: the dialog stays.
+    ui::connectGuarded(OK1, &QAction::triggered, this, [this] {
+        if (linhaAtual() >= 0)
+            accept();
+    });
     ui::connectGuarded(Cancela1, &QAction::triggered, this, [this] { reject(); });
     ui::connectGuarded(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
     ui::connectGuarded(m_botaoPesquisa, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
@@ -367,6 +404,8 @@ db::Variant PesquisaMarcadores::executa(const std::string& sql, int resultField,
 {
     Query.close();
     Query.setSql(envolveConsulta(sql, orderField));
+    m_colunaOrdem = QString::fromStdString(aparaBrancos(orderField));
+    m_ordemDescendente = false;
     abreConsulta();
 
     m_wordSearch = style == pgWordSearch;
@@ -379,13 +418,15 @@ db::Variant PesquisaMarcadores::executa(const std::string& sql, int resultField,
     Pesquisar1->setEnabled(m_wordSearch);
     if (m_wordSearch) {
         ComboBox1->clear();
-        for (const db::Field& f : Query.fields())
-            ComboBox1->addItem(QString::fromStdString(f.fieldName()));
+        for (const db::Field& f : Query.fields()) {
+            const QString nome = QString::fromStdString(f.fieldName());
+            ComboBox1->addItem(tituloDaColuna(nome), nome);
+        }
         ComboBox1->setCurrentIndex(defaultField - 1);
         if (m_perfil.ocultaRowid) {
             // The preselection counts the ROWID column; it leaves the list after.
             for (int i = ComboBox1->count() - 1; i >= 0; --i)
-                if (ehRowid(ComboBox1->itemText(i).toStdString())) {
+                if (ehRowid(ComboBox1->itemData(i).toString().toStdString())) {
                     const bool eraAtual = ComboBox1->currentIndex() == i;
                     ComboBox1->removeItem(i);
                     if (eraAtual)
@@ -437,10 +478,15 @@ void PesquisaMarcadores::B_LocalizaClick()
         return; // no column or operator chosen: nothing to search on
     {
         ui::WaitCursor cursor;
-        escreveCondicao(Query, ComboBox1->currentText().toStdString(),
+        escreveCondicao(Query, ComboBox1->currentData().toString().toStdString(),
                         operadorEscolhido(ComboBox2).toStdString(), opcaoCaixa(),
                         Word_Search->text().toStdString());
         abreConsulta();
+    }
+    if (Query.recordCount() == 0) {
+        if (isVisible())
+            avisaNenhumRegistro(this, Word_Search);
+        return;
     }
     if (!m_perfil.umaLinhaConfirma)
         return;
@@ -452,7 +498,8 @@ void PesquisaMarcadores::B_LocalizaClick()
 void PesquisaMarcadores::Localizar1Click()
 {
     B_LocalizaClick();
-    if (isVisible())
+    // With no rows the focus stays in the search box, for the next word.
+    if (isVisible() && Query.recordCount() > 0)
         DBGrid1->setFocus();
 }
 
@@ -460,6 +507,8 @@ void PesquisaMarcadores::DBGrid1TitleClick(const QString& coluna)
 {
     ui::WaitCursor cursor;
     escreveOrdem(Query, coluna.toStdString());
+    m_colunaOrdem = coluna;
+    m_ordemDescendente = false;
     abreConsulta();
 }
 

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -47,6 +48,8 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QToolButton* B_OK = nullptr;
     QToolButton* B_Cancela = nullptr;
+    // The row count under the grid.
+    QLabel* lblContagem = nullptr;
 
     // The confirmed value of a column (0-based) of the row under the grid's
     // cursor; Null when the query holds no row or is closed.
@@ -71,6 +74,9 @@ protected:
     void ajustaTamanho();
 
     QToolButton* criaBotao(const QString& nome, QWidget* pai);
+    // The column the rows are sorted by (its result-column name; empty: the
+    // caller's order), marked in its title after every open.
+    void marcaOrdem(const QString& coluna);
     QVBoxLayout* m_layout = nullptr;
 
     // The texts in the active language; each level adds its own to its
@@ -78,6 +84,11 @@ protected:
     // change of language.
     virtual void retranslateUi();
     void changeEvent(QEvent* event) override;
+    QString m_colunaOrdem;
+    bool m_ordemDescendente = false;
+
+private:
+    void mostraContagem();
 };
 
 // TF_PesquisaGlobal5 and TF_PesquisaGlobal2: the caller's statement wrapped

@@ -1,5 +1,6 @@
 #include "lookup/QueryModel.h"
 
+#include "lookup/TextosPesquisa.h"
 #include "platform/db/FormatSettings.h"
 
 namespace lirva::lookup {
@@ -35,10 +36,15 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || !m_query.active())
+    if ((role != Qt::DisplayRole && role != PapelNomeCampo) || !m_query.active())
         return {};
-    if (orientation == Qt::Horizontal && section < m_query.fieldCount())
-        return QString::fromStdString(m_query.fields()[std::size_t(section)].fieldName());
+    if (orientation == Qt::Horizontal && section < m_query.fieldCount()) {
+        const QString nome =
+            QString::fromStdString(m_query.fields()[std::size_t(section)].fieldName());
+        return role == PapelNomeCampo ? nome : tituloDaColuna(nome);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
     if (orientation == Qt::Vertical)
         return section + 1;
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 // The rows a query fetched, as a read-only table for the lookup grids: one
-// column per result column, titled with its name. The model never runs the
+// column per result column, titled for a person (tituloDaColuna) with the
+// result column's own name under PapelNomeCampo. The model never runs the
 // query; whoever reopens it calls reset().
 
 #include "platform/db/Query.h"
@@ -8,6 +9,9 @@
 #include <QAbstractTableModel>
 
 namespace lirva::lookup {
+
+// The header role that gives a column's result-column name.
+inline constexpr int PapelNomeCampo = Qt::UserRole + 7;
 
 class QueryModel : public QAbstractTableModel
 {

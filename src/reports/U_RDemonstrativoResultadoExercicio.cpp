@@ -6,10 +6,14 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolButton>
 
 // The statements are resources of a static library: registered by hand, as
@@ -28,7 +32,7 @@ framework::TDateEdit* makeDateEdit(QWidget* parent, const char* name)
 {
     auto* edit = new framework::TDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setFixedWidth(122);
+    edit->setMinimumWidth(122);
     return edit;
 }
 
@@ -39,41 +43,78 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
 {
     initStatementResources();
     setObjectName(QStringLiteral("F_RDemonstrativoResultadoExercicio"));
-    // The parameters area under the tool bar: 622 by 224.
+    // The parameters area under the tool bar, laid out so that the window
+    // may grow: the period on the first row; the company codes, the lookup
+    // button and each code's company name beside it; the break-down box.
     QWidget* area = Panel_Cliente;
-    area->setMinimumSize(622, 224);
-    adjustSize();
+    auto* grade = new QGridLayout(area);
+    grade->setContentsMargins(20, 24, 20, 16);
+    grade->setHorizontalSpacing(8);
+    grade->setVerticalSpacing(12);
 
     lblPeriodo = new QLabel(area);
     lblPeriodo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblPeriodo->setGeometry(20, 30, 100, 21);
     Edt_DataInicial = makeDateEdit(area, "Edt_DataInicial");
-    Edt_DataInicial->move(128, 30);
     Edt_DataFinal = makeDateEdit(area, "Edt_DataFinal");
-    Edt_DataFinal->move(258, 30);
     lblPeriodo->setBuddy(Edt_DataInicial);
+    auto* periodo = new QHBoxLayout;
+    periodo->setSpacing(8);
+    periodo->addWidget(Edt_DataInicial);
+    periodo->addWidget(Edt_DataFinal);
+    periodo->addStretch(1);
+    grade->addWidget(lblPeriodo, 0, 0);
+    grade->addLayout(periodo, 0, 1, 1, 3);
 
     lblEmpresa = new QLabel(area);
     lblEmpresa->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblEmpresa->setGeometry(20, 66, 100, 21);
     MemoEmpresa = new QPlainTextEdit(area);
     MemoEmpresa->setObjectName(QStringLiteral("MemoEmpresa"));
-    MemoEmpresa->setGeometry(128, 64, 73, 59);
     MemoEmpresa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoEmpresa->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoEmpresa->setTabChangesFocus(true);
     lblEmpresa->setBuddy(MemoEmpresa);
 
     b_filial = new QToolButton(area);
     b_filial->setObjectName(QStringLiteral("b_filial"));
-    b_filial->setGeometry(204, 64, 21, 21);
     b_filial->setAutoRaise(true);
     // In the Tab order right after the company box, for those who do not use F4.
     b_filial->setFocusPolicy(Qt::StrongFocus);
     b_filial->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
+    // One line per line of the memo, scrolled with it: the name of the
+    // company each typed code stands for, or why it stands for none.
+    MemoNomesEmpresas = new QPlainTextEdit(area);
+    MemoNomesEmpresas->setObjectName(QStringLiteral("MemoNomesEmpresas"));
+    MemoNomesEmpresas->setReadOnly(true);
+    MemoNomesEmpresas->setFocusPolicy(Qt::NoFocus);
+    MemoNomesEmpresas->setFrameShape(QFrame::NoFrame);
+    MemoNomesEmpresas->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoNomesEmpresas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoNomesEmpresas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoNomesEmpresas->viewport()->setAutoFillBackground(false);
+    MemoNomesEmpresas->setStyleSheet(QStringLiteral("background: transparent;"));
+    MemoNomesEmpresas->setMinimumWidth(260);
+    connect(MemoEmpresa->verticalScrollBar(), &QScrollBar::valueChanged,
+            MemoNomesEmpresas->verticalScrollBar(), &QScrollBar::setValue);
+
+    // Five codes in view at least, and room for six digits.
+    const QFontMetrics medidas(MemoEmpresa->font());
+    const int margens =
+        2 * (MemoEmpresa->frameWidth() + int(MemoEmpresa->document()->documentMargin()));
+    MemoEmpresa->setMinimumHeight(5 * medidas.lineSpacing() + margens + 2);
+    MemoEmpresa->setFixedWidth(medidas.horizontalAdvance(QStringLiteral("0000000")) + margens +
+                               MemoEmpresa->verticalScrollBar()->sizeHint().width());
+    MemoNomesEmpresas->setContentsMargins(0, MemoEmpresa->frameWidth(), 0, 0);
+    grade->addWidget(lblEmpresa, 1, 0, Qt::AlignTop);
+    grade->addWidget(MemoEmpresa, 1, 1);
+    grade->addWidget(b_filial, 1, 2, Qt::AlignTop);
+    grade->addWidget(MemoNomesEmpresas, 1, 3);
+
     ChkBxQuebrarObjetoCusto = new QCheckBox(area);
     ChkBxQuebrarObjetoCusto->setObjectName(QStringLiteral("ChkBxQuebrarObjetoCusto"));
-    ChkBxQuebrarObjetoCusto->setGeometry(128, 136, 250, 21);
+    grade->addWidget(ChkBxQuebrarObjetoCusto, 2, 1, 1, 3);
+    grade->setColumnStretch(3, 1);
+    grade->setRowStretch(1, 1);
 
     setTabOrder(Edt_DataInicial, Edt_DataFinal);
     setTabOrder(Edt_DataFinal, MemoEmpresa);
@@ -81,9 +122,15 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
     setTabOrder(b_filial, ChkBxQuebrarObjetoCusto);
     MemoEmpresa->installEventFilter(this);
 
+    // It opens at the size it was designed at, or larger where its layout
+    // needs more (five codes, a larger font); the user may make it larger.
+    resize(622, 261);
+
     Q_Empresa.setSql(statementLines(QStringLiteral("Q_Empresa")));
     retranslateUi();
     Execucao = std::make_unique<DemonstrativoExecucao>(*this);
+    connect(MemoEmpresa, &QPlainTextEdit::textChanged, this,
+            [this] { Execucao->nomeiaEmpresas(); });
 }
 
 TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
@@ -117,6 +164,8 @@ void TF_RDemonstrativoResultadoExercicio::retranslateUi()
     // The second date box has no label of its own.
     Edt_DataInicial->setAccessibleName(tr("Data inicial"));
     Edt_DataFinal->setAccessibleName(tr("Data final"));
+    if (Execucao)
+        Execucao->nomeiaEmpresas();
 }
 
 bool TF_RDemonstrativoResultadoExercicio::eventFilter(QObject* watched, QEvent* event)
@@ -137,6 +186,7 @@ void TF_RDemonstrativoResultadoExercicio::FormShow(QObject* Sender)
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa.close();
     Q_Empresa.open();
+    Execucao->nomeiaEmpresas();
 }
 
 } // namespace lirva::reports

@@ -48,6 +48,8 @@ public:
     QLabel* lblEmpresa;
     QPlainTextEdit* MemoEmpresa;
     QToolButton* b_filial;
+    // Beside the memo, line by line: the company of each typed code.
+    QPlainTextEdit* MemoNomesEmpresas;
     QCheckBox* ChkBxQuebrarObjetoCusto;
 
     // Companies the user may see: code, description, legal name.

@@ -24,6 +24,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <cmath>
@@ -192,11 +196,81 @@ void DemonstrativoExecucao::verificaPeriodo()
     ui::abortSilently();
 }
 
+int DemonstrativoExecucao::linhaDaEmpresa(double codigo)
+{
+    db::Query& empresas = m_janela.Q_Empresa;
+    if (!empresas.active())
+        return -1;
+    const int coluna = empresas.fieldByName("CODIGO_EMPRESA").index();
+    for (int r = 0; r < empresas.recordCount(); ++r)
+        if (empresas.valueAt(r, coluna).toDouble() == codigo)
+            return r;
+    return -1;
+}
+
+void DemonstrativoExecucao::nomeiaEmpresas()
+{
+    QPlainTextEdit* nomes = m_janela.MemoNomesEmpresas;
+    db::Query& empresas = m_janela.Q_Empresa;
+    if (!nomes || !empresas.active())
+        return;
+    const int nome = empresas.fieldByName("DESCRICAO").index();
+    QStringList linhas;
+    for (const QString& linha : m_janela.MemoEmpresa->toPlainText().split(u'\n')) {
+        const std::string texto = apara(linha.toStdString());
+        if (texto.empty()) {
+            linhas << QString();
+            continue;
+        }
+        const std::optional<double> codigo = db::parseFloat(texto);
+        if (!codigo) {
+            linhas << tr("não é um código");
+            continue;
+        }
+        const int r = linhaDaEmpresa(*codigo);
+        linhas << (r < 0 ? tr("não existe ou não está liberada")
+                         : QString::fromStdString(db::variantText(empresas.valueAt(r, nome))));
+    }
+    const QString texto = linhas.join(u'\n');
+    if (nomes->toPlainText() != texto) {
+        nomes->setPlainText(texto);
+        nomes->verticalScrollBar()->setValue(m_janela.MemoEmpresa->verticalScrollBar()->value());
+    }
+}
+
+void DemonstrativoExecucao::verificaEmpresas()
+{
+    db::Query& empresas = m_janela.Q_Empresa;
+    if (!empresas.active())
+        empresas.open();
+    const QStringList linhas = m_janela.MemoEmpresa->toPlainText().split(u'\n');
+    for (int i = 0; i < linhas.size(); ++i) {
+        const std::string texto = apara(linhas[i].toStdString());
+        if (texto.empty())
+            continue;
+        if (linhaDaEmpresa(numeroDaLinha(texto)) >= 0)
+            continue;
+        m_janela.setProperty("lirvaPeriodoRecusado", true);
+        ui::messageDlg(tr("A empresa %1 não existe ou não está liberada para o usuário %2")
+                           .arg(QString::fromStdString(texto),
+                                QString::fromStdString(session::UsuarioBanco())),
+                       ui::MsgType::Warning, ui::MsgButton::OK, &m_janela);
+        // The cursor on the line of the code, selected for typing over.
+        QPlainTextEdit* memo = m_janela.MemoEmpresa;
+        QTextCursor cursor(memo->document()->findBlockByNumber(i));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        memo->setFocus(Qt::OtherFocusReason);
+        ui::abortSilently();
+    }
+}
+
 void DemonstrativoExecucao::executa(QObject* Sender)
 {
-    // A period that cannot give a statement stops the run before anything
-    // reaches the server.
+    // A period that cannot give a statement, or a company the user cannot
+    // see, stops the run before anything reaches the server.
     verificaPeriodo();
+    verificaEmpresas();
     preencheEmpresas();
     preencheAlmoxarifados();
 
@@ -254,10 +328,7 @@ void DemonstrativoExecucao::preencheEmpresas()
             continue;
         const double codigo = numeroDaLinha(texto);
         // Only a company the user may see: one that the company statement lists.
-        bool permitida = false;
-        for (int r = 0; r < empresas.recordCount() && !permitida; ++r)
-            permitida = empresas.valueAt(r, coluna).toDouble() == codigo;
-        if (permitida) {
+        if (linhaDaEmpresa(codigo) >= 0) {
             session::InsereClausulaIn(1, db::Variant::fromDouble(codigo));
             escolhidas.insert(codigo);
         }

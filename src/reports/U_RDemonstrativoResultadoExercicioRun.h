@@ -10,7 +10,7 @@
 // printer, no print dialog) and "lirvaArquivoJson" (the rows of the six
 // statements as JSON) and "lirvaArquivoXlsx" (the statement workbook) say
 // where; "lirvaRelatorioGravado" turns true once the report has been written,
-// "lirvaPeriodoRecusado" when the period stopped the run. The preview's
+// "lirvaPeriodoRecusado" when the period or a company code stopped the run. The preview's
 // export writes the same workbook for "Excel".
 
 #include "platform/db/Query.h"
@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QObject;
@@ -40,6 +41,10 @@ public:
     void executa(QObject* Sender);
     // The company button (b_filialClick).
     void escolheEmpresa();
+    // Writes beside each line of the company memo the name of its company,
+    // or why the code names none; nothing while the company statement is
+    // not open.
+    void nomeiaEmpresas();
 
     db::Query Q_ParamEmpresa;
     db::Query Qr_Relatorio;
@@ -66,6 +71,11 @@ private:
     // An empty date, or a start after the end, stops the run with a message
     // (the window's property "lirvaPeriodoRecusado" turns true).
     void verificaPeriodo();
+    // A code that names no company the user may see stops the run with a
+    // message naming it, the focus on its line (same property as the period).
+    void verificaEmpresas();
+    // The company statement's row of a code; -1 when it lists none.
+    int linhaDaEmpresa(double codigo);
     void preencheEmpresas();
     void preencheAlmoxarifados();
     void saida(QObject* Sender);

@@ -673,6 +673,9 @@ SAME_TEXT = {
         "Página 1 de 1", "LIRVA", "Mi&núsculas", "Minúsculas"},
     3: {"OK", "Zoom", "PDF", "Excel", "Total:", "LIRVA"},
 }
+# The same, for texts that carry a figure: the lookups' row count reads
+# "36 registros" in Spanish as in Portuguese.
+SAME_SHAPE = {2: re.compile(r"\d+ registros?"), 3: None}
 
 
 def a11y_tools_missing():
@@ -807,8 +810,10 @@ def accessibility(t):
                 if language == 1:
                     portuguese[name] = set(texts)
                 else:
-                    foreign = sorted(set(texts) & portuguese.get(name, set())
-                                     - SAME_TEXT[language])
+                    shape = SAME_SHAPE[language]
+                    foreign = sorted(text for text in set(texts) & portuguese.get(name, set())
+                                     if text not in SAME_TEXT[language]
+                                     and not (shape and shape.fullmatch(text)))
                     if foreign:
                         faults.append("%s (%s): Portuguese texts %s" % (
                             name, code, ", ".join('"%s" (%s)' % (f, texts[f]) for f in foreign)))
@@ -820,8 +825,118 @@ def accessibility(t):
         raise StepFailed("the accessibility tree:\n  " + "\n  ".join(faults))
 
 
-STEPS = [income_statement, spanish, multi_select, every_window, posting, keyboard,
-         accessibility]
+def window_behaviour(t):
+    """In the three languages: the company names beside the memo and the
+    message for a company the user may not see, before anything runs; the
+    company lookup's search without case and accents and its "nothing found";
+    the preview's wheel across pages, Ctrl+plus zoom and narrow tool bar; the
+    window at twice the scale."""
+    if "MemoEmpresa" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+
+    def new_window(program, known):
+        return wait_for("a new window", lambda: ([
+            w for w in t.windows(pid=program.proc.pid) if w not in known] or [None])[-1])
+
+    def geometry(wid):
+        out = t.x("xdotool", "getwindowgeometry", "--shell", wid).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    for language, code, title in (("1", "pt", TITLE), ("2", "es", TITLE_ES),
+                                  ("3", "en", "Income Statement")):
+        print("window behaviour, %s" % code, flush=True)
+        host = t.host("--language", language)
+        main = t.window(title, host)
+        t.settled()
+        t.click(main, "Edt_DataInicial", dx=20)
+        t.type(main, PERIOD[0])
+        t.keys(main, "Tab")
+        t.type(main, PERIOD[1])
+        t.keys(main, "Tab")
+        # Codes typed one per line: each shows its company, 99 says it has none.
+        t.type(main, "1")
+        t.keys(main, "Return")
+        t.type(main, "99")
+        t.settled()
+        t.shot(code + "-companies-named")
+        t.click(main, "B_Visualiza")
+        message = new_window(host, [main])
+        if t.windows(PREVIEW, host.proc.pid):
+            raise StepFailed("a company the user may not see reached the run")
+        t.settled()
+        t.shot(code + "-company-refused")
+        t.keys(message, "Return")
+        t.gone(message)
+        t.settled()
+        t.only(host, main, "the refused company's message")
+        # Typed over (the code's line is selected): the run goes on.
+        t.type(main, "1")
+
+        # The company lookup: a word with no row says so; "parana" finds "Paraná".
+        t.click(main, "b_filial")
+        lookup = new_window(host, [main])
+        t.settled()
+        t.type(lookup, "xyz")
+        t.keys(lookup, "Return")
+        message = new_window(host, [main, lookup])
+        t.settled()
+        t.shot(code + "-lookup-nothing-found")
+        t.keys(message, "Return")
+        t.gone(message)
+        t.keys(lookup, "ctrl+a")
+        t.type(lookup, "PARANA")
+        t.keys(lookup, "Return")
+        t.gone(lookup)
+        t.settled()
+        t.only(host, main, "picking the company without accents")
+        t.shot(code + "-company-found-without-accents")
+
+        # The preview: the wheel rolls on to the second page, Ctrl+plus zooms,
+        # a narrow window keeps its tool bar whole.
+        t.click(main, "B_Visualiza")
+        preview = new_window(host, [main])
+        first = t.settled()
+        width, height = geometry(preview)
+        t.x("xdotool", "mousemove", "--window", preview, "--sync",
+            str(width // 2), str(height // 2))
+        t.x("xdotool", "click", "--repeat", "60", "--delay", "15", "5")
+        t.settled(different_from=first)
+        t.shot(code + "-preview-wheel-next-page")
+        before = t.screen()
+        t.keys(preview, "ctrl+plus")
+        t.settled(different_from=before)
+        t.shot(code + "-preview-ctrl-plus")
+        before = t.screen()
+        t.x("xdotool", "windowsize", "--sync", preview, "520", "560")
+        t.settled(different_from=before)
+        t.shot(code + "-preview-narrow")
+        t.pointer_aside()
+        t.keys(preview, "Escape")
+        t.gone(preview)
+        t.settled()
+        t.only(host, main, "closing the preview")
+        # How the window closes is checked by income_statement (the learnt
+        # button places are the Portuguese window's).
+        host.stop()
+
+    # Twice the scale: the window, its icons and the names beside the memo.
+    print("window behaviour, QT_SCALE_FACTOR=2", flush=True)
+    saved = dict(t.env)
+    t.env["QT_SCALE_FACTOR"] = "2"
+    try:
+        host = t.host()
+        main = t.window(TITLE, host)
+        t.settled()
+        t.shot("scale-2-window")
+        host.stop()
+    finally:
+        t.env.clear()
+        t.env.update(saved)
+
+
+STEPS = [income_statement, spanish, multi_select, every_window, posting, window_behaviour,
+         keyboard, accessibility]
 
 
 def main():

@@ -8,8 +8,10 @@
         <translation>Calendar (F4)</translation>
     </message>
     <message>
-        <source>Data incompleta: informe o dia, o mês e o ano com quatro dígitos (dd/mm/aaaa).</source>
-        <translation>Incomplete date: enter the day, the month and a four-digit year (dd/mm/yyyy).</translation>
+        <source>Data incompleta: informe o dia, o mês e o ano com quatro dígitos,
+no formato dd/mm/aaaa.</source>
+        <translation>Incomplete date: enter the day, the month and a four-digit year,
+in the form dd/mm/yyyy.</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é uma data válida.</source>

@@ -8,8 +8,10 @@
         <translation>Calendario (F4)</translation>
     </message>
     <message>
-        <source>Data incompleta: informe o dia, o mês e o ano com quatro dígitos (dd/mm/aaaa).</source>
-        <translation>Fecha incompleta: informe el día, el mes y el año con cuatro dígitos (dd/mm/aaaa).</translation>
+        <source>Data incompleta: informe o dia, o mês e o ano com quatro dígitos,
+no formato dd/mm/aaaa.</source>
+        <translation>Fecha incompleta: informe el día, el mes y el año con cuatro dígitos,
+en el formato dd/mm/aaaa.</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é uma data válida.</source>

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -217,10 +218,62 @@ void ReportViewer::print()
 
 void ReportViewer::setZoomSetting(ZoomSetting setting)
 {
+    // The point of the page in the middle of the view stays there.
+    const QSize antes = contentSize();
+    const QSize vista = viewport()->size();
+    const double fx = antes.width() > 0
+                          ? (horizontalScrollBar()->value() + vista.width() / 2.0) / antes.width()
+                          : 0.5;
+    const double fy = antes.height() > 0
+                          ? (verticalScrollBar()->value() + vista.height() / 2.0) / antes.height()
+                          : 0.0;
     m_zoomSetting = setting;
     m_cache = QImage();
     updateGeometryOfContent();
+    const QSize depois = contentSize();
+    horizontalScrollBar()->setValue(int(std::lround(fx * depois.width() - vista.width() / 2.0)));
+    verticalScrollBar()->setValue(int(std::lround(fy * depois.height() - vista.height() / 2.0)));
     viewport()->update();
+    emit zoomChanged();
+}
+
+void ReportViewer::zoomIn()
+{
+    const int atual = int(std::lround(effectiveZoom()));
+    setZoomPercentage(std::max(atual + 1, atual * 5 / 4));
+}
+
+void ReportViewer::zoomOut()
+{
+    const int atual = int(std::lround(effectiveZoom()));
+    setZoomPercentage(std::max(10, std::min(atual - 1, atual * 4 / 5)));
+}
+
+void ReportViewer::wheelEvent(QWheelEvent* event)
+{
+    const int passo = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (passo > 0)
+            zoomIn();
+        else if (passo < 0)
+            zoomOut();
+        event->accept();
+        return;
+    }
+    QScrollBar* barra = verticalScrollBar();
+    if (passo < 0 && barra->value() >= barra->maximum() && m_page < pageCount()) {
+        changePage(m_page + 1);
+        barra->setValue(barra->minimum());
+        event->accept();
+        return;
+    }
+    if (passo > 0 && barra->value() <= barra->minimum() && m_page > 1) {
+        changePage(m_page - 1);
+        barra->setValue(barra->maximum());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void ReportViewer::setZoomPercentage(int percent)

@@ -61,6 +61,10 @@ public:
     // The scale actually in use, in percent (page width and whole page
     // compute theirs from the viewport).
     double effectiveZoom() const;
+    // One step larger or smaller (Ctrl+wheel, Ctrl+plus, Ctrl+minus), a
+    // percentage from the scale in use.
+    void zoomIn();
+    void zoomOut();
 
     QString status() const { return m_status; }
 
@@ -86,11 +90,17 @@ public:
 signals:
     void pageChanged(int absolutePageNo);
     void statusChanged(const QString& status);
+    // The scale changed (a zoom step or a new zoom setting).
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The wheel scrolls on from one page to the next (past the bottom, the
+    // next page's top; past the top, the previous page's bottom); with Ctrl
+    // it zooms.
+    void wheelEvent(QWheelEvent* event) override;
     // A viewer that is closed stops generating.
     void hideEvent(QHideEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QMessageBox>
@@ -64,10 +65,23 @@ QMessageBox::Icon iconOf(MsgType type)
     return QMessageBox::NoIcon;
 }
 
+// A box opens centred over its window; over a hidden one (a window used for
+// its services only) it would open at the screen's corner, so it goes over
+// the window the user is looking at instead.
+QWidget* donoVisivel(QWidget* parent)
+{
+    for (QWidget* w = parent; w; w = w->parentWidget())
+        if (w->isVisible())
+            return w->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow() ? QApplication::activeWindow() : parent;
+}
+
 MsgButton showDialog(const MessageRequest& request, QWidget* parent)
 {
     QMessageBox box(iconOf(request.type), request.title, request.text, QMessageBox::NoButton,
-                    parent);
+                    donoVisivel(parent));
     QHash<QAbstractButton*, MsgButton> answers;
     for (qsizetype i = 0; i < request.buttons.size(); ++i) {
         QPushButton* button =

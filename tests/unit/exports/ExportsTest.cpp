@@ -298,8 +298,8 @@ TEST_F(Exportacao, SavedWorkbookOpensInTheDesktopApplicationThenTheOfficeSuiteTh
             EXPECT_EQ(mensagens[1].type, MsgType::Warning);
             EXPECT_EQ(
                 mensagens[1].text,
-                QString::fromUtf8("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\n"
-                                  "Verifique se algum destes softwares estão instalado!"));
+                QString::fromUtf8("Não foi possível abrir a planilha: nem o aplicativo padrão da "
+                                  "área de trabalho nem o LibreOffice puderam ser iniciados."));
         }
     }
 }

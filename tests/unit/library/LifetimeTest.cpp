@@ -62,7 +62,10 @@ void serveSessionRows(std::vector<SessionRow> rows)
         if (test::mentions(s, "delete lirva.lirva_session"))
             pending->clear();
         if (s.sql.rfind("select", 0) == 0)
-            return ResultSet{{{"CODIGO_EMPRESA", db::FieldType::Float}}, {}};
+            return ResultSet{{{"CODIGO_EMPRESA", db::FieldType::Float},
+                              {"DESCRICAO", db::FieldType::String},
+                              {"RAZAO_SOCIAL", db::FieldType::String}},
+                             {}};
         return {};
     };
 }

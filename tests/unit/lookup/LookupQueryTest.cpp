@@ -40,13 +40,20 @@ protected:
     std::unique_ptr<db::Database> m_db;
 };
 
+// The condition entry of a search that folds case and accents.
+std::string dobrada(const char* caixa, const char* resto)
+{
+    return std::string("WHERE ") + caixa + "(Translate(\"NOME\", '" + letrasAcentuadas() + "', '" +
+           letrasSemAcento() + "')) " + resto;
+}
+
 struct CasoCondicao
 {
     const char* nome;
     const char* operador;
     OpcaoCaixa caixa;
     const char* palavra;
-    const char* entrada;
+    std::string entrada;
     db::Variant valor;
     std::vector<long long> codigos;
 };
@@ -55,12 +62,12 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
 {
     using V = db::Variant;
     const CasoCondicao casos[] = {
-        // The column side is upper-cased by the server, the word by us.
+        // The column side is folded by the server, the word by us.
         {"contendo maiusculas",
          "Contendo",
          OpcaoCaixa::Maiusculas,
          "alfa",
-         "WHERE Upper(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
+         dobrada("Upper", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
          V::fromString("%ALFA%"),
          {1, 7}},
         // Blanks around the word are ignored.
@@ -68,14 +75,14 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
          "Iniciado",
          OpcaoCaixa::Maiusculas,
          "  be ",
-         "WHERE Upper(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
+         dobrada("Upper", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
          V::fromString("BE%"),
          {2, 8}},
         {"finalizado minusculas",
          "Finalizado",
          OpcaoCaixa::Minusculas,
          "LTDA",
-         "WHERE Lower(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
+         dobrada("Lower", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
          V::fromString("%ltda"),
          {1}},
         // Blanks inside the word count.
@@ -145,14 +152,21 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
          "WHERE \"NOME\" LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
          V::fromString("%%"),
          {1, 2, 3, 4, 5, 7, 8, 9, 10}},
-        // Only the ASCII letters of the word change case.
-        {"maiusculas ascii",
+        // Accented letters of either case fold to their plain capitals.
+        {"maiusculas sem acento",
          "Contendo",
          OpcaoCaixa::Maiusculas,
          "ação",
-         "WHERE Upper(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
-         V::fromString("%AçãO%"),
-         {}},
+         dobrada("Upper", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
+         V::fromString("%ACAO%"),
+         {4, 5}},
+        {"minusculas sem acento",
+         "Iniciado",
+         OpcaoCaixa::Minusculas,
+         "AÇA",
+         dobrada("Lower", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
+         V::fromString("aca%"),
+         {4, 5}},
         {"identico acentos",
          "Contendo",
          OpcaoCaixa::Identico,
@@ -165,7 +179,7 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
          "Contendo",
          OpcaoCaixa::Maiusculas,
          "d'av",
-         "WHERE Upper(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
+         dobrada("Upper", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
          V::fromString("%D'AV%"),
          {3}},
         // The word is looked for as typed: % and _ match only themselves,
@@ -188,7 +202,7 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
          "Contendo",
          OpcaoCaixa::Maiusculas,
          "0%",
-         "WHERE Upper(\"NOME\") LIKE :PALAVRA_PESQUISA ESCAPE '\\'",
+         dobrada("Upper", "LIKE :PALAVRA_PESQUISA ESCAPE '\\'"),
          V::fromString("%0\\%%"),
          {9}},
         {"barra invertida",
@@ -211,6 +225,38 @@ TEST_F(LookupQueryTest, SearchConditionForEachOperatorAndCaseOption)
         std::vector<long long> achados = codigos(q);
         std::sort(achados.begin(), achados.end());
         EXPECT_EQ(achados, caso.codigos);
+    }
+}
+
+// What a person types for "São João": in every mode but Identico, case and
+// accents on either side do not matter.
+TEST_F(LookupQueryTest, AccentsAndCaseAreIgnoredButInIdentico)
+{
+    db::Query insere;
+    insere.setSqlText("INSERT INTO cliente VALUES (11, 'DISTRIBUIDORA São João'), (12, 'Joao')");
+    insere.execSql();
+    struct Caso
+    {
+        const char* palavra;
+        OpcaoCaixa caixa;
+        std::vector<long long> codigos;
+    };
+    const Caso casos[] = {
+        {"joao", OpcaoCaixa::Maiusculas, {11, 12}},
+        {"JOÃO", OpcaoCaixa::Maiusculas, {11, 12}},
+        {"João", OpcaoCaixa::Minusculas, {11, 12}},
+        {"sao joão", OpcaoCaixa::Minusculas, {11}},
+        {"SÃO JOAO", OpcaoCaixa::Maiusculas, {11}},
+        // Identico compares what was typed, accents and case included.
+        {"joao", OpcaoCaixa::Identico, {}},
+        {"João", OpcaoCaixa::Identico, {11}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.palavra);
+        db::Query q;
+        q.setSql(envolveConsulta(Clientes));
+        escreveCondicao(q, "NOME", "Finalizado", caso.caixa, caso.palavra);
+        EXPECT_EQ(codigos(q), caso.codigos);
     }
 }
 

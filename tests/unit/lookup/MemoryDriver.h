@@ -1,15 +1,17 @@
 #pragma once
 // A bare SQLite driver for the lookup tests: one in-memory database per
 // connection, no dialect translation. The lookup statements (inline view,
-// comment markers, quoted identifiers, Upper/Lower, LIKE with a bound value)
-// are plain SQL that SQLite runs as written, so these tests depend on the
-// lookup code alone. LIKE is made case-sensitive, as the suite's server's is.
+// comment markers, quoted identifiers, Upper/Lower/Translate, LIKE with a
+// bound value) are plain SQL that SQLite runs as written once the embedded
+// server's functions are registered, so these tests depend on the lookup
+// code and those functions alone.
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Driver.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/OracleTranslator.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -123,36 +125,17 @@ private:
     bool m_pending = false;
 };
 
-// UPPER and LOWER on every letter, as the suite's server does; SQLite's own
-// change the ASCII letters only.
-inline void mudaCaixa(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString texto =
-        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
-    const bool maiusculas = sqlite3_user_data(ctx) != nullptr;
-    const QByteArray out = (maiusculas ? texto.toUpper() : texto.toLower()).toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
 class MemoryConnection : public db::NativeConnection
 {
 public:
     MemoryConnection()
     {
         sqlite3_open(":memory:", &m_db);
-        // A double-quoted name is an identifier, never a text, as on Oracle.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        // The embedded server's own functions (UPPER and LOWER on every
+        // letter, TRANSLATE, ...), LIKE telling upper from lower case and a
+        // double-quoted name always a name, as on Oracle.
+        db::sqlite::registerOracleFunctions(m_db, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_exec(m_db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-        static int marca = 1;
-        sqlite3_create_function(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &marca,
-                                mudaCaixa, nullptr, nullptr);
-        sqlite3_create_function(m_db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                mudaCaixa, nullptr, nullptr);
     }
     ~MemoryConnection() override { sqlite3_close(m_db); }
     std::unique_ptr<db::NativeStatement> prepare(const std::string& sql) override

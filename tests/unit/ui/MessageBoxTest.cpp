@@ -132,3 +132,29 @@ TEST(MessageBox, ARealDialogAnswersWithTheButtonPressed)
     EXPECT_EQ(messageDlg("Confirma?", MsgType::Confirmation, MsgButton::Yes | MsgButton::No),
               MsgButton::No);
 }
+
+TEST(MessageBox, OverAHiddenWindowTheBoxOpensOverTheWindowInView)
+{
+    // A window used for its services only (never shown) asks; the box must
+    // open centred over the window the user sees, not at the screen's corner.
+    QWidget visivel;
+    visivel.setGeometry(300, 200, 600, 400);
+    visivel.show();
+    QApplication::setActiveWindow(&visivel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&visivel));
+    QWidget oculta(&visivel, Qt::Window);
+    QWidget* dono = nullptr;
+    QPoint centroDaCaixa;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            dono = box->parentWidget();
+            centroDaCaixa = box->frameGeometry().center();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    closer.start(20);
+    messageDlg("Concluído", MsgType::Information, MsgButton::OK, &oculta);
+    EXPECT_EQ(dono, &visivel);
+    EXPECT_LE((centroDaCaixa - visivel.frameGeometry().center()).manhattanLength(), 40);
+}

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -362,4 +363,80 @@ TEST(TF_Preview, MenuShortCutsWorkAnywhereInTheWindow)
     EXPECT_EQ(p.Imprime1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QTest::keyClick(p.NumEdit1, Qt::Key_Escape);
     EXPECT_FALSE(p.isVisible());
+}
+
+namespace {
+
+// A turn of the mouse wheel over the page, as the window system sends it.
+void roda(ReportViewer* viewer, int passos, Qt::KeyboardModifiers teclas = Qt::NoModifier)
+{
+    QWidget* area = viewer->viewport();
+    const QPointF centro(area->width() / 2.0, area->height() / 2.0);
+    QWheelEvent evento(centro, area->mapToGlobal(centro), QPoint(), QPoint(0, 120 * passos),
+                       Qt::NoButton, teclas, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &evento);
+}
+
+} // namespace
+
+TEST(TF_Preview, WheelScrollsOnAcrossPagesAndZoomsWithCtrl)
+{
+    Shown s;
+    ReportViewer* v = s.viewer();
+    s.preview.resize(700, 500);
+    QTest::qWait(20);
+    EXPECT_EQ(s.preview.lblTotalPaginas->text(), "/ 5");
+    ASSERT_EQ(v->absolutePageNo(), 1);
+    // Down the first page to its bottom, then on to the top of the second.
+    for (int i = 0; i < 200 && v->absolutePageNo() == 1; ++i)
+        roda(v, -1);
+    EXPECT_EQ(v->absolutePageNo(), 2);
+    EXPECT_EQ(v->verticalPosition(), 0);
+    EXPECT_EQ(s.preview.NumEdit1->value(), 2);
+    // Up again: the bottom of the first.
+    roda(v, 1);
+    EXPECT_EQ(v->absolutePageNo(), 1);
+    EXPECT_EQ(v->verticalPosition(), v->verticalRange() - v->visibleHeight());
+
+    // Ctrl+wheel zooms in and out; the middle of the view stays in the middle.
+    s.preview.AdrockComboBox1->setCurrentIndex(s.preview.AdrockComboBox1->findText("100%"));
+    const double antes = v->effectiveZoom();
+    v->setVerticalPosition(v->verticalRange() / 3);
+    const double meio =
+        (v->verticalPosition() + v->visibleHeight() / 2.0) / double(v->verticalRange());
+    roda(v, 1, Qt::ControlModifier);
+    EXPECT_GT(v->effectiveZoom(), antes);
+    // The list shows the new percentage.
+    EXPECT_EQ(s.preview.AdrockComboBox1->currentText(),
+              QStringLiteral("%1%").arg(v->zoomPercentage()));
+    EXPECT_NEAR((v->verticalPosition() + v->visibleHeight() / 2.0) / double(v->verticalRange()),
+                meio, 0.02);
+    roda(v, -1, Qt::ControlModifier);
+    roda(v, -1, Qt::ControlModifier);
+    EXPECT_LT(v->effectiveZoom(), antes);
+
+    // Ctrl+plus and Ctrl+minus, wherever the focus is.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.preview));
+    const double z = v->effectiveZoom();
+    QTest::keyClick(s.preview.NumEdit1, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(v->effectiveZoom(), z);
+    QTest::keyClick(s.preview.NumEdit1, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(s.preview.NumEdit1, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(v->effectiveZoom(), z);
+}
+
+TEST(TF_Preview, NarrowWindowKeepsEveryZoomEntryWhole)
+{
+    Shown s;
+    s.preview.setWindowState(Qt::WindowNoState);
+    s.preview.resize(360, 400);
+    QTest::qWait(20);
+    QComboBox* zoom = s.preview.AdrockComboBox1;
+    const QFontMetrics fm(zoom->font());
+    EXPECT_GE(zoom->width(), fm.horizontalAdvance(QStringLiteral("Largura da Página")) + 20);
+    // The big buttons keep only their icons.
+    EXPECT_EQ(s.preview.B_Sair->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    s.preview.resize(1200, 600);
+    QTest::qWait(20);
+    EXPECT_EQ(s.preview.B_Sair->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }

@@ -55,7 +55,10 @@ void serve(double clockOffset)
         if (test::mentions(s, "SYSDATE"))
             return test::single("Data", Variant::fromDateTime(now() + clockOffset),
                                 db::FieldType::DateTime);
-        return ResultSet{{{"CODIGO_EMPRESA", db::FieldType::Float}}, {}};
+        return ResultSet{{{"CODIGO_EMPRESA", db::FieldType::Float},
+                          {"DESCRICAO", db::FieldType::String},
+                          {"RAZAO_SOCIAL", db::FieldType::String}},
+                         {}};
     };
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -43,8 +44,17 @@ protected:
         });
         m_anterior = ui::setExceptionHandler(
             [this](std::exception_ptr e) { erros.push_back(ui::exceptionText(e)); });
+        // The boxes are read, not shown: a search that finds nothing says so.
+        m_interceptor = ui::setMessageInterceptor([this](const ui::MessageRequest& r) {
+            avisos << r.text;
+            return ui::MsgButton::OK;
+        });
     }
-    void TearDown() override { ui::setExceptionHandler(m_anterior); }
+    void TearDown() override
+    {
+        ui::setMessageInterceptor(m_interceptor);
+        ui::setExceptionHandler(m_anterior);
+    }
 
     // Runs the steps once the modal dialog is up, then leaves it to Open.
     static void quandoAberto(QDialog& dialogo, std::function<void()> passos)
@@ -73,6 +83,18 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(6, w->height() / 2));
     }
 
+    // Types a text key by key, letters outside ASCII included.
+    static void digitaTexto(QWidget* alvo, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(alvo, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+
     static QStringList itens(QComboBox* combo)
     {
         QStringList out;
@@ -83,7 +105,9 @@ protected:
 
     std::unique_ptr<db::Database> m_db;
     QStringList erros;
+    QStringList avisos;
     ui::ExceptionHandler m_anterior;
+    ui::MessageInterceptor m_interceptor;
 };
 
 TEST_F(LookupDialogTest, OneRowFoundConfirmsAtOnce)
@@ -92,7 +116,7 @@ TEST_F(LookupDialogTest, OneRowFoundConfirmsAtOnce)
     bool abertoDepois = true;
     quandoAberto(dialogo, [&] {
         // "Contendo" on DESCRICAO, as the income statement window asks.
-        EXPECT_EQ(dialogo.ComboBox1->currentText(), "DESCRICAO");
+        EXPECT_EQ(dialogo.ComboBox1->currentText(), "Descrição");
         EXPECT_EQ(dialogo.ComboBox2->currentText(), "Contendo");
         EXPECT_EQ(QApplication::focusWidget(), dialogo.Word_Search);
         QTest::keyClicks(dialogo.Word_Search, "beta");
@@ -123,6 +147,64 @@ TEST_F(LookupDialogTest, SeveralRowsLeaveTheCursorOnTheFirstAndEnterInTheGridCon
     EXPECT_EQ(dialogo.Open(Empresas, 1, 2, 3, pgWordSearch), db::Variant::fromInt64(4));
 }
 
+// "joao" finds "São João"; a word that finds nothing says so and leaves the
+// focus in the search box, where Enter in the empty grid does not close.
+TEST_F(LookupDialogTest, AccentsAndCaseAreIgnoredAndNothingFoundIsSaid)
+{
+    db::Query insere;
+    insere.setSqlText("INSERT INTO empresa VALUES (6, 'DISTRIBUIDORA São João')");
+    insere.execSql();
+    QStringList mensagens;
+    const ui::MessageInterceptor anterior =
+        ui::setMessageInterceptor([&mensagens](const ui::MessageRequest& r) {
+            mensagens << r.text;
+            return ui::MsgButton::OK;
+        });
+    TF_PesquisaGlobal5 dialogo;
+    for (const char* palavra : {"joao", "JOÃO", "João"}) {
+        quandoAberto(dialogo, [&] {
+            EXPECT_EQ(dialogo.lblContagem->text(), "6 registros");
+            QTest::keyClicks(dialogo.Word_Search, "xyz");
+            QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
+            EXPECT_EQ(mensagens, QStringList{"Nenhum registro encontrado"});
+            mensagens.clear();
+            EXPECT_EQ(dialogo.lblContagem->text(), "0 registros");
+            EXPECT_EQ(QApplication::focusWidget(), dialogo.Word_Search);
+            EXPECT_EQ(dialogo.Word_Search->selectedText(), "xyz");
+            QTest::mouseClick(dialogo.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            EXPECT_EQ(QApplication::focusWidget(), dialogo.DBGrid1);
+            QTest::keyClick(dialogo.DBGrid1, Qt::Key_Return);
+            ASSERT_TRUE(dialogo.isVisible());
+            EXPECT_TRUE(mensagens.isEmpty());
+            QTest::mouseClick(dialogo.Word_Search, Qt::LeftButton);
+            dialogo.Word_Search->selectAll();
+            digitaTexto(dialogo.Word_Search, QString::fromUtf8(palavra));
+            QTest::keyClick(dialogo.Word_Search, Qt::Key_Return); // one row: confirmed
+        });
+        EXPECT_EQ(dialogo.Open(Empresas, 1, 2, 3, pgWordSearch), db::Variant::fromInt64(6))
+            << palavra;
+    }
+    ui::setMessageInterceptor(anterior);
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+// Readable titles, and the sort column marked in its title.
+TEST_F(LookupDialogTest, TitlesReadAsWordsAndTheSortColumnIsMarked)
+{
+    TF_PesquisaGlobal5 dialogo;
+    quandoAberto(dialogo, [&] {
+        QHeaderView* titulos = dialogo.DBGrid1->horizontalHeader();
+        EXPECT_EQ(dialogo.DataSource1->headerData(0, Qt::Horizontal).toString(), "Código empresa");
+        EXPECT_EQ(titulos->sortIndicatorSection(), 0);
+        EXPECT_TRUE(titulos->isSortIndicatorShown());
+        clicaTitulo(dialogo.DBGrid1, 1);
+        EXPECT_EQ(titulos->sortIndicatorSection(), 1);
+        EXPECT_EQ(dialogo.Query.sql().back(), "ORDER BY \"DESCRICAO\"");
+        EXPECT_EQ(dialogo.lblContagem->text(), "5 registros");
+    });
+    dialogo.Open(Empresas, 1, 2, 3, pgWordSearch, "CODIGO_EMPRESA");
+}
+
 TEST_F(LookupDialogTest, CancelReturnsNullEvenWithARowUnderTheCursor)
 {
     TF_PesquisaGlobal5 dialogo;
@@ -140,6 +222,7 @@ TEST_F(LookupDialogTest, CancelReturnsNullEvenWithARowUnderTheCursor)
         QTest::keyClicks(dialogo.Word_Search, "nada disso");
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
         EXPECT_EQ(dialogo.Query.recordCount(), 0);
+        EXPECT_EQ(avisos, QStringList{"Nenhum registro encontrado"});
         clica(dialogo.B_OK);
     });
     EXPECT_TRUE(dialogo.Open(Empresas, 1, 2, 3, pgWordSearch).isNull());
@@ -162,9 +245,9 @@ TEST_F(LookupDialogTest, RowidColumnIsHiddenNotOfferedAndCounted)
     TF_PesquisaGlobal5 dialogo;
     const std::string sql = "SELECT rowid AS ROWID, CODIGO_EMPRESA, DESCRICAO FROM empresa";
     quandoAberto(dialogo, [&] {
-        EXPECT_EQ(itens(dialogo.ComboBox1), (QStringList{"CODIGO_EMPRESA", "DESCRICAO"}));
+        EXPECT_EQ(itens(dialogo.ComboBox1), (QStringList{"Código empresa", "Descrição"}));
         // DefaultField 2 counts ROWID: the first column after it.
-        EXPECT_EQ(dialogo.ComboBox1->currentText(), "CODIGO_EMPRESA");
+        EXPECT_EQ(dialogo.ComboBox1->currentText(), "Código empresa");
         EXPECT_TRUE(dialogo.DBGrid1->isColumnHidden(0));
         EXPECT_FALSE(dialogo.DBGrid1->isColumnHidden(1));
         // The column stays hidden after a title sort re-runs the query.
@@ -186,7 +269,7 @@ TEST_F(LookupDialogTest, RowidColumnIsHiddenNotOfferedAndCounted)
     // The other dialog shows and offers ROWID like any column.
     TF_PesquisaGlobal2 outro;
     quandoAberto(outro, [&] {
-        EXPECT_EQ(itens(outro.ComboBox1), (QStringList{"ROWID", "CODIGO_EMPRESA", "DESCRICAO"}));
+        EXPECT_EQ(itens(outro.ComboBox1), (QStringList{"Rowid", "Código empresa", "Descrição"}));
         EXPECT_FALSE(outro.DBGrid1->isColumnHidden(0));
     });
     outro.Open(sql, 1, 2, 1, pgWordSearch);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -202,7 +203,7 @@ TEST_F(MultiSelectTest, SelectAllClearAllAndInvert)
     EXPECT_TRUE(invertidos->isEmpty());
 }
 
-TEST_F(MultiSelectTest, ActiveFilterInEachStateAndItsTicksLost)
+TEST_F(MultiSelectTest, ActiveFilterInEachStateKeepsTheTicks)
 {
     multipla();
     const auto resultado = abre([&] {
@@ -227,16 +228,30 @@ TEST_F(MultiSelectTest, ActiveFilterInEachStateAndItsTicksLost)
             QTest::mouseClick(caso.clique, Qt::LeftButton);
             EXPECT_EQ(codigos(), caso.linhas) << caso.clique->objectName().toStdString();
         }
-        // Every search read the rows anew: the tick went, the statement's own came back.
-        EXPECT_TRUE(marcados().isEmpty());
+        // Every search read the rows anew; the tick came back with its row.
+        EXPECT_EQ(marcados(), QStringList({"1"}));
 
-        // Neither state: a message, and the rows stay as they were.
+        // Neither state: a message, the rows stay as they were and so does
+        // the box that was cleared.
         QTest::mouseClick(dialogo.chkAtivos, Qt::LeftButton);
         ASSERT_EQ(mensagens.size(), 1);
         EXPECT_EQ(mensagens[0], "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
         EXPECT_EQ(codigos(), QStringList({"1", "2", "4"}));
+        EXPECT_TRUE(dialogo.chkAtivos->isChecked());
+        EXPECT_FALSE(dialogo.chkInativos->isChecked());
+        QTest::mouseClick(dialogo.chkInativos, Qt::LeftButton);
+        QTest::mouseClick(dialogo.chkAtivos, Qt::LeftButton); // inactive only
+        QTest::mouseClick(dialogo.chkInativos, Qt::LeftButton);
+        ASSERT_EQ(mensagens.size(), 2);
+        EXPECT_TRUE(dialogo.chkInativos->isChecked());
+        EXPECT_FALSE(dialogo.chkAtivos->isChecked());
+        // A search that hides the ticked row: OK still returns it, after the
+        // statement's own tick (3) the user saw.
+        EXPECT_EQ(codigos(), QStringList({"3", "5"}));
+        QTest::mouseClick(dialogo.B_OK, Qt::LeftButton);
     });
-    EXPECT_FALSE(resultado);
+    ASSERT_TRUE(resultado);
+    EXPECT_EQ(*resultado, QStringList({"3", "1"}));
     EXPECT_TRUE(erros.isEmpty());
 }
 
@@ -253,8 +268,10 @@ TEST_F(MultiSelectTest, HiddenStateBoxesListActiveRowsOnly)
         QStringList campos;
         for (int i = 0; i < dialogo.ComboBox1->count(); ++i)
             campos << dialogo.ComboBox1->itemText(i);
-        EXPECT_EQ(campos, QStringList({"CODIGO", "DESCRICAO"}));
-        EXPECT_EQ(dialogo.ComboBox1->currentText(), "DESCRICAO");
+        // Titled for a person, searched by the column's name.
+        EXPECT_EQ(campos, QStringList({"Código", "Descrição"}));
+        EXPECT_EQ(dialogo.ComboBox1->currentData().toString(), "DESCRICAO");
+        EXPECT_EQ(dialogo.cxGrid1->model()->headerData(2, Qt::Horizontal).toString(), "Descrição");
         EXPECT_EQ(dialogo.ComboBox2->currentText(), "Contendo");
         // The tick column, two display columns; the active column is not shown.
         for (int c = 0; c < 11; ++c)
@@ -323,6 +340,16 @@ TEST_F(MultiSelectTest, SingleSelectionTakesTheRowUnderTheCursorOrEmptyTexts)
         QTest::keyClicks(dialogo.Word_Search, "nada disso");
         QTest::keyClick(dialogo.Word_Search, Qt::Key_Return);
         EXPECT_TRUE(codigos().isEmpty());
+        // Said, and the focus stays in the search box; Enter in the empty
+        // grid does not close the dialog.
+        EXPECT_EQ(mensagens.value(0), "Nenhum registro encontrado");
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.Word_Search);
+        EXPECT_EQ(dialogo.lblContagem->text(), "0 registros");
+        QTest::mouseClick(dialogo.cxGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.cxGrid1);
+        QTest::keyClick(dialogo.cxGrid1, Qt::Key_Return);
+        EXPECT_TRUE(dialogo.isVisible());
+        EXPECT_EQ(mensagens.size(), 1);
         QTest::mouseClick(dialogo.B_OK, Qt::LeftButton);
     });
     ASSERT_TRUE(vazio);

@@ -648,6 +648,18 @@ TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)
         << es.erros.toStdString();
 }
 
+TEST_F(BatchModeTest, AnUnknownCompanyExitsWithTwoNamingIt)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("empresa.pdf"));
+    const Resultado r =
+        host({"--companies", "1,99", "--from", "01/01/2024", "--to", "31/01/2024", "--pdf", pdf});
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(
+        QStringLiteral("A empresa 99 não existe ou não está liberada para o usuário ")))
+        << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST_F(BatchModeTest, AWrongCommandLineExitsWith64AndAFailedRunWithOne)
 {
     const struct

@@ -256,16 +256,14 @@ TEST(RunHelpers, MemoLinesAndWarehouseLists)
         EXPECT_EQ(almoxarifados(caso.texto), caso.codigos) << caso.texto;
 }
 
-TEST_F(RunTest, TypedCodesBlankLinesSpacesHiddenCodesAndDuplicates)
+TEST_F(RunTest, TypedCodesBlankLinesSpacesAndDuplicates)
 {
     const std::vector<double> vistas = visiveis();
     ASSERT_FALSE(vistas.empty());
     const double primeira = vistas.front();
-    // The demo keeps its highest company from the demo user.
-    const double escondida = vistas.back() + 1;
 
     digitaEmpresas({QStringLiteral("  %1 ").arg(primeira), QString(), QStringLiteral("   "),
-                    QString::number(escondida), QString::number(primeira), QString()});
+                    QString::number(primeira), QString()});
     ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty());
     EXPECT_EQ(lista(1), (std::vector<double>{primeira, primeira}));
@@ -281,12 +279,45 @@ TEST_F(RunTest, TypedCodesBlankLinesSpacesHiddenCodesAndDuplicates)
                      lucroDuplicado);
 }
 
+// Each typed code shows its company beside it as it is typed; a code the
+// user may not see, or that names no company, stops the run before the
+// server with a message naming it, the cursor on its line.
+TEST_F(RunTest, AnUnknownOrHiddenCompanyIsNamedBeforeTheRun)
+{
+    const std::vector<double> vistas = visiveis();
+    const double primeira = vistas.front();
+    // The demo keeps its highest company from the demo user.
+    const double escondida = vistas.back() + 1;
+    const QString nome = QString::fromStdString(janela->Q_Empresa.valueAt(0, 1).text());
+    const QString usuario = QString::fromStdString(suite::demoUserName());
+
+    for (const double errada : {escondida, 99.0}) {
+        mensagens.clear();
+        digitaEmpresas({QString::number(primeira), QString(), QString::number(errada)});
+        EXPECT_EQ(janela->MemoNomesEmpresas->toPlainText(),
+                  nome + QStringLiteral("\n\nnão existe ou não está liberada"));
+        EXPECT_FALSE(executaPdf());
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("A empresa %1 não existe ou não está "
+                                                        "liberada para o usuário %2")
+                                             .arg(errada)
+                                             .arg(usuario)});
+        EXPECT_TRUE(janela->property("lirvaPeriodoRecusado").toBool());
+        EXPECT_TRUE(erros.isEmpty());
+        EXPECT_TRUE(lista(1).empty()); // nothing reached the server
+        EXPECT_EQ(QApplication::focusWidget(), janela->MemoEmpresa);
+        EXPECT_EQ(janela->MemoEmpresa->textCursor().selectedText(), QString::number(errada));
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    // Typing over the selected code mends it.
+    QTest::keyClicks(janela->MemoEmpresa, QString::number(primeira));
+    EXPECT_EQ(janela->MemoNomesEmpresas->toPlainText(), nome + QStringLiteral("\n\n") + nome);
+    EXPECT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
+}
+
 TEST_F(RunTest, NoDataMessageAndSilentEnd)
 {
-    const double escondida = visiveis().back() + 1;
     for (const QStringList& memo :
-         {QStringList(), QStringList{QString(), QStringLiteral("  "), QString()},
-          QStringList{QString::number(escondida)}}) {
+         {QStringList(), QStringList{QString(), QStringLiteral("  "), QString()}}) {
         mensagens.clear();
         digitaEmpresas(memo);
         EXPECT_FALSE(executaPdf());
@@ -303,7 +334,7 @@ TEST_F(RunTest, ALineThatIsNoNumberStopsTheRun)
     EXPECT_FALSE(executaPdf());
     ASSERT_EQ(erros.size(), 1);
     EXPECT_EQ(erros[0], QStringLiteral("'abc' não é um número válido"));
-    EXPECT_EQ(lista(1), (std::vector<double>{visiveis().front()}));
+    EXPECT_TRUE(lista(1).empty()); // stopped before the server
     // The guard is free again after the failure.
     digitaEmpresa(visiveis().front());
     EXPECT_TRUE(executaPdf());
@@ -375,19 +406,23 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         const char* numero;
         const char* periodo;
         const char* semDados;
+        const char* empresa;
         const char* arquivo;
     } casos[] = {
         {ui::LangDispatcher::Portuguese, "'abc' não é um número válido",
          "Informe a data final do período.",
          "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.",
+         "A empresa %1 não existe ou não está liberada para o usuário %2",
          "Não foi possível gravar o arquivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::Spanish, "'abc' no es un número válido",
          "Informe la fecha final del período.",
          "¡Atención! No hay datos para la impresión del informe con los parámetros informados.",
+         "La empresa %1 no existe o no está liberada para el usuario %2",
          "No fue posible grabar el archivo /nonexistent/dre.pdf."},
         {ui::LangDispatcher::English, "'abc' is not a valid number",
          "Enter the end date of the period.",
          "Attention! There is no data to print the report for the given parameters.",
+         "Company %1 does not exist or is not available to user %2",
          "Could not write the file /nonexistent/dre.pdf."},
     };
     const double escondida = visiveis().back() + 1;
@@ -399,9 +434,16 @@ TEST_F(RunTest, MessagesInTheUsersLanguage)
         EXPECT_FALSE(executaPdf());
         EXPECT_EQ(erros, QStringList{QString::fromUtf8(caso.numero)});
 
-        digitaEmpresa(escondida);
+        digitaEmpresas({});
         EXPECT_FALSE(executaPdf());
         EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.semDados)});
+
+        mensagens.clear();
+        digitaEmpresa(escondida);
+        EXPECT_FALSE(executaPdf());
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(caso.empresa)
+                                             .arg(escondida)
+                                             .arg(QString::fromStdString(suite::demoUserName()))});
 
         const QDate fim = janela->Edt_DataFinal->date();
         digitaData(janela->Edt_DataFinal, QString());

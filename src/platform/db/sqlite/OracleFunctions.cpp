@@ -10,6 +10,7 @@
 #include "platform/db/sqlite/OracleTranslator.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 
+#include <QList>
 #include <QString>
 
 #include <sqlite3.h>
@@ -174,6 +175,36 @@ void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
 void fnInitcap(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     guarded(ctx, [&] { caseMapped(ctx, argv[0], 2); });
+}
+
+// TRANSLATE(text, from, to): each character of text found in from becomes
+// the character at the same place in to, or goes when to is shorter; the
+// first occurrence in from decides. Any null argument gives null.
+void fnTranslate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    guarded(ctx, [&] {
+        for (int i = 0; i < 3; ++i)
+            if (isNull(argv[i]))
+                return sqlite3_result_null(ctx);
+        const std::string text = stringOf(ctx, argv[0]);
+        const std::string de = stringOf(ctx, argv[1]);
+        const std::string para = stringOf(ctx, argv[2]);
+        const QString origem = QString::fromUtf8(de.data(), qsizetype(de.size()));
+        const QString destino = QString::fromUtf8(para.data(), qsizetype(para.size()));
+        const QList<uint> deCodigos = origem.toUcs4();
+        const QList<uint> paraCodigos = destino.toUcs4();
+        QList<uint> saida;
+        for (uint c : QString::fromUtf8(text.data(), qsizetype(text.size())).toUcs4()) {
+            const qsizetype i = deCodigos.indexOf(c);
+            if (i < 0)
+                saida.push_back(c);
+            else if (i < paraCodigos.size())
+                saida.push_back(paraCodigos[i]);
+        }
+        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t*>(saida.constData()),
+                                          saida.size())
+                            .toStdString());
+    });
 }
 
 // Code points of UTF-8 text, as byte offsets of each character's start.
@@ -600,6 +631,7 @@ void registerOracleFunctions(sqlite3* db, ConnectionState* state)
         {"upper", 1, 1, pure, fnUpper},
         {"lower", 1, 1, pure, fnLower},
         {"initcap", 1, 1, pure, fnInitcap},
+        {"translate", 3, 3, sessionPure, fnTranslate},
         {"ora_substr", 2, 3, sessionPure, fnSubstr},
         {"ora_lpad", 2, 3, sessionPure, fnLpad},
         {"ora_rpad", 2, 3, sessionPure, fnRpad},

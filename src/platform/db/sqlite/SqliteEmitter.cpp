@@ -989,7 +989,7 @@ private:
         if (e.kind == Expr::Kind::Call && e.names.size() == 1 && !e.over) {
             const std::string fn = lower(e.names[0].text);
             return fn == "to_char" || fn == "upper" || fn == "lower" || fn == "substr" ||
-                   fn == "trim" || fn == "ltrim" || fn == "rtrim";
+                   fn == "trim" || fn == "ltrim" || fn == "rtrim" || fn == "translate";
         }
         if (e.kind == Expr::Kind::Trim)
             return true;
@@ -1302,6 +1302,10 @@ private:
         if (fn == "trim" || fn == "ltrim" || fn == "rtrim") {
             needArgs(e, fn, 1, fn == "trim" ? 1 : 2);
             return "NULLIF(" + fn + "(" + argumentList(a) + "), '')";
+        }
+        if (fn == "translate") {
+            needArgs(e, fn, 3, 3);
+            return "translate(" + argumentList(a) + ")";
         }
         if (fn == "replace") {
             needArgs(e, fn, 2, 3);
