@@ -232,16 +232,22 @@ TEST_F(BatchModeTest, PdfOutlineOpensEachPartOnThePageWhereItStarts)
                 ++objetos;
             ASSERT_GE(marca.page, 1) << marca.title.toStdString();
             // The part's own text shows first on the page the entry opens: its
-            // title for the lists, the cost object's description for its rows.
-            const QString procurado =
-                marca.level == 0 ? marca.title : marca.title.section(QStringLiteral(" - "), 1);
+            // title for the lists; for a cost object, the line that starts
+            // its rows with its code and description.
             if (marca.level == 0 && marca.page == 1 && partes.size() == 1)
                 continue; // the statement: its title heads every page
+            QString linha = QRegularExpression::escape(marca.title);
+            if (marca.level == 1)
+                linha = QStringLiteral("^\\s*") +
+                        linha.replace(QStringLiteral("\\ \\-\\ "), QStringLiteral("\\s+")) +
+                        QStringLiteral("\\s");
+            const QRegularExpression procurado(linha, QRegularExpression::MultilineOption);
             for (int i = 1; i < marca.page; ++i)
                 EXPECT_FALSE(paginas[std::size_t(i - 1)].contains(procurado))
                     << marca.title.toStdString() << " on page " << i;
             EXPECT_TRUE(paginas[std::size_t(marca.page - 1)].contains(procurado))
-                << marca.title.toStdString() << " not on page " << marca.page;
+                << marca.title.toStdString() << " not on page " << marca.page << ":\n"
+                << paginas[std::size_t(marca.page - 1)].toStdString();
         }
         EXPECT_EQ(partes, QStringList({QString::fromUtf8("Demonstrativo do Resultado do Exercício"),
                                        QStringLiteral("DEMONSTRATIVO POR FAMILIA E GRUPO"),
