@@ -529,7 +529,7 @@ void DemonstrativoLayout::ppReportBeforePrint()
     DocumentInfo& info = ppReport.documentInfo();
     info.title = ppTitulo->text();
     info.author = ppNomeUsuario->text();
-    info.subject = QStringLiteral("Empresa: %1; Data Base: %2")
+    info.subject = QString::fromUtf8("Empresa: %1 — Data Base: %2")
                        .arg(empresasDaExecucao.join(QStringLiteral("; ")), ppDataBase->text());
     QStringList palavras{ppTitulo->text(), QStringLiteral("DRE"), QStringLiteral("CTB003")};
     palavras += empresasDaExecucao;

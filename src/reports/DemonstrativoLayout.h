@@ -65,7 +65,9 @@ public:
     // the left edge; the rule above the statement shown.
     void ajustaObjetoCusto(bool quebrar);
 
-    // Before each printing: logo (once per window), company, period, user.
+    // Before each printing: logo (once per window), company, period, user,
+    // and the document information of a PDF (title, author, subject, keywords,
+    // language).
     void ppReportBeforePrint();
     // Before each cost object's rows: its entry in the PDF's outline.
     void ppGroupHeaderBand3BeforePrint(report::Band& banda);

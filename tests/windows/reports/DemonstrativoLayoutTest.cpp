@@ -228,7 +228,7 @@ TEST_F(DemonstrativoLayoutTest, PdfOutlineHasEachPartAndWithTheBreakdownEachCost
         EXPECT_EQ(pdf.author, QStringLiteral("USUARIO_TESTE"));
         EXPECT_EQ(
             pdf.subject,
-            QStringLiteral("Empresa: (01) ALFA COMERCIO; Data Base: 01/01/2024 a 31/01/2024"));
+            QString::fromUtf8("Empresa: (01) ALFA COMERCIO — Data Base: 01/01/2024 a 31/01/2024"));
         EXPECT_EQ(pdf.keywords, QString::fromUtf8(caso.palavras));
         EXPECT_EQ(pdf.language, QStringLiteral("pt-BR"));
     }
