@@ -53,6 +53,20 @@ protected:
         report.setShowPrintDialog(false);
     }
 
+    // A printer that prints to a file stands in for a real one: the report
+    // goes to it, set to print page 2 only into printed.pdf.
+    QString printSecondPageTo(QPrinter& printer)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = dir.filePath("printed.pdf");
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        report.setPrinter(&printer);
+        report.setDeviceType("Printer");
+        return file;
+    }
+
     QTemporaryDir dir;
     Report report;
     std::unique_ptr<MemoryPipeline> rows;
@@ -175,13 +189,7 @@ TEST_F(Devices, PrintedPdfKeepsTheOutlineOfItsPageRange)
     report.setPipeline(rows.get());
     markParts(report, *rows);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString file = dir.filePath("printed.pdf");
-    printer.setOutputFileName(file);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    report.setPrinter(&printer);
-    report.setDeviceType("Printer");
+    const QString file = printSecondPageTo(printer);
     report.documentInfo().language = "pt-BR";
     ASSERT_TRUE(report.print());
     ASSERT_TRUE(lirva::test::pdfChecks(file));
@@ -228,15 +236,8 @@ TEST_F(Devices, PdfFileThatCannotBeCreatedIsAnError)
 
 TEST_F(Devices, PrinterPrintsItsPageRange)
 {
-    // A printer that prints to a file stands in for a real one.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString file = dir.filePath("printed.pdf");
-    printer.setOutputFileName(file);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    report.setPrinter(&printer);
-    report.setDeviceType("Printer");
+    const QString file = printSecondPageTo(printer);
     EXPECT_TRUE(report.print());
     EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1")));
     EXPECT_TRUE(lirva::test::pdfChecks(file));
