@@ -143,6 +143,10 @@ QByteArray finishPdf(const QByteArray& input, const DocumentInfo& info,
         addOutline(pdf, outline);
         addInformation(pdf, info);
         QPDFWriter writer(pdf);
+        // Qt's streams go over as they are: no stream is decoded or
+        // compressed again, which would cost time and change nothing shown.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setCompressStreams(false);
         writer.setOutputMemory();
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
