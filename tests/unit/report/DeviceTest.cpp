@@ -4,6 +4,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PdfFinish.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Rule.h"
 
@@ -222,6 +223,21 @@ TEST_F(Devices, FailedGenerationLeavesAnExistingFileAlone)
     QFile existing(file);
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("previous contents"));
+}
+
+TEST_F(Devices, FinishingRefusesWhatIsNoPdfAndAnEntryBeyondTheLastPage)
+{
+    EXPECT_THROW(finishPdf("not a PDF at all", {}, {}), ReportError);
+    const QString file = dir.filePath("one.pdf");
+    rows = numberedRows(3);
+    report.setPipeline(rows.get());
+    report.setTextFileName(file);
+    ASSERT_TRUE(report.print());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray pdf = written.readAll();
+    EXPECT_THROW(finishPdf(pdf, {}, {{"beyond", 0, 1, 0.0}}), ReportError);
+    EXPECT_NO_THROW(finishPdf(pdf, {}, {{"first", 0, 0, 0.0}}));
 }
 
 TEST_F(Devices, PdfFileThatCannotBeCreatedIsAnError)
