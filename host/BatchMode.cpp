@@ -99,7 +99,10 @@ void addBatchOptions(QCommandLineParser& parser)
         {kTo, QStringLiteral("Batch mode: end of the period."), QStringLiteral("DD/MM/YYYY")},
         {kCostObjects, QStringLiteral("Batch mode: break the expenses down by cost object.")},
         {kPdf,
-         QStringLiteral("Batch mode: run the report headless and write it to this PDF file "
+         QStringLiteral("Batch mode: run the report headless and write it to this PDF file, "
+                        "with bookmarks to the statement, the family and group list, the "
+                        "expense list (and each cost object) and the document's title, author, "
+                        "subject, keywords and language "
                         "(exit 0 written, 2 period or company refused, 3 no data, 1 error)."),
          QStringLiteral("FILE")},
         {kPrint, QStringLiteral("Batch mode: run the report headless and print it on the "

@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev libxkbcommon-dev
   # libxlsxwriter links zlib, whose -dev package it does not pull in.
   libsqlite3-dev libssl-dev libxlsxwriter-dev zlib1g-dev
+  # The PDF's outline and document information (a post-pass over Qt's file),
+  # and qpdf --check over every PDF the tests make.
+  libqpdf-dev qpdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils python3-openpyxl
   qt6-translations-l10n

@@ -1,6 +1,7 @@
 #include "reports/DemonstrativoLayout.h"
 
 #include "platform/db/Query.h"
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
 #include "platform/report/TextFit.h"
@@ -122,8 +123,9 @@ void DemonstrativoLayout::montaCabecalho()
     ppImage1->setMaintainAspectRatio(false);
     ppImage1->setCenter(true);
 
-    rotulo(b, QStringLiteral("ppTitulo"), QStringLiteral("Demonstrativo do Resultado do Exercício"),
-           Largura - 160, 1, 160, 14, true, false, Qt::AlignRight);
+    ppTitulo = &rotulo(b, QStringLiteral("ppTitulo"),
+                       QStringLiteral("Demonstrativo do Resultado do Exercício"), Largura - 160, 1,
+                       160, 14, true, false, Qt::AlignRight);
     horizontal(b, QStringLiteral("ppLinhaCabecalho"), 0, 21.2, Largura);
 
     rotulo(b, QStringLiteral("ppLblEmpresa"), QStringLiteral("Empresa:"), 0, 22.4, 16, 8, false,
@@ -159,6 +161,8 @@ void DemonstrativoLayout::montaDemonstrativo()
     horizontal(*ppGroupHeaderBand2, QStringLiteral("ppLineGrupo2"), 0, 0.6, Largura);
     // Stored hidden; every run shows it.
     ppGroupHeaderBand2->setVisible(false);
+    // The parts of the PDF's outline carry the titles the pages print.
+    ppGroupHeaderBand2->setOutlineTitle(ppTitulo->text());
 
     Band& d = ppReport.detail();
     d.setName(QStringLiteral("ppDetailBand1"));
@@ -266,8 +270,10 @@ void DemonstrativoLayout::montaFamilias(ReportBody& corpo)
     h.setName(QStringLiteral("ppGroupHeaderBand4"));
     h.setHeightMm(13.2);
 
-    rotulo(h, QStringLiteral("ppLblTituloFamilia"),
-           QStringLiteral("DEMONSTRATIVO POR FAMILIA E GRUPO"), 0, 0, 100, 7, true);
+    h.setOutlineTitle(rotulo(h, QStringLiteral("ppLblTituloFamilia"),
+                             QStringLiteral("DEMONSTRATIVO POR FAMILIA E GRUPO"), 0, 0, 100, 7,
+                             true)
+                          .text());
     horizontal(h, QStringLiteral("ppLinhaFamilia1"), 0, 4.0, Largura);
     horizontal(h, QStringLiteral("ppLinhaFamilia2"), 0, 8.4, Largura);
     horizontal(h, QStringLiteral("ppLinhaFamilia3"), 0, 12.6, Largura);
@@ -365,8 +371,9 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
     Band& h = ppGroup1->header();
     h.setName(QStringLiteral("ppGroupHeaderBand1"));
     h.setHeightMm(9.0);
-    rotulo(h, QStringLiteral("ppLblTituloDespesas"), QStringLiteral("DEMONSTRATIVO DE DESPESAS"), 0,
-           0, 100, 7, true);
+    h.setOutlineTitle(rotulo(h, QStringLiteral("ppLblTituloDespesas"),
+                             QStringLiteral("DEMONSTRATIVO DE DESPESAS"), 0, 0, 100, 7, true)
+                          .text());
     horizontal(h, QStringLiteral("ppLinhaDespesas1"), 0, 4.0, Largura);
     pplblCodigoObjetoCusto =
         &rotulo(h, QStringLiteral("pplblCodigoObjetoCusto"), QStringLiteral("Código"), 2.38, 4.6,
@@ -390,6 +397,7 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
 
     ppGroup3->header().setName(QStringLiteral("ppGroupHeaderBand3"));
     ppGroup3->header().setHeightMm(0);
+    ppGroup3->header().beforePrint = [this](Band& banda) { ppGroupHeaderBand3BeforePrint(banda); };
 
     Band& d = corpo.detail();
     d.setName(QStringLiteral("ppDetailBand2"));
@@ -515,6 +523,20 @@ void DemonstrativoLayout::ppReportBeforePrint()
     ppDataBase->setText((textoDataInicial ? textoDataInicial() : QString()) +
                         QStringLiteral(" a ") + (textoDataFinal ? textoDataFinal() : QString()));
     ppNomeUsuario->setText(usuario ? usuario() : QString());
+
+    // The document information of the files that keep the report (PDF), in
+    // the report's language like its pages.
+    DocumentInfo& info = ppReport.documentInfo();
+    info.title = ppTitulo->text();
+    info.author = ppNomeUsuario->text();
+    info.subject = QString::fromUtf8("Empresa: %1 — Data Base: %2")
+                       .arg(empresasDaExecucao.join(QStringLiteral("; ")), ppDataBase->text());
+    QStringList palavras{ppTitulo->text(), QStringLiteral("DRE"), QStringLiteral("CTB003")};
+    palavras += empresasDaExecucao;
+    if (myCheckBoxQuebrarObjetoCusto->isChecked())
+        palavras << QStringLiteral("Objeto de Custo");
+    info.keywords = palavras.join(QStringLiteral("; "));
+    info.language = QStringLiteral("pt-BR");
 }
 
 QString DemonstrativoLayout::textoEmpresas(const QStringList& nomes, const QFont& fonte,
@@ -540,6 +562,24 @@ QString DemonstrativoLayout::textoEmpresas(const QStringList& nomes, const QFont
             break;
     }
     return texto;
+}
+
+void DemonstrativoLayout::ppGroupHeaderBand3BeforePrint(Band& banda)
+{
+    // With the breakdown, each cost object is an entry of the PDF's outline
+    // under the expense list, named by its code and description as printed.
+    QString titulo;
+    const Pipeline& p = ppBDEPipeline_DespesaContabil;
+    if (myCheckBoxQuebrarObjetoCusto->isChecked() && !p.isEmpty()) {
+        const FormatLocale local = FormatLocale::current();
+        const QString codigo = formatValue(p.fieldValue("CODIGO_OBJETO_CUSTO"), QString(), local);
+        const QString descricao =
+            formatValue(p.fieldValue("DESCRICAO_OBJETO_CUSTO"), QString(), local);
+        titulo = codigo.isEmpty() || descricao.isEmpty()
+                     ? codigo + descricao
+                     : codigo + QStringLiteral(" - ") + descricao;
+    }
+    banda.setOutlineTitle(titulo, 1);
 }
 
 void DemonstrativoLayout::ppGroupFooterBand1BeforePrint()

@@ -65,8 +65,12 @@ public:
     // the left edge; the rule above the statement shown.
     void ajustaObjetoCusto(bool quebrar);
 
-    // Before each printing: logo (once per window), company, period, user.
+    // Before each printing: logo (once per window), company, period, user,
+    // and the document information of a PDF (title, author, subject, keywords,
+    // language).
     void ppReportBeforePrint();
+    // Before each cost object's rows: its entry in the PDF's outline.
+    void ppGroupHeaderBand3BeforePrint(report::Band& banda);
     // Before the expense list's closing band: the space above its total.
     void ppGroupFooterBand1BeforePrint();
     // Before each cost-object subtotal line: the sums and their rules show
@@ -82,6 +86,7 @@ public:
 
     // Page header.
     report::ImageItem* ppImage1 = nullptr;
+    report::Label* ppTitulo = nullptr;
     report::Label* ppEmpresa = nullptr;
     report::Label* ppDataBase = nullptr;
     report::CheckBoxItem* myCheckBoxQuebrarObjetoCusto = nullptr;

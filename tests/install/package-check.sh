@@ -22,7 +22,7 @@ grep -q "lirva-windows" <<<"$contents" && fail "the package holds the test tool 
 
 [ "$(dpkg-deb -f "$deb" Package)" = lirva-dre ] || fail "the package is not named lirva-dre"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libxlsxwriter libodbc libpq5 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libxlsxwriter libqpdf libodbc libpq5 qt6-qpa-plugins; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 if [ -n "${2:-}" ]; then cp "$deb" "$2"/; fi

@@ -19,6 +19,7 @@ FAILED-<step>.png); 77: Xvfb, xdotool or ImageMagick is missing.
 
 import argparse
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -46,6 +47,22 @@ class StepFailed(Exception):
 
 def run(*args, check=True, **kw):
     return subprocess.run(args, check=check, capture_output=True, text=True, **kw)
+
+
+def check_pdf_outline(pdf, cost_objects):
+    """The PDF passes qpdf --check and opens with bookmarks to the report's
+    parts (each cost object under the expense list when broken down)."""
+    check = run("qpdf", "--check", pdf, check=False)
+    if check.returncode != 0:
+        raise StepFailed("qpdf --check fails on " + pdf + ":\n" + check.stdout + check.stderr)
+    outline = json.loads(run("qpdf", "--json", "--json-key=outlines", pdf).stdout)["outlines"]
+    titles = [item["title"] for item in outline]
+    wanted = ["Demonstrativo do Resultado do Exercício", "DEMONSTRATIVO POR FAMILIA E GRUPO",
+              "DEMONSTRATIVO DE DESPESAS"]
+    if titles != wanted:
+        raise StepFailed("the PDF's outline is %r, not %r" % (titles, wanted))
+    if cost_objects and not outline[2]["kids"]:
+        raise StepFailed("the PDF's outline has no cost object under the expense list")
 
 
 def wait_for(what, condition, timeout=WAIT):
@@ -404,6 +421,7 @@ def income_statement(t):
             data = f.read()
         return data.startswith(b"%PDF-") and b"%%EOF" in data[-64:]
     wait_for("the exported PDF " + pdf, written)
+    check_pdf_outline(pdf, cost_objects=True)
     # The export says it is done; OK (Enter) closes the message.
     done = wait_for("the message after the export", lambda: [
         w for w in t.windows(pid=host.proc.pid) if w not in (main, preview, export)])[-1]

@@ -57,6 +57,19 @@ public:
     // and the band itself; the change counts for this printing.
     std::function<void(Band&)> beforePrint;
 
+    // The part of the report this band begins, for the PDF's outline: each
+    // printing of the band with a title (a beforePrint may set it per row,
+    // or clear it) marks where on which page the part starts; a header
+    // reprinted at the top of a new page marks nothing. Level 0 is the
+    // outline's top; level 1 entries go under the level 0 entry before them.
+    const QString& outlineTitle() const { return m_outlineTitle; }
+    int outlineLevel() const { return m_outlineLevel; }
+    void setOutlineTitle(QString title, int level = 0)
+    {
+        m_outlineTitle = std::move(title);
+        m_outlineLevel = level;
+    }
+
     ReportBody* body() const { return m_body; }
     Report* report() const;
 
@@ -68,6 +81,8 @@ private:
     QString m_name;
     double m_height = 0.0;
     bool m_visible = true;
+    QString m_outlineTitle;
+    int m_outlineLevel = 0;
     std::vector<std::unique_ptr<ReportItem>> m_items;
 };
 

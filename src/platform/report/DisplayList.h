@@ -51,6 +51,14 @@ struct DisplayItem
     QRectF drawnRect() const;
 };
 
+// Where a part of the report (a band with an outline title) starts.
+struct OutlineMark
+{
+    QString title;
+    int level = 0;
+    double topMm = 0.0; // from the sheet's top edge
+};
+
 struct Page
 {
     int number = 0; // absolute, from 1
@@ -58,6 +66,9 @@ struct Page
     std::vector<DisplayItem> items;
     std::vector<QFont> fonts;
     std::vector<QImage> images;
+    // The parts of the report that start on this page, in printing order.
+    // Not part of describe(): the page looks the same with or without them.
+    std::vector<OutlineMark> outline;
 
     // The texts of the page in reading order (top to bottom, then left to
     // right), one per entry; for search and for tests.

@@ -80,7 +80,8 @@ struct PageGenerator::Snapshot
 {
     double y;
     bool pageHasContent;
-    std::size_t items, fonts, images;
+    std::size_t items, fonts, images, outline;
+    std::vector<OutlineMark> pendingMarks;
     std::unordered_map<const SumField*, double> sums;
     std::unordered_map<const DataText*, QString> lastValues;
     std::vector<int> rows;
@@ -144,6 +145,7 @@ int PageGenerator::run()
     m_left = settings.marginLeft;
     startPage();
     runBody(m_report, m_left);
+    placeOutlineMarks(m_y);
     finishPage();
     return m_pageNumber;
 }
@@ -287,6 +289,8 @@ PageGenerator::Snapshot PageGenerator::takeSnapshot() const
                m_page->items.size(),
                m_page->fonts.size(),
                m_page->images.size(),
+               m_page->outline.size(),
+               m_pendingMarks,
                m_sums,
                m_lastValues,
                {},
@@ -305,6 +309,8 @@ void PageGenerator::restore(const Snapshot& s)
     m_page->items.resize(s.items);
     m_page->fonts.resize(s.fonts);
     m_page->images.resize(s.images);
+    m_page->outline.resize(s.outline);
+    m_pendingMarks = s.pendingMarks;
     m_sums = s.sums;
     m_lastValues = s.lastValues;
     for (std::size_t i = 0; i < m_stack.size() && i < s.rows.size(); ++i) {
@@ -321,6 +327,7 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
         band.beforePrint(band);
     if (!band.isVisible())
         return;
+    markOutline(band);
     std::vector<SubReport*> children;
     for (const auto& item : band.items())
         if (auto* child = dynamic_cast<SubReport*>(item.get()); child && child->isVisible())
@@ -336,6 +343,8 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
     layoutBand(band, run, layout);
     if (!m_startingPage && m_pageHasContent && m_y + layout.height > m_contentBottom + Epsilon)
         newPage();
+    if (!m_startingPage && layout.height > Epsilon)
+        placeOutlineMarks(m_y);
     const std::size_t first = m_page->items.size();
     emitBand(layout, run, run.x, m_y);
     double bottom = m_y + layout.height;
@@ -345,6 +354,25 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
     m_y = bottom;
     if (!m_startingPage)
         m_pageHasContent = true;
+}
+
+void PageGenerator::markOutline(const Band& band)
+{
+    if (m_startingPage || band.outlineTitle().isEmpty())
+        return;
+    m_pendingMarks.push_back({band.outlineTitle(), band.outlineLevel(), 0.0});
+}
+
+void PageGenerator::placeOutlineMarks(double top)
+{
+    // A part starts where its first band with any height prints: a header
+    // of no height (a group that only breaks) at the foot of a page would
+    // otherwise point at the page before its rows.
+    for (OutlineMark& mark : m_pendingMarks) {
+        mark.topMm = top;
+        m_page->outline.push_back(std::move(mark));
+    }
+    m_pendingMarks.clear();
 }
 
 double PageGenerator::carryOverflow(std::size_t first, double bottom)
@@ -419,6 +447,9 @@ void PageGenerator::printFlowingBand(Band& band, BodyRun& run,
             newPage();
             segmentStart = m_y;
         }
+        // The band starts where its first segment prints.
+        if (child == children.front())
+            placeOutlineMarks(segmentStart);
         for (const auto& placed : layout.items) {
             const double top = placed.item->geometryMm().top();
             if (top + Epsilon >= previousBottom && top < frame.bottom() - Epsilon)

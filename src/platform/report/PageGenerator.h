@@ -63,6 +63,8 @@ private:
     bool groupFits(BodyRun& run, std::size_t level, int begin, int end, bool fromEmptyPage);
 
     void printBand(Band& band, BodyRun& run);
+    void markOutline(const Band& band);
+    void placeOutlineMarks(double top);
     double carryOverflow(std::size_t firstItem, double bottom);
     void printFlowingBand(Band& band, BodyRun& run, const std::vector<SubReport*>& children);
     void layoutBand(Band& band, BodyRun& run, BandLayout& layout);
@@ -101,6 +103,8 @@ private:
     std::size_t m_lastPageItems = 0;
     int m_trial = 0;
     bool m_startingPage = false;
+    // Parts begun by bands of no height, placed with the next band that has one.
+    std::vector<OutlineMark> m_pendingMarks;
 
     std::vector<BodyRun*> m_stack;
     std::unordered_map<const SumField*, double> m_sums;

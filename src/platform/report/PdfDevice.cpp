@@ -1,10 +1,12 @@
 #include "platform/report/PdfDevice.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PdfFinish.h"
 #include "platform/report/ReportError.h"
 
 #include "platform/db/OutputFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,9 +20,12 @@ constexpr int PdfResolution = 1200;
 struct PdfDevice::Job
 {
     std::unique_ptr<db::OutputFile> output;
-    QFile file;
+    // Qt's file, finished (outline, information) before it goes to disk.
+    QBuffer pages;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
+    PdfOutlineCollector outline;
+    DocumentInfo info;
     bool firstPage = true;
 };
 
@@ -42,14 +47,14 @@ void PdfDevice::startJob(const PageSettings& settings, const QString& documentNa
     } catch (const db::OutputError& error) {
         throw ReportError(error.what());
     }
-    if (!job->file.open(job->output->descriptor(), QIODevice::WriteOnly,
-                        QFileDevice::DontCloseHandle))
-        throw ReportError("Cannot create the file " + m_fileName.toStdString() + ": " +
-                          job->file.errorString().toStdString());
-    job->writer = std::make_unique<QPdfWriter>(&job->file);
+    job->pages.open(QIODevice::WriteOnly);
+    job->writer = std::make_unique<QPdfWriter>(&job->pages);
     job->writer->setResolution(PdfResolution);
     job->writer->setPageLayout(settings.pageLayout());
-    job->writer->setTitle(documentName);
+    job->info = m_info;
+    if (job->info.title.isEmpty())
+        job->info.title = documentName;
+    job->writer->setTitle(job->info.title);
     job->writer->setCreator(QStringLiteral("LIRVA"));
     if (!job->painter.begin(job->writer.get()))
         throw ReportError("Cannot write the PDF file " + m_fileName.toStdString());
@@ -64,6 +69,7 @@ void PdfDevice::receivePage(std::shared_ptr<const Page> page)
         m_job->writer->newPage();
     m_job->firstPage = false;
     renderPage(m_job->painter, *page, PdfResolution, PdfResolution);
+    m_job->outline.addPage(*page);
 }
 
 void PdfDevice::endJob()
@@ -72,11 +78,10 @@ void PdfDevice::endJob()
         return;
     auto job = std::move(m_job);
     job->painter.end();
-    if (!job->file.flush() || job->file.error() != QFileDevice::NoError)
-        throw ReportError("Cannot write the file " + m_fileName.toStdString() + ": " +
-                          job->file.errorString().toStdString());
-    job->file.close();
+    job->writer.reset();
+    const QByteArray pdf = finishPdf(job->pages.data(), job->info, job->outline.entries());
     try {
+        job->output->write(pdf.constData(), std::size_t(pdf.size()));
         job->output->commit();
     } catch (const db::OutputError& error) {
         throw ReportError(error.what());
@@ -90,7 +95,6 @@ void PdfDevice::cancelJob()
     auto job = std::move(m_job);
     if (job->painter.isActive())
         job->painter.end();
-    job->file.close();
     job->output->discard();
 }
 

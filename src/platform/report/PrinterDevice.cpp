@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <unistd.h>
+
 namespace lirva::report {
 
 PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
@@ -28,6 +30,9 @@ void PrinterDevice::startJob(const PageSettings& settings, const QString& docume
     m_printer.setDocName(documentName);
     m_painter = std::make_unique<QPainter>();
     m_firstPage = true;
+    m_outline = {};
+    if (m_info.title.isEmpty())
+        m_info.title = documentName;
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty()) {
         m_outputFileName = m_printer.outputFileName();
         try {
@@ -56,6 +61,7 @@ void PrinterDevice::receivePage(std::shared_ptr<const Page> page)
     }
     m_firstPage = false;
     renderPage(*m_painter, *page, m_printer.resolution(), m_printer.resolution());
+    m_outline.addPage(*page);
 }
 
 void PrinterDevice::endJob()
@@ -65,7 +71,22 @@ void PrinterDevice::endJob()
     if (m_output) {
         std::unique_ptr<db::OutputFile> output = std::move(m_output);
         m_printer.setOutputFileName(m_outputFileName);
+        // Qt wrote the temporary by its name; it is read back, finished and
+        // written over through the temporary's own descriptor.
+        QFile written(QFile::decodeName(QByteArray::fromStdString(output->temporaryName())));
+        if (!written.open(QIODevice::ReadOnly))
+            throw ReportError("Cannot read the file " + m_outputFileName.toStdString() + ": " +
+                              written.errorString().toStdString());
+        QByteArray pdf = written.readAll();
+        written.close();
+        // A page range outside the report prints no page and Qt no file.
+        if (!pdf.isEmpty())
+            pdf = finishPdf(pdf, m_info, m_outline.entries());
+        if (::ftruncate(output->descriptor(), 0) != 0 ||
+            ::lseek(output->descriptor(), 0, SEEK_SET) != 0)
+            throw ReportError("Cannot write the file " + m_outputFileName.toStdString());
         try {
+            output->write(pdf.constData(), std::size_t(pdf.size()));
             output->commit();
         } catch (const db::OutputError& error) {
             throw ReportError(error.what());

@@ -118,9 +118,13 @@ void Report::generateInto(const std::vector<ReportDevice*>& devices)
         pageGenerated = std::move(notify);
     }
 
+    DocumentInfo info = m_documentInfo;
+    if (info.title.isEmpty())
+        info.title = m_documentName;
     std::vector<ReportDevice*> started;
     try {
         for (ReportDevice* device : devices) {
+            device->describeDocument(info);
             device->startJob(m_settings, m_documentName);
             started.push_back(device);
         }

@@ -11,6 +11,7 @@
 
 #include "platform/report/PageSettings.h"
 #include "platform/report/ReportBody.h"
+#include "platform/report/ReportDevice.h"
 #include "platform/report/Units.h"
 
 #include <QDateTime>
@@ -46,6 +47,10 @@ public:
     // Name of the printing job and of the PDF document.
     const QString& documentName() const { return m_documentName; }
     void setDocumentName(QString name) { m_documentName = std::move(name); }
+    // Author, subject, keywords and language of the documents the devices
+    // keep (a PDF file); the title is the document name unless set here.
+    // beforePrint may fill it in.
+    DocumentInfo& documentInfo() { return m_documentInfo; }
 
     // Runs before each printing, to the screen, the printer or a file.
     std::function<void(Report&)> beforePrint;
@@ -97,6 +102,7 @@ private:
     Band m_pageHeader;
     Band m_pageFooter;
     QString m_documentName = QStringLiteral("Report");
+    DocumentInfo m_documentInfo;
     QString m_deviceType = QStringLiteral("Screen");
     QString m_textFileName;
     bool m_showPrintDialog = true;

@@ -2,6 +2,7 @@
 // holding every field type and nulls: workbooks read back with openpyxl,
 // the ";"-separated text byte by byte, PDFs through pdftotext.
 
+#include "PdfCheck.h"
 #include "Planilha.h"
 #include "TabelaFixa.h"
 
@@ -444,6 +445,7 @@ protected:
     }
     QString textoPdf(const QString& arquivo)
     {
+        EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
         p.waitForFinished(30000);

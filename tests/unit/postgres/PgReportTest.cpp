@@ -4,6 +4,7 @@
 // session holds its selection lists written and uncommitted, as an open
 // window does: every run ends well and gives the same rows.
 
+#include "PdfCheck.h"
 #include "TestCluster.h"
 
 #include "platform/db/Database.h"
@@ -208,6 +209,19 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
     // The rows themselves, not an empty report on both sides.
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
     expectSameJson(rootOf(expected), rootOf(readJson(single / "report.json")), "report");
+    // The same parts on the same pages of both servers' PDFs.
+    const QString embeddedPdf = QString::fromStdString((embedded / "report.pdf").string());
+    const QString singlePdf = QString::fromStdString((single / "report.pdf").string());
+    EXPECT_TRUE(lirva::test::pdfChecks(embeddedPdf));
+    EXPECT_TRUE(lirva::test::pdfChecks(singlePdf));
+    const auto outlineOf = [](const QString& file) {
+        QStringList parts;
+        for (const auto& mark : lirva::test::readPdf(file).outline)
+            parts << QStringLiteral("%1 %2 %3").arg(mark.level).arg(mark.title).arg(mark.page);
+        return parts;
+    };
+    EXPECT_GT(outlineOf(embeddedPdf).size(), 3);
+    EXPECT_EQ(outlineOf(embeddedPdf), outlineOf(singlePdf));
 
     // A window's session, open with its lists written and not committed.
     db::Database window("pg_window");

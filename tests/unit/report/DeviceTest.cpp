@@ -1,8 +1,10 @@
 // The file and printer devices, checked on the files they write.
 
+#include "PdfCheck.h"
 #include "ReportFixture.h"
 
 #include "platform/report/PdfDevice.h"
+#include "platform/report/PdfFinish.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Rule.h"
 
@@ -52,6 +54,20 @@ protected:
         report.setShowPrintDialog(false);
     }
 
+    // A printer that prints to a file stands in for a real one: the report
+    // goes to it, set to print page 2 only into printed.pdf.
+    QString printSecondPageTo(QPrinter& printer)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = dir.filePath("printed.pdf");
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        report.setPrinter(&printer);
+        report.setDeviceType("Printer");
+        return file;
+    }
+
     QTemporaryDir dir;
     Report report;
     std::unique_ptr<MemoryPipeline> rows;
@@ -82,6 +98,112 @@ TEST_F(Devices, PdfTextIsSearchableWithArialEmbedded)
             liberationEmbedded = columns.size() > 4 && columns.contains("yes");
         }
     EXPECT_TRUE(liberationEmbedded) << fonts.toStdString();
+    EXPECT_TRUE(lirva::test::pdfChecks(file));
+}
+
+namespace {
+
+// Rows in groups of 17 under a title: the fourth group's header, of no
+// height, fits at the foot of page 1 while its first row goes to page 2.
+void markParts(Report& report, MemoryPipeline& rows)
+{
+    report.title().setHeightMm(6);
+    addLabel(report.title(), "rowsTitle", "Rows", 0);
+    report.title().setOutlineTitle("Rows");
+    Group& group = report.addGroup("byKey");
+    group.setBreakField("KEY");
+    group.header().setHeightMm(0);
+    group.header().beforePrint = [&rows](Band& band) {
+        band.setOutlineTitle("Key " + QString::number(rows.fieldValue("KEY").toDouble()), 1);
+    };
+}
+
+struct Expected
+{
+    const char* title;
+    int level;
+    const char* firstRow; // the part starts where this row prints
+};
+
+} // namespace
+
+TEST_F(Devices, PdfOutlineListsEachPartWhereItStarts)
+{
+    rows = numberedRows(70, 17);
+    report.setPipeline(rows.get());
+    markParts(report, *rows);
+    report.documentInfo().author = QString::fromUtf8("joão");
+    report.documentInfo().subject = "Empresa: Demo";
+    report.documentInfo().keywords = "DRE; CTB003";
+    report.documentInfo().language = "pt-BR";
+    const auto pages = generatePages(report);
+    ASSERT_EQ(pages.size(), 2u);
+    // Where each part begins on the pages the engine made.
+    const double sheetPt = 842.0; // A4
+    auto placeOf = [&](const QString& row) {
+        for (const auto& page : pages)
+            if (double top = topOf(*page, "name", row); top >= 0)
+                return std::make_pair(page->number, sheetPt - top * 72.0 / 25.4);
+        return std::make_pair(0, 0.0);
+    };
+
+    const QString file = dir.filePath("outline.pdf");
+    report.setTextFileName(file);
+    ASSERT_TRUE(report.print());
+    ASSERT_TRUE(lirva::test::pdfChecks(file));
+    const lirva::test::PdfDocument pdf = lirva::test::readPdf(file);
+
+    const Expected expected[] = {
+        {"Rows", 0, nullptr},   {"Key 1", 1, "row 1"},  {"Key 2", 1, "row 18"},
+        {"Key 3", 1, "row 35"}, {"Key 4", 1, "row 52"}, {"Key 5", 1, "row 69"},
+    };
+    ASSERT_EQ(pdf.outline.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& mark = pdf.outline[i];
+        SCOPED_TRACE(expected[i].title);
+        EXPECT_EQ(mark.title, expected[i].title);
+        EXPECT_EQ(mark.level, expected[i].level);
+        if (!expected[i].firstRow) {
+            EXPECT_EQ(mark.page, 1);
+            EXPECT_NEAR(mark.topPt, sheetPt - BodyTop * 72.0 / 25.4, 0.1);
+            continue;
+        }
+        const auto [page, topPt] = placeOf(expected[i].firstRow);
+        EXPECT_EQ(mark.page, page);
+        EXPECT_NEAR(mark.topPt, topPt, 0.1);
+    }
+    // The fourth group's rows start the second page.
+    EXPECT_EQ(pdf.outline[4].page, 2);
+
+    EXPECT_EQ(pdf.title, "Report");
+    EXPECT_EQ(pdf.author, QString::fromUtf8("joão"));
+    EXPECT_EQ(pdf.subject, "Empresa: Demo");
+    EXPECT_EQ(pdf.keywords, "DRE; CTB003");
+    EXPECT_EQ(pdf.language, "pt-BR");
+    EXPECT_EQ(pdf.pageMode, "UseOutlines");
+    EXPECT_EQ(pdf.creator, "LIRVA");
+}
+
+TEST_F(Devices, PrintedPdfKeepsTheOutlineOfItsPageRange)
+{
+    rows = numberedRows(70, 17);
+    report.setPipeline(rows.get());
+    markParts(report, *rows);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString file = printSecondPageTo(printer);
+    report.documentInfo().language = "pt-BR";
+    ASSERT_TRUE(report.print());
+    ASSERT_TRUE(lirva::test::pdfChecks(file));
+    const lirva::test::PdfDocument pdf = lirva::test::readPdf(file);
+    EXPECT_EQ(pdf.pages, 1);
+    // Only the parts that start on the printed page, which is the file's first.
+    ASSERT_EQ(pdf.outline.size(), 2u);
+    EXPECT_EQ(pdf.outline[0].title, "Key 4");
+    EXPECT_EQ(pdf.outline[1].title, "Key 5");
+    EXPECT_EQ(pdf.outline[0].page, 1);
+    EXPECT_EQ(pdf.outline[1].page, 1);
+    EXPECT_EQ(pdf.title, "Report");
+    EXPECT_EQ(pdf.language, "pt-BR");
 }
 
 TEST_F(Devices, FailedGenerationLeavesAnExistingFileAlone)
@@ -103,6 +225,21 @@ TEST_F(Devices, FailedGenerationLeavesAnExistingFileAlone)
     EXPECT_EQ(existing.readAll(), QByteArray("previous contents"));
 }
 
+TEST_F(Devices, FinishingRefusesWhatIsNoPdfAndAnEntryBeyondTheLastPage)
+{
+    EXPECT_THROW(finishPdf("not a PDF at all", {}, {}), ReportError);
+    const QString file = dir.filePath("one.pdf");
+    rows = numberedRows(3);
+    report.setPipeline(rows.get());
+    report.setTextFileName(file);
+    ASSERT_TRUE(report.print());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray pdf = written.readAll();
+    EXPECT_THROW(finishPdf(pdf, {}, {{"beyond", 0, 1, 0.0}}), ReportError);
+    EXPECT_NO_THROW(finishPdf(pdf, {}, {{"first", 0, 0, 0.0}}));
+}
+
 TEST_F(Devices, PdfFileThatCannotBeCreatedIsAnError)
 {
     report.setTextFileName(dir.filePath("no/such/folder/report.pdf"));
@@ -115,17 +252,11 @@ TEST_F(Devices, PdfFileThatCannotBeCreatedIsAnError)
 
 TEST_F(Devices, PrinterPrintsItsPageRange)
 {
-    // A printer that prints to a file stands in for a real one.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString file = dir.filePath("printed.pdf");
-    printer.setOutputFileName(file);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    report.setPrinter(&printer);
-    report.setDeviceType("Printer");
+    const QString file = printSecondPageTo(printer);
     EXPECT_TRUE(report.print());
     EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1")));
+    EXPECT_TRUE(lirva::test::pdfChecks(file));
     const QString text = run("pdftotext", {file, "-"});
     EXPECT_TRUE(text.contains("row 70"));
     EXPECT_FALSE(text.contains("row 1\n"));
@@ -159,6 +290,7 @@ TEST_F(Devices, PdfPagesHaveTheReportsPaperAndOrientation)
         const QString file = dir.filePath("paper.pdf");
         report.setTextFileName(file);
         report.print();
+        EXPECT_TRUE(lirva::test::pdfChecks(file));
         EXPECT_TRUE(run("pdfinfo", {file}).contains(c.pageSize))
             << run("pdfinfo", {file}).toStdString();
     }

@@ -2,6 +2,7 @@
 // item's edge; never over its neighbour, on the screen, in a PDF file or on
 // a printer.
 
+#include "PdfCheck.h"
 #include "ReportFixture.h"
 
 #include "platform/report/PageRenderer.h"
@@ -187,6 +188,7 @@ TEST_F(Overflow, NoDeviceDrawsPastTheItemsEdge)
     ASSERT_TRUE(report.print());
 
     for (const QString& file : {pdf, printed}) {
+        EXPECT_TRUE(lirva::test::pdfChecks(file));
         QProcess raster;
         // The top left corner of the page holds the line.
         raster.start(QStringLiteral("pdftoppm"),

@@ -4,6 +4,7 @@
 // others run the whole report in lirva-host's batch mode and the
 // administrator writes with lirva-sql.
 
+#include "PdfCheck.h"
 #include "tests/unit/library/ModalCloser.h"
 
 #include "library/EntryPoints.h"
@@ -212,8 +213,10 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
     ASSERT_EQ(runs.size(), 5u);
     for (const ProcessRun& r : runs)
         EXPECT_EQ(r.exitCode, 0) << r.what.toStdString() << ":\n" << r.output.toStdString();
-    for (int i = 1; i <= 4; ++i)
+    for (int i = 1; i <= 4; ++i) {
         EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("dre%1.pdf").arg(i)))) << i;
+        EXPECT_TRUE(lirva::test::pdfChecks(out.filePath(QStringLiteral("dre%1.pdf").arg(i)))) << i;
+    }
     // The window's lists are its own: intact for it, invisible to another user.
     EXPECT_GT(ownRows, 2);
     EXPECT_EQ(seenByOthers, 0);

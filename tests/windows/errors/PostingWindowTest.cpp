@@ -3,6 +3,7 @@
 // posting fails inside a button's handler, and the user meets the window
 // (keys and clicks); its report is printed to a PDF and read back.
 
+#include "PdfCheck.h"
 #include "errors/U_Erro.h"
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/U_Preview.h"
@@ -89,6 +90,7 @@ private:
 
 QString textoPdf(const QString& arquivo)
 {
+    EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(60000));

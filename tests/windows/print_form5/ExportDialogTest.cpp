@@ -2,6 +2,7 @@
 // preview's export button that opens it for the report on screen.
 
 #include "../../unit/exports/TabelaFixa.h"
+#include "PdfCheck.h"
 
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
@@ -160,6 +161,7 @@ TEST_F(DialogoExportar, PdfWithATypedPathAndTheQuestionTheSecondTime)
         salva();
         const QString arquivo = dir.filePath(QString::fromUtf8(caso.gravado));
         ASSERT_TRUE(QFile::exists(arquivo));
+        EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
         ASSERT_EQ(mensagens.size(), 1u);
         EXPECT_EQ(mensagens[0].text, QString::fromUtf8("Relatório exportado com sucesso"));
 
@@ -310,6 +312,7 @@ TEST(PreviewExportar, CtrlEOpensTheExportDialogAfterPrint)
     EXPECT_EQ(F_RelatorioExportar, nullptr);
     EXPECT_EQ(planilhas, QStringList{dir.filePath("vista")});
     EXPECT_TRUE(QFile::exists(dir.filePath("vista.pdf")));
+    EXPECT_TRUE(lirva::test::pdfChecks(dir.filePath("vista.pdf")));
     // The report is set back for the window's own pages and printing.
     EXPECT_EQ(relatorio.deviceType(), "Screen");
     EXPECT_TRUE(relatorio.showPrintDialog());

@@ -2,6 +2,7 @@
 // PDF, the statements' rows as JSON, the messages on stderr.
 
 #include "../../unit/exports/Planilha.h"
+#include "PdfCheck.h"
 
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
@@ -98,6 +99,7 @@ TEST_F(BatchModeTest, WritesThePdfAndTheStatementsRows)
                               "--cost-objects", "--pdf", pdf, "--json", json});
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(lirva::test::pdfChecks(pdf));
 
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -145,6 +147,7 @@ TEST_F(BatchModeTest, TheHeaderNamesTheCompaniesOfTheRun)
         const Resultado r =
             host({"--companies", caso.empresas, "--from", s_inicio, "--to", s_fim, "--pdf", pdf});
         ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        EXPECT_TRUE(lirva::test::pdfChecks(pdf));
         QProcess texto;
         texto.start(QStringLiteral("pdftotext"),
                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -195,6 +198,71 @@ int indiceColuna(const QString& letras)
     return c - 1;
 }
 
+TEST_F(BatchModeTest, PdfOutlineOpensEachPartOnThePageWhereItStarts)
+{
+    const auto textoDaPagina = [](const QString& pdf, int pagina) {
+        QProcess texto;
+        const QString n = QString::number(pagina);
+        texto.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"),
+                     pdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.waitForFinished(60000));
+        return QString::fromUtf8(texto.readAllStandardOutput());
+    };
+    for (const bool quebrar : {false, true}) {
+        SCOPED_TRACE(quebrar);
+        const QString pdf = m_saida.filePath(QStringLiteral("partes.pdf"));
+        QStringList argumentos{"--companies", "1,2", "--from", s_inicio,
+                               "--to",        s_fim, "--pdf",  pdf};
+        if (quebrar)
+            argumentos << QStringLiteral("--cost-objects");
+        const Resultado r = host(argumentos);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        ASSERT_TRUE(lirva::test::pdfChecks(pdf));
+        const lirva::test::PdfDocument documento = lirva::test::readPdf(pdf);
+        std::vector<QString> paginas;
+        for (int i = 1; i <= documento.pages; ++i)
+            paginas.push_back(textoDaPagina(pdf, i));
+
+        QStringList partes;
+        int objetos = 0;
+        for (const auto& marca : documento.outline) {
+            if (marca.level == 0)
+                partes << marca.title;
+            else
+                ++objetos;
+            ASSERT_GE(marca.page, 1) << marca.title.toStdString();
+            // The part's own text shows first on the page the entry opens: its
+            // title for the lists; for a cost object, the line that starts
+            // its rows with its code and description.
+            if (marca.level == 0 && marca.page == 1 && partes.size() == 1)
+                continue; // the statement: its title heads every page
+            QString linha = QRegularExpression::escape(marca.title);
+            if (marca.level == 1)
+                linha = QStringLiteral("^\\s*") +
+                        linha.replace(QStringLiteral("\\ \\-\\ "), QStringLiteral("\\s+")) +
+                        QStringLiteral("\\s");
+            const QRegularExpression procurado(linha, QRegularExpression::MultilineOption);
+            for (int i = 1; i < marca.page; ++i)
+                EXPECT_FALSE(paginas[std::size_t(i - 1)].contains(procurado))
+                    << marca.title.toStdString() << " on page " << i;
+            EXPECT_TRUE(paginas[std::size_t(marca.page - 1)].contains(procurado))
+                << marca.title.toStdString() << " not on page " << marca.page << ":\n"
+                << paginas[std::size_t(marca.page - 1)].toStdString();
+        }
+        EXPECT_EQ(partes, QStringList({QString::fromUtf8("Demonstrativo do Resultado do Exercício"),
+                                       QStringLiteral("DEMONSTRATIVO POR FAMILIA E GRUPO"),
+                                       QStringLiteral("DEMONSTRATIVO DE DESPESAS")}));
+        if (quebrar)
+            EXPECT_GT(objetos, 1);
+        else
+            EXPECT_EQ(objetos, 0);
+        EXPECT_EQ(documento.outline.front().page, 1);
+        EXPECT_FALSE(documento.author.isEmpty());
+        EXPECT_EQ(documento.language, QStringLiteral("pt-BR"));
+    }
+}
+
 TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormulas)
 {
     const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
@@ -202,6 +270,7 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
     const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim,
                               "--cost-objects", "--pdf", pdf, "--xlsx", xlsx});
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(lirva::test::pdfChecks(pdf));
 
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -4,6 +4,7 @@
 
 #include "reports/DemonstrativoLayout.h"
 #include "../../unit/lookup/MemoryDriver.h"
+#include "PdfCheck.h"
 #include "RotulosDemonstrativo.h"
 #include "platform/report/TextFit.h"
 
@@ -80,6 +81,7 @@ protected:
         layout->ppReport.setShowPrintDialog(false);
         layout->ppReport.setTextFileName(arquivo);
         EXPECT_TRUE(layout->ppReport.print());
+        EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
@@ -185,6 +187,51 @@ TEST_F(DemonstrativoLayoutTest, CostObjectSwitchesBackAndForth)
     EXPECT_FALSE(texto.contains(QStringLiteral("Objeto de Custo\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("-400,00"))); // no subtotal lines
     EXPECT_TRUE(texto.contains(QStringLiteral("ALUGUEL")));
+}
+
+TEST_F(DemonstrativoLayoutTest, PdfOutlineHasEachPartAndWithTheBreakdownEachCostObject)
+{
+    struct Caso
+    {
+        bool quebrar;
+        QStringList esboco; // level, title, page
+        const char* palavras;
+    } casos[] = {
+        {false,
+         {QString::fromUtf8("0 Demonstrativo do Resultado do Exercício 1"),
+          QStringLiteral("0 DEMONSTRATIVO POR FAMILIA E GRUPO 1"),
+          QStringLiteral("0 DEMONSTRATIVO DE DESPESAS 1")},
+         "Demonstrativo do Resultado do Exercício; DRE; CTB003; (01) ALFA COMERCIO"},
+        {true,
+         {QString::fromUtf8("0 Demonstrativo do Resultado do Exercício 1"),
+          QStringLiteral("0 DEMONSTRATIVO POR FAMILIA E GRUPO 1"),
+          QStringLiteral("0 DEMONSTRATIVO DE DESPESAS 1"), QStringLiteral("1 7 - LOJA CENTRO 1"),
+          QStringLiteral("1 8 - DEPOSITO 1")},
+         "Demonstrativo do Resultado do Exercício; DRE; CTB003; (01) ALFA COMERCIO; "
+         "Objeto de Custo"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.quebrar);
+        layout->ajustaObjetoCusto(caso.quebrar);
+        imprime();
+        const auto pdf = lirva::test::readPdf(m_dir.filePath(QStringLiteral("dre.pdf")));
+        QStringList esboco;
+        double acima = pdf.pageHeightPt + 1;
+        for (const auto& marca : pdf.outline) {
+            esboco << QStringLiteral("%1 %2 %3").arg(marca.level).arg(marca.title).arg(marca.page);
+            // One page: each part starts below the one before.
+            EXPECT_LT(marca.topPt, acima) << marca.title.toStdString();
+            acima = marca.topPt;
+        }
+        EXPECT_EQ(esboco, caso.esboco);
+        EXPECT_EQ(pdf.title, QString::fromUtf8("Demonstrativo do Resultado do Exercício"));
+        EXPECT_EQ(pdf.author, QStringLiteral("USUARIO_TESTE"));
+        EXPECT_EQ(
+            pdf.subject,
+            QString::fromUtf8("Empresa: (01) ALFA COMERCIO — Data Base: 01/01/2024 a 31/01/2024"));
+        EXPECT_EQ(pdf.keywords, QString::fromUtf8(caso.palavras));
+        EXPECT_EQ(pdf.language, QStringLiteral("pt-BR"));
+    }
 }
 
 TEST_F(DemonstrativoLayoutTest, HeaderNamesTheCompaniesOfTheRunShortenedToFit)

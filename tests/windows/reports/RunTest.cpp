@@ -7,6 +7,7 @@
 
 #include "../../unit/exports/Planilha.h"
 #include "FigurasDoPdf.h"
+#include "PdfCheck.h"
 #include "RotulosDemonstrativo.h"
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
@@ -208,6 +209,7 @@ protected:
 
     static QString textoPdf(const QString& arquivo)
     {
+        EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
