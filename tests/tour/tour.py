@@ -297,15 +297,17 @@ class Tour:
         env["LIRVA_PASSWORD"] = "demo"
         return env
 
-    def learn_controls(self, name, title, into=None, close=True):
+    def learn_controls(self, name, title, into=None, close=True, language=None):
         """Where the named controls of a window sit, read from the gallery
         (the same code lays out the window the host shows), into the given
         table (the income statement window's by default), which is returned.
         A grid's first rows are there too, as "GRID:ROW" (their first column).
         close=False: the probe is stopped instead of closed with Esc (where
-        closing is a step checked elsewhere)."""
+        closing is a step checked elsewhere). language: the window in that
+        language (--language N), whose texts may place its controls apart."""
         controls = self.controls if into is None else into
-        probe = self.gallery("--show", name, "--controls")
+        probe = self.gallery("--show", name, "--controls",
+                             *(("--language", language) if language else ()))
         wid = None
         try:
             wid = self.window(title, probe)
@@ -587,17 +589,43 @@ def multi_select(t):
     print("  ticked: " + ", ".join(codes), flush=True)
 
 
+# What the keyboard step reads and presses in each language: the windows'
+# titles (Qt's own save dialog's among them) and the access keys.
+KEYBOARD = (
+    {"language": "1", "code": "pt", "title": TITLE, "lookup": LOOKUP, "error": ERROR,
+     "preview": PREVIEW, "export": EXPORT, "save_as": "Salvar como", "done": "Informação",
+     "run": "alt+v", "save": "alt+v", "export_exit": "alt+s", "exit": "alt+s"},
+    {"language": "2", "code": "es", "title": TITLE_ES, "lookup": "Búsqueda ", "error": "Mensaje",
+     "preview": "Vista previa", "export": "Exportar", "save_as": "Guardar como",
+     "done": "Información", "run": "alt+v", "save": "alt+g", "export_exit": "alt+s",
+     "exit": "alt+s"},
+    {"language": "3", "code": "en", "title": "Income Statement", "lookup": "Search ",
+     "error": "Message", "preview": "Preview", "export": "Export", "save_as": "Save As",
+     "done": "Information", "run": "alt+v", "save": "alt+s", "export_exit": "alt+x",
+     "exit": "alt+x"},
+)
+
+
 def keyboard(t):
-    """The income statement window by keyboard alone, in Portuguese: F4,
-    Alt+Down and Tab then Space reach the company lookup; the error dialog
-    closes with Enter; the export dialog saves with Alt+V (Sal&var, Alt+S
-    being Sair) and its message box is titled in Portuguese."""
-    print("income statement window by keyboard, Portuguese", flush=True)
+    """The income statement window by keyboard alone, in the three
+    languages: F4, Alt+Down and Tab then Space reach the company lookup; the
+    error dialog closes with Enter; Qt's own save dialog speaks the user's
+    language; the export dialog saves with its access key (Sal&var, &Guardar,
+    &Save: none of them its exit's) and its message box is titled in the
+    user's language."""
+    for k in KEYBOARD:
+        keyboard_in(t, k)
+
+
+def keyboard_in(t, k):
+    code = k["code"]
+    print("income statement window by keyboard, %s" % code, flush=True)
+    export_controls = t.learn_controls("F_RelatorioExportar", k["export"], {},
+                                       language=k["language"])
     if "MemoEmpresa" not in t.controls:
         t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
-    export_controls = t.learn_controls("F_RelatorioExportar", EXPORT, {})
-    host = t.host()
-    main = t.window(TITLE, host)
+    host = t.host("--language", k["language"])
+    main = t.window(k["title"], host)
     t.settled()
     # The first date box has the focus; Tab goes on to the next and the memo.
     t.type(main, PERIOD[0])
@@ -606,12 +634,12 @@ def keyboard(t):
     t.keys(main, "Tab")
     t.type(main, "1")
     t.settled()
-    t.shot("keys-period-and-company")
+    t.shot("keys-%s-period-and-company" % code)
     for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
         t.keys(main, *keys)
-        lookup = t.window(LOOKUP, host)
+        lookup = t.window(k["lookup"], host)
         t.settled()
-        t.shot("keys-lookup-" + "-".join(keys).replace("+", ""))
+        t.shot("keys-%s-lookup-" % code + "-".join(keys).replace("+", ""))
         t.keys(lookup, "Escape")
         t.gone(lookup)
         t.settled()
@@ -619,57 +647,58 @@ def keyboard(t):
             t.keys(main, "shift+Tab")  # back to the memo
     t.only(host, main, "the company lookup by keyboard")
 
-    # A wrong code; Alt+V runs; the error dialog shows its buttons, Enter closes it.
+    # A wrong code; the run's access key; the error dialog shows its buttons,
+    # Enter closes it.
     t.keys(main, "ctrl+End", "Return")
     t.type(main, "abc")
-    t.keys(main, "alt+v")
-    error = t.window(ERROR, host)
+    t.keys(main, k["run"])
+    error = t.window(k["error"], host)
     t.settled()
-    t.shot("keys-error-dialog")
+    t.shot("keys-%s-error-dialog" % code)
     t.keys(error, "Return")
     t.gone(error)
     t.settled()
     t.only(host, main, "Enter in the error dialog")
 
     # The wrong line away (the run left the focus elsewhere: a click into the
-    # memo), the preview, Ctrl+E, a PDF saved with Alt+V.
+    # memo), the preview, Ctrl+E, a PDF saved with the dialog's access key.
     t.click(main, "MemoEmpresa")
     t.keys(main, "ctrl+a")
     t.type(main, "1")
-    t.keys(main, "alt+v")
-    preview = t.window(PREVIEW, host)
+    t.keys(main, k["run"])
+    preview = t.window(k["preview"], host)
     t.settled()
     t.keys(preview, "ctrl+e")
-    export = t.window(EXPORT, host)
+    export = t.window(k["export"], host)
     t.settled()
-    pdf = os.path.join(t.tmp, "export", "teclado.pdf")
+    pdf = os.path.join(t.tmp, "export", "teclado-%s.pdf" % code)
     os.makedirs(os.path.dirname(pdf), exist_ok=True)
     t.keys(export, "End")
-    # Qt's own file dialog speaks Portuguese too ("Salvar como", "Pasta").
+    # Qt's own file dialog speaks the user's language too.
     t.click(export, "b_arquivo", controls=export_controls)
-    chooser = t.window("Salvar como", host)
+    chooser = t.window(k["save_as"], host)
     t.settled()
-    t.shot("keys-file-dialog")
+    t.shot("keys-%s-file-dialog" % code)
     t.keys(chooser, "Escape")
     t.gone(chooser)
     t.settled()
     t.keys(export, "Tab")
     t.type(export, pdf)
-    t.keys(export, "alt+v")
-    done = t.window("Informação", host)
+    t.keys(export, k["save"])
+    done = t.window(k["done"], host)
     if not os.path.isfile(pdf):
-        raise StepFailed("Alt+V in the export dialog wrote no " + pdf)
+        raise StepFailed("%s in the export dialog wrote no %s" % (k["save"], pdf))
     t.settled()
-    t.shot("keys-export-done")
+    t.shot("keys-%s-export-done" % code)
     t.keys(done, "Return")
     t.gone(done)
     t.settled()
-    t.keys(export, "alt+s")
+    t.keys(export, k["export_exit"])
     t.gone(export)
     t.keys(preview, "Escape")
     t.gone(preview)
     t.settled()
-    t.keys(main, "alt+s")
+    t.keys(main, k["exit"])
     t.gone(main)
     host.finished()
 
