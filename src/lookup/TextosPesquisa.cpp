@@ -22,25 +22,32 @@ const QHash<QString, QString>& palavrasAcentuadas()
     static const QHash<QString, QString> palavras{
         {QStringLiteral("almoxarifado"), QStringLiteral("almoxarifado")},
         {QStringLiteral("balanco"), QStringLiteral("balanço")},
+        {QStringLiteral("cc"), QStringLiteral("c/c")},
         {QStringLiteral("codigo"), QStringLiteral("código")},
         {QStringLiteral("contabil"), QStringLiteral("contábil")},
         {QStringLiteral("credito"), QStringLiteral("crédito")},
         {QStringLiteral("debito"), QStringLiteral("débito")},
         {QStringLiteral("descricao"), QStringLiteral("descrição")},
+        {QStringLiteral("devolucao"), QStringLiteral("devolução")},
         {QStringLiteral("emissao"), QStringLiteral("emissão")},
         {QStringLiteral("endereco"), QStringLiteral("endereço")},
         {QStringLiteral("especie"), QStringLiteral("espécie")},
+        {QStringLiteral("familia"), QStringLiteral("família")},
         {QStringLiteral("historico"), QStringLiteral("histórico")},
         {QStringLiteral("inscricao"), QStringLiteral("inscrição")},
+        {QStringLiteral("liquida"), QStringLiteral("líquida")},
         {QStringLiteral("liquido"), QStringLiteral("líquido")},
         {QStringLiteral("media"), QStringLiteral("média")},
         {QStringLiteral("medio"), QStringLiteral("médio")},
         {QStringLiteral("mes"), QStringLiteral("mês")},
+        {QStringLiteral("movimentacao"), QStringLiteral("movimentação")},
         {QStringLiteral("municipio"), QStringLiteral("município")},
         {QStringLiteral("numero"), QStringLiteral("número")},
         {QStringLiteral("observacao"), QStringLiteral("observação")},
+        {QStringLiteral("parametro"), QStringLiteral("parâmetro")},
         {QStringLiteral("periodo"), QStringLiteral("período")},
         {QStringLiteral("preco"), QStringLiteral("preço")},
+        {QStringLiteral("prejuizos"), QStringLiteral("prejuízos")},
         {QStringLiteral("razao"), QStringLiteral("razão")},
         {QStringLiteral("referencia"), QStringLiteral("referência")},
         {QStringLiteral("saida"), QStringLiteral("saída")},
@@ -54,6 +61,19 @@ const QHash<QString, QString>& palavrasAcentuadas()
 
 } // namespace
 
+QString nomeEmPalavras(const QString& nome)
+{
+    QStringList palavras;
+    for (const QString& parte : nome.split(u'_', Qt::SkipEmptyParts)) {
+        const QString minuscula = parte.toLower();
+        palavras << palavrasAcentuadas().value(minuscula, minuscula);
+    }
+    QString texto = palavras.join(u' ');
+    if (!texto.isEmpty())
+        texto[0] = texto[0].toUpper();
+    return texto;
+}
+
 QString tituloDaColuna(const QString& nome)
 {
     bool rotulo = false;
@@ -61,15 +81,9 @@ QString tituloDaColuna(const QString& nome)
         rotulo = rotulo || c.isLower() || c == u' ';
     if (rotulo || nome.isEmpty())
         return nome;
-    QStringList palavras;
-    for (const QString& parte : nome.split(u'_', Qt::SkipEmptyParts)) {
-        const QString minuscula = parte.toLower();
-        palavras << palavrasAcentuadas().value(minuscula, minuscula);
-    }
-    QString titulo = palavras.join(u' ');
+    const QString titulo = nomeEmPalavras(nome);
     if (titulo.isEmpty())
         return nome;
-    titulo[0] = titulo[0].toUpper();
     // The title is looked up as written, so a translator gives it in the
     // user's language ("Código empresa": "Company code").
     const QByteArray chave = titulo.toUtf8();

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace lirva::lookup {
 
+// A column's name as Portuguese words, with the accents its words lost
+// ("DESCRICAO_OBJETO_CUSTO" reads "Descrição objeto custo"), untranslated.
+QString nomeEmPalavras(const QString& nome);
+
 // The title of a result column: the caller's own label when it wrote one
 // (any lower-case letter or blank in the name), else the name as words,
 // with the accents its words lost ("CODIGO_EMPRESA" reads "Código empresa"),

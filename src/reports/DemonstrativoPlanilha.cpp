@@ -1,5 +1,6 @@
 #include "reports/DemonstrativoPlanilha.h"
 
+#include "lookup/TextosPesquisa.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/xlsx/WorkbookFile.h"
@@ -434,42 +435,10 @@ int escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
 
 // The caption of a statement's column: its name as words, with the accents
 // of the words that carry them ("DESCRICAO_OBJETO_CUSTO" reads "Descrição
-// objeto custo").
+// objeto custo"), as the lookups title their columns.
 std::string legendaDoCampo(const std::string& nome)
 {
-    static const std::map<QString, QString> acentos = {
-        {"CODIGO", "código"},
-        {"DESCRICAO", "descrição"},
-        {"RAZAO", "razão"},
-        {"CREDITO", "crédito"},
-        {"DEBITO", "débito"},
-        {"CONTABIL", "contábil"},
-        {"LIQUIDO", "líquido"},
-        {"LIQUIDA", "líquida"},
-        {"DEVOLUCAO", "devolução"},
-        {"PERIODO", "período"},
-        {"FAMILIA", "família"},
-        {"ESPECIE", "espécie"},
-        {"NUMERO", "número"},
-        {"PREJUIZOS", "prejuízos"},
-        {"MOVIMENTACAO", "movimentação"},
-        {"SITUACAO", "situação"},
-        {"INSCRICAO", "inscrição"},
-        {"ESTADUAL", "estadual"},
-        {"ALMOXARIFADO", "almoxarifado"},
-        {"PARAMETRO", "parâmetro"},
-        {"EMISSAO", "emissão"},
-        {"CC", "c/c"},
-    };
-    QStringList palavras;
-    for (const QString& parte : QString::fromStdString(nome).split(u'_', Qt::SkipEmptyParts)) {
-        const auto it = acentos.find(parte.toUpper());
-        palavras << (it != acentos.end() ? it->second : parte.toLower());
-    }
-    QString legenda = palavras.join(u' ');
-    if (!legenda.isEmpty())
-        legenda[0] = legenda[0].toUpper();
-    return legenda.toStdString();
+    return lirva::lookup::nomeEmPalavras(QString::fromStdString(nome)).toStdString();
 }
 
 // The report's format for a statement's column, by what its name says it
