@@ -164,6 +164,27 @@ BEGIN
 END
 $$;
 
+-- The same for a table partitioned by company (PostgresShards.h): a trigger
+-- there cannot collect the rows routed to a foreign partition, so it reads
+-- the table's largest key, each partition's own (aggregated on its server).
+CREATE FUNCTION lirva.acompanha_chave_particionada() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog
+  SET enable_partitionwise_aggregate = on AS
+$$
+DECLARE
+  sequence_name text := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME),
+                                               lower(TG_ARGV[0]));
+  top bigint;
+BEGIN
+  EXECUTE format('SELECT max(%I) FROM %I.%I', lower(TG_ARGV[0]), TG_TABLE_SCHEMA, TG_TABLE_NAME)
+    INTO top;
+  IF top IS NOT NULL AND top > coalesce(pg_sequence_last_value(sequence_name::regclass), 0) THEN
+    PERFORM setval(sequence_name, top);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
 -- ---- session state --------------------------------------------------------
 
 -- The selection lists, the session rows and a failed posting's
