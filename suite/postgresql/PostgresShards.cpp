@@ -143,6 +143,11 @@ void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shar
                        coord.literal(table) + ")");
         }
     }
+    // Sums and joins of one company's rows run on the company's server, as
+    // many shards at once (async_capable above).
+    coord.exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET enable_partitionwise_aggregate "
+               "= on', current_database()); EXECUTE format('ALTER DATABASE %I SET "
+               "enable_partitionwise_join = on', current_database()); END $$");
     coord.exec("COMMIT");
     for (auto& pg : remote)
         pg->exec("COMMIT");

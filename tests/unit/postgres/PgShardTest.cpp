@@ -9,7 +9,9 @@
 #include "TestTools.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/odbc/OdbcConnection.h"
+#include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <QTemporaryDir>
@@ -121,6 +123,22 @@ protected:
     std::string suffix;
     QTemporaryDir dir;
 };
+
+TEST(PgShardSetting, CompaniesAndAnAddress)
+{
+    const suite::postgres::Shard s =
+        suite::postgres::parseShard("1,20=postgresql://db.example:5433/grupo", "coord", "pw");
+    EXPECT_EQ(s.companies, (std::vector<long long>{1, 20}));
+    EXPECT_EQ(s.login.host, "db.example");
+    EXPECT_EQ(s.login.port, "5433");
+    EXPECT_EQ(s.login.database, "grupo");
+    EXPECT_EQ(s.login.user, "coord");
+    for (const char* bad :
+         {"postgresql://h/db", "=postgresql://h/db", "1,,2=postgresql://h/db",
+          "1;DROP=postgresql://h/db", "-1=postgresql://h/db", "x=postgresql://h/db",
+          "1=postgresql://u:secret@h/db", "1=postgresql://h/db;Uid=x", "1=odbc:DSN=x"})
+        EXPECT_THROW(suite::postgres::parseShard(bad, "coord", "pw"), db::DatabaseError) << bad;
+}
 
 TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
 {
