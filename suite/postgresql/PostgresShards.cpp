@@ -153,13 +153,20 @@ void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shar
         pg->exec("COMMIT");
 }
 
-void analyzeShards(const std::vector<Shard>& shards)
+void analyzeShards(const ServerLogin& coordinator, const std::vector<Shard>& shards)
 {
     for (const Shard& shard : shards) {
         PgConnection pg(shard.login);
         for (const std::string& qualified : companyPartitionedTables())
             pg.exec("ANALYZE lirva_particao." + splitName(qualified).second);
     }
+    // A database-wide ANALYZE leaves foreign tables out: the coordinator's
+    // planner would take each shard's partition for a few rows.
+    PgConnection coord(coordinator);
+    for (std::size_t n = 0; n < shards.size(); ++n)
+        for (const std::string& qualified : companyPartitionedTables())
+            coord.exec("ANALYZE lirva_particao." + splitName(qualified).second + "__lirva_shard_" +
+                       std::to_string(n + 1));
 }
 
 } // namespace lirva::suite::postgres

@@ -38,7 +38,8 @@ std::string shardPasswordSetting(const std::string& fallback);
 void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shards);
 
 // ANALYZE of the shards' movement tables (their planners' statistics, after
-// a load through the coordinator).
-void analyzeShards(const std::vector<Shard>& shards);
+// a load through the coordinator), and of the coordinator's foreign
+// partitions (its own statistics of them).
+void analyzeShards(const ServerLogin& coordinator, const std::vector<Shard>& shards);
 
 } // namespace lirva::suite::postgres

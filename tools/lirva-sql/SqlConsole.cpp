@@ -133,7 +133,7 @@ int SqlConsole::run(const ConsoleOptions& options)
                     coordinator, *options.demo, [this](const std::string& line) {
                         m_err << "lirva-sql: demo " << line << std::endl;
                     });
-                suite::postgres::analyzeShards(shards);
+                suite::postgres::analyzeShards(coordinator, shards);
                 // The demo's user sees the demo's companies (copied with the data).
                 suite::postgres::createUser(connection, suite::demoUserName(),
                                             suite::demoPasswordSetting(), {}, false);
