@@ -208,6 +208,19 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
         EXPECT_EQ(r.out.find("Shard-senha"), std::string::npos) << r.out;
     }
 
+    // A row that leaves its key out gets one past every shard's keys, and
+    // lands on its company's shard.
+    r = lirvaSql({"--server", address(clusters[0], "coord_" + suffix), "--csv", "-c",
+                  "INSERT INTO lirva_mat.nota_saida (codigo_empresa, valor_total) VALUES (1, "
+                  "-7.5);\nSELECT 'new=' || count(*) FROM lirva_mat.nota_saida n WHERE "
+                  "n.valor_total = -7.5 AND n.sequencial_nota_saida > (SELECT "
+                  "max(o.sequencial_nota_saida) FROM lirva_mat.nota_saida o WHERE "
+                  "o.valor_total <> -7.5);\nSELECT 'shard=' || count(*) FROM "
+                  "lirva_particao.nota_saida__lirva_shard_1 WHERE valor_total = -7.5;"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("new=1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("shard=1"), std::string::npos) << r.out;
+
     // The first shard stopped: a statement that reaches it names it.
     r = runTool(std::string(LIRVA_SOURCE_DIR) + "/scripts/pg-test-cluster.sh",
                 {"pg_ctl", clusterState(2), "stop"}, {});
