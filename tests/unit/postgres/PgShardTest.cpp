@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/odbc/OdbcStatement.h"
 #include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
@@ -74,6 +75,16 @@ protected:
             adminExec(clusters[n], "GRANT CREATE ON DATABASE shard_" + suffix + " TO lirva_shard");
         }
         adminExec(clusters[0], "CREATE DATABASE coord_" + suffix);
+        // Every statement of the coordinator's sessions in its log.
+        adminExec(clusters[0], "ALTER DATABASE coord_" + suffix + " SET log_statement = 'all'");
+        {
+            db::Database server("pg_shard_admin");
+            server.setParams(clusters[0].adminParams("postgresql"));
+            db::odbc::OdbcStatementHandle h(odbcOf(server));
+            h.execDirect("SELECT current_setting('data_directory')");
+            serverLog = fs::path(h.firstText()).parent_path() / "server.log";
+        }
+        logStart = fs::exists(serverLog) ? fs::file_size(serverLog) : 0;
         adminExec(clusters[0], "CREATE DATABASE single_" + suffix);
     }
 
@@ -121,6 +132,8 @@ protected:
 
     std::vector<TestCluster> clusters;
     std::string suffix;
+    fs::path serverLog;
+    std::uintmax_t logStart = 0;
     QTemporaryDir dir;
 };
 
@@ -149,6 +162,10 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
                   "small", "--shard", shard1, "--shard", shard2, "--shard-user", "lirva_shard"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find(kShardPassword), std::string::npos) << r.out;
+    // The coordinator logged the creation, and not the shards' password.
+    const std::string log = readFile(serverLog).substr(logStart);
+    EXPECT_NE(log.find("define_senha_papel"), std::string::npos) << "nothing logged";
+    EXPECT_EQ(log.find("Shard-senha"), std::string::npos);
     r = lirvaSql(
         {"--server", address(clusters[0], "single_" + suffix), "--create", "--demo", "small"});
     ASSERT_EQ(r.status, 0) << r.out;
