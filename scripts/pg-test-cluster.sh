@@ -10,9 +10,23 @@
 #   pg-test-cluster.sh run   <command...>  start, run the command with the
 #                                          connection in its environment, stop
 #                                          (also when the command fails)
+#   pg-test-cluster.sh start-many <state-dir> <count>
+#                                          several clusters, each with its own
+#                                          port and password: <state-dir>/1 ...
+#                                          <state-dir>/<count>, each with its
+#                                          connection.env; <state-dir>/all.env
+#                                          numbers them (LIRVA_PG_PORT_1 ...)
+#   pg-test-cluster.sh stop-many <state-dir>
+#   pg-test-cluster.sh run-many <count> <command...>
+#                                          as run, with every cluster's
+#                                          numbered variables, and the first
+#                                          one's also unnumbered
 #
 # connection.env holds LIRVA_PG_HOST, LIRVA_PG_PORT, LIRVA_PG_USER,
-# LIRVA_PG_PASSWORD and LIRVA_PG_DATABASE (the administrator's, for tests only).
+# LIRVA_PG_PASSWORD and LIRVA_PG_DATABASE (the administrator's, for tests only);
+# also LIRVA_PG_DATA, the cluster's data folder (a test stops and starts a
+# cluster with pg_ctl as the cluster's owner: `pg-test-cluster.sh pg_ctl
+# <cluster state-dir> stop|start`).
 set -euo pipefail
 
 PG_BIN=${LIRVA_PG_BIN:-/usr/lib/postgresql/15/bin}
@@ -94,7 +108,47 @@ LIRVA_PG_PORT=$port
 LIRVA_PG_USER=lirva_admin
 LIRVA_PG_PASSWORD=$password
 LIRVA_PG_DATABASE=lirva
+LIRVA_PG_DATA=$dir/data
 ENV
+  echo "$port" >"$dir/port"
+}
+
+# pg_ctl on one cluster of ours, as its owner, on its own port.
+cluster_ctl() {
+  local state=$1 action=$2
+  local dir
+  dir=$(cat "$state/cluster")
+  case "$action" in
+    stop) as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null ;;
+    start)
+      as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-p $(cat "$dir/port") -k $dir/socket -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=60" \
+        start >/dev/null
+      ;;
+    *) echo "pg_ctl: stop or start" >&2; return 2 ;;
+  esac
+}
+
+stop_many() {
+  local state=$1 k
+  [ -d "$state" ] || return 0
+  for k in "$state"/[0-9]*; do
+    [ -d "$k" ] && { stop_cluster "$k"; rmdir -- "$k" 2>/dev/null || true; }
+  done
+  rm -f "$state/all.env"
+}
+
+start_many() {
+  local state=$1 count=$2 k
+  case "$count" in ''|*[!0-9]*|0) echo "count: a number from 1" >&2; return 2 ;; esac
+  mkdir -p "$state"
+  stop_many "$state"
+  umask 077
+  : >"$state/all.env"
+  for k in $(seq 1 "$count"); do
+    start_cluster "$state/$k" || { stop_many "$state"; return 1; }
+    sed "s/^\(LIRVA_PG_[A-Z]*\)=/\1_$k=/" "$state/$k/connection.env" >>"$state/all.env"
+  done
 }
 
 case "${1:-}" in
@@ -111,8 +165,27 @@ case "${1:-}" in
     set +a
     "$@"
     ;;
+  start-many) start_many "${2:?state folder}" "${3:?count}" ;;
+  stop-many) stop_many "${2:?state folder}" ;;
+  pg_ctl) cluster_ctl "${2:?cluster state folder}" "${3:?stop or start}" ;;
+  run-many)
+    count=${2:?count}
+    shift 2
+    state=$(mktemp -d "${TMPDIR:-/tmp}/lirva-pg-state.XXXXXX")
+    trap 'stop_many "$state"; rm -rf -- "$state"' EXIT INT TERM
+    start_many "$state" "$count"
+    set -a
+    # shellcheck disable=SC1091
+    . "$state/1/connection.env"
+    # shellcheck disable=SC1091
+    . "$state/all.env"
+    LIRVA_PG_STATE=$state
+    set +a
+    "$@"
+    ;;
   *)
-    echo "usage: $0 start|stop <state-dir> | run <command...>" >&2
+    echo "usage: $0 start|stop <state-dir> | run <command...> | start-many <state-dir> <count>" >&2
+    echo "       | stop-many <state-dir> | run-many <count> <command...> | pg_ctl <state-dir> stop|start" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,9 @@
 // times is printed at the end. The PostgreSQL server comes from LIRVA_PG_HOST,
 // LIRVA_PG_PORT, LIRVA_PG_USER, LIRVA_PG_PASSWORD (an administrator), as
 // scripts/pg-test-cluster.sh run sets them; the demo goes into a database of
-// its own there, made anew on each run.
+// its own there, made anew on each run. Under scripts/pg-test-cluster.sh
+// run-many 3 it also runs the chain on the same data with companies 1 and 2
+// on two shards (the other two clusters), the coordinator on the first.
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -13,6 +15,7 @@
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/postgresql/PostgresDemo.h"
+#include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <benchmark/benchmark.h>
@@ -86,37 +89,71 @@ DataSet& embedded()
     return set;
 }
 
+// The medium demo on the cluster of LIRVA_PG_*; with `shards`, companies 1
+// and 2 on the clusters of LIRVA_PG_*_2 and LIRVA_PG_*_3 (scripts/
+// pg-test-cluster.sh run-many 3), the others on the coordinator.
+DataSet makePostgres(bool shards)
+{
+    DataSet s;
+    suite::postgres::registerServerDriver();
+    const std::string host = env("LIRVA_PG_HOST"), port = env("LIRVA_PG_PORT");
+    const std::string admin = env("LIRVA_PG_USER"), password = env("LIRVA_PG_PASSWORD");
+    const std::string database =
+        std::string(shards ? "lirva_bench_sharded_" : "lirva_bench_") + std::to_string(::getpid());
+    auto createDatabase = [&](const std::string& h, const std::string& p, const std::string& u,
+                              const std::string& pw, const std::string& maintenance) {
+        db::Database server("Bench_server");
+        server.setParams(suite::postgres::serverParams(
+            "postgresql://" + h + ":" + p + "/" + maintenance, u, pw));
+        auto& c = dynamic_cast<db::odbc::OdbcConnection&>(server.connection());
+        c.exec("CREATE DATABASE " + database);
+    };
+    createDatabase(host, port, admin, password, env("LIRVA_PG_DATABASE"));
+    std::vector<suite::postgres::Shard> shardList;
+    if (shards) {
+        for (int n = 2; n <= 3; ++n) {
+            auto var = [n](const std::string& name) {
+                return env((name + "_" + std::to_string(n)).c_str());
+            };
+            createDatabase(var("LIRVA_PG_HOST"), var("LIRVA_PG_PORT"), var("LIRVA_PG_USER"),
+                           var("LIRVA_PG_PASSWORD"), var("LIRVA_PG_DATABASE"));
+            shardList.push_back({{n - 1},
+                                 {var("LIRVA_PG_HOST"), var("LIRVA_PG_PORT"), database,
+                                  var("LIRVA_PG_USER"), var("LIRVA_PG_PASSWORD")}});
+        }
+    }
+    const std::string address = "postgresql://" + host + ":" + port + "/" + database;
+    const auto coordinator = suite::postgres::parseAddress(address, admin, password);
+    db::Database creator("Bench_creator");
+    creator.setParams(suite::postgres::serverParams(address, admin, password));
+    auto& c = dynamic_cast<db::odbc::OdbcConnection&>(creator.connection());
+    suite::postgres::createSuite(c, suite::postgres::rolePasswordSetting(), shards);
+    if (shards)
+        suite::postgres::createShards(coordinator, shardList);
+    s.summary = suite::postgres::loadDemo(coordinator, "medium");
+    if (shards)
+        suite::postgres::analyzeShards(coordinator, shardList);
+    // The role belongs to the cluster, which holds both data sets.
+    suite::postgres::createUser(c, kUser, kPassword, {}, false);
+    suite::postgres::grantAdministrator(c, kUser);
+    creator.close();
+    const std::string name = shards ? "Bench_sharded" : "Bench_postgresql";
+    s.database = std::make_unique<db::Database>(name);
+    s.database->setParams(suite::postgres::serverParams(address, kUser, kPassword));
+    s.database->open();
+    sessionSetUp(name);
+    return s;
+}
+
 DataSet& postgres()
 {
-    static DataSet set = [] {
-        DataSet s;
-        suite::postgres::registerServerDriver();
-        const std::string host = env("LIRVA_PG_HOST"), port = env("LIRVA_PG_PORT");
-        const std::string admin = env("LIRVA_PG_USER"), password = env("LIRVA_PG_PASSWORD");
-        const std::string database = "lirva_bench_" + std::to_string(::getpid());
-        {
-            db::Database server("Bench_server");
-            server.setParams(suite::postgres::serverParams("postgresql://" + host + ":" + port +
-                                                               "/" + env("LIRVA_PG_DATABASE"),
-                                                           admin, password));
-            auto& c = dynamic_cast<db::odbc::OdbcConnection&>(server.connection());
-            c.exec("CREATE DATABASE " + database);
-        }
-        const std::string address = "postgresql://" + host + ":" + port + "/" + database;
-        db::Database creator("Bench_creator");
-        creator.setParams(suite::postgres::serverParams(address, admin, password));
-        auto& c = dynamic_cast<db::odbc::OdbcConnection&>(creator.connection());
-        suite::postgres::createSuite(c, suite::postgres::rolePasswordSetting());
-        s.summary = suite::postgres::loadDemo(
-            suite::postgres::parseAddress(address, admin, password), "medium");
-        suite::postgres::createUser(c, kUser, kPassword);
-        creator.close();
-        s.database = std::make_unique<db::Database>("Bench_postgresql");
-        s.database->setParams(suite::postgres::serverParams(address, kUser, kPassword));
-        s.database->open();
-        sessionSetUp("Bench_postgresql");
-        return s;
-    }();
+    static DataSet set = makePostgres(false);
+    return set;
+}
+
+DataSet& sharded()
+{
+    static DataSet set = makePostgres(true);
     return set;
 }
 
@@ -188,13 +225,13 @@ double chainSeconds(DataSet& set)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double g_mean[2] = {0, 0};
+double g_mean[3] = {0, 0, 0};
 
 void BM_Chain(benchmark::State& state, int server)
 {
     DataSet* set = nullptr;
     try {
-        set = server == 0 ? &embedded() : &postgres();
+        set = server == 0 ? &embedded() : server == 1 ? &postgres() : &sharded();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -226,6 +263,11 @@ BENCHMARK_CAPTURE(BM_Chain, postgresql, 1)
     ->UseManualTime()
     ->Iterations(3);
 
+BENCHMARK_CAPTURE(BM_Chain, postgresql_two_shards, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
 int main(int argc, char** argv)
 {
     // Both data sets take the same role password (a benchmark value).
@@ -236,5 +278,8 @@ int main(int argc, char** argv)
     if (g_mean[0] > 0 && g_mean[1] > 0)
         std::cout << "postgresql / embedded: " << g_mean[1] / g_mean[0] << " (chain "
                   << 1000 * g_mean[1] << " ms against " << 1000 * g_mean[0] << " ms)\n";
+    if (g_mean[1] > 0 && g_mean[2] > 0)
+        std::cout << "two shards / one server: " << g_mean[2] / g_mean[1] << " (chain "
+                  << 1000 * g_mean[2] << " ms against " << 1000 * g_mean[1] << " ms)\n";
     return 0;
 }

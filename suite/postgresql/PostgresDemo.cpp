@@ -6,6 +6,7 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/SuiteServer.h"
+#include "suite/postgresql/PgConnection.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <libpq-fe.h>
@@ -36,14 +37,6 @@ struct TemporaryFolder
         fs::remove_all(path, ec);
     }
 };
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return s;
-}
 
 // One value in COPY's text format.
 void appendCopyValue(std::string& line, sqlite3_stmt* stmt, int column, bool isDate)
@@ -105,29 +98,6 @@ void appendCopyValue(std::string& line, sqlite3_stmt* stmt, int column, bool isD
     }
 }
 
-struct PgConnection
-{
-    PGconn* conn = nullptr;
-    ~PgConnection()
-    {
-        if (conn)
-            PQfinish(conn);
-    }
-    [[noreturn]] void raise(const std::string& what) const
-    {
-        throw db::DatabaseError(what + ": " + (conn ? PQerrorMessage(conn) : "no connection"));
-    }
-    void exec(const char* sql) const
-    {
-        PGresult* r = PQexec(conn, sql);
-        const bool ok =
-            PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        PQclear(r);
-        if (!ok)
-            raise(sql);
-    }
-};
-
 } // namespace
 
 ServerLogin parseAddress(const std::string& address, const std::string& user,
@@ -156,20 +126,7 @@ DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
     createDatabase(scratch.path.string(), "LIRVA_DEMO_LOADER", "scratch-only");
     const DemoSummary summary = fillDemo(scratch.path.string(), scale, progress);
 
-    PgConnection pg;
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", nullptr};
-    const std::string pgUser = lower(login.user);
-    const char* values[] = {login.host.c_str(),
-                            login.port.c_str(),
-                            login.database.c_str(),
-                            pgUser.c_str(),
-                            login.password.c_str(),
-                            "UTF8",
-                            nullptr};
-    pg.conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(pg.conn) != CONNECTION_OK)
-        throw db::DatabaseError("ORA-01017: invalid username/password; logon denied (" +
-                                std::string(PQerrorMessage(pg.conn)) + ")");
+    PgConnection pg(login);
     pg.exec("BEGIN");
 
     // The embedded database keeps every schema in main.db, its tables named
@@ -196,7 +153,7 @@ DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                                prefix.size());
         sqlite3_finalize(tables);
         for (const std::string& table : names) {
-            if (kNotCopied.count(lower(table)))
+            if (kNotCopied.count(lowerName(table)))
                 continue;
             sqlite3_stmt* rows = nullptr;
             if (sqlite3_prepare_v2(lite, ("SELECT * FROM \"" + prefix + table + "\"").c_str(), -1,
@@ -204,16 +161,16 @@ DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                 throw db::DatabaseError(sqlite3_errmsg(lite));
             std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rowsGuard(rows, sqlite3_finalize);
             const int columns = sqlite3_column_count(rows);
-            std::string copy = "COPY " + schema + "." + lower(table) + " (";
+            std::string copy = "COPY " + schema + "." + lowerName(table) + " (";
             std::vector<bool> isDate;
             for (int c = 0; c < columns; ++c) {
-                copy += std::string(c ? ", " : "") + lower(sqlite3_column_name(rows, c));
+                copy += std::string(c ? ", " : "") + lowerName(sqlite3_column_name(rows, c));
                 const char* declared = sqlite3_column_decltype(rows, c);
                 isDate.push_back(declared &&
                                  std::string(declared).find("DATE") != std::string::npos);
             }
             copy += ") FROM STDIN";
-            PGresult* start = PQexec(pg.conn, copy.c_str());
+            PGresult* start = PQexec(pg.handle(), copy.c_str());
             const bool ready = PQresultStatus(start) == PGRES_COPY_IN;
             PQclear(start);
             if (!ready)
@@ -227,19 +184,19 @@ DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                 }
                 line += '\n';
                 if (line.size() > (1 << 20)) {
-                    if (PQputCopyData(pg.conn, line.data(), int(line.size())) != 1)
+                    if (PQputCopyData(pg.handle(), line.data(), int(line.size())) != 1)
                         pg.raise(copy);
                     line.clear();
                 }
             }
-            if (!line.empty() && PQputCopyData(pg.conn, line.data(), int(line.size())) != 1)
+            if (!line.empty() && PQputCopyData(pg.handle(), line.data(), int(line.size())) != 1)
                 pg.raise(copy);
-            if (PQputCopyEnd(pg.conn, nullptr) != 1)
+            if (PQputCopyEnd(pg.handle(), nullptr) != 1)
                 pg.raise(copy);
-            PGresult* end = PQgetResult(pg.conn);
+            PGresult* end = PQgetResult(pg.handle());
             const bool done = PQresultStatus(end) == PGRES_COMMAND_OK;
             PQclear(end);
-            while (PGresult* more = PQgetResult(pg.conn))
+            while (PGresult* more = PQgetResult(pg.handle()))
                 PQclear(more);
             if (!done)
                 pg.raise(copy);

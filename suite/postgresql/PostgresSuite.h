@@ -24,12 +24,23 @@ const std::string& script(const std::string& name);
 // embedded server), DATE a timestamp, VARCHAR2 varchar, BLOB bytea; an index
 // is named in its table's schema. An INTEGER PRIMARY KEY also gets a unique
 // index on its value as a double precision, for the joins from NUMBER columns.
-std::string postgresDdl(const std::string& embeddedDdl);
+//
+// With `partitionedByCompany`, the movement tables (companyPartitionedTables)
+// are partitioned by CODIGO_EMPRESA, each with a default partition of the
+// same name in the schema lirva_particao; shards are attached by
+// createShards (PostgresShards.h).
+std::string postgresDdl(const std::string& embeddedDdl, bool partitionedByCompany = false);
+
+// The movement tables that a group's companies may keep on several servers:
+// sales, purchases, stock movements, average-cost history, payables and
+// receivables ("schema.TABLE").
+const std::vector<std::string>& companyPartitionedTables();
 
 // Creates the suite in the connected database; `admin` is its owner (or a
 // superuser). The role's password is kept hashed on the server. Everything
 // or nothing: it runs in one transaction.
-void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePassword);
+void createSuite(db::odbc::OdbcConnection& admin, const std::string& rolePassword,
+                 bool partitionedByCompany = false);
 
 // A user of the suite: a role that logs in with its password, holding
 // LIRVA_USER (its rights in force once a session gave the role password) and

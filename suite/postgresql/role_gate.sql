@@ -30,7 +30,7 @@ BEGIN
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
             WHERE c.relkind IN ('r', 'p')
               AND n.nspname IN ('lirva', 'lirva_fis', 'lirva_fin', 'lirva_mat', 'lirva_ger',
-                                'lirva_ven', 'lirva_nfe')
+                                'lirva_ven', 'lirva_nfe', 'lirva_particao')
               AND NOT (n.nspname = 'lirva' AND c.relname = 'dual')
   LOOP
     EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', t.nspname, t.relname);

@@ -147,16 +147,25 @@ $$;
 -- After an INSERT of the report's tables: moves a key's identity past the
 -- largest key the statement's rows gave (the AFTER trigger of each table
 -- with an integer key, postgresDdl), as the embedded server, which takes the
--- largest key plus one, goes on after them.
+-- largest key plus one, goes on after them. A table partitioned by company
+-- (PostgresShards.h) gives a second argument: a trigger there cannot collect
+-- the rows routed to a foreign partition, so the largest key of the whole
+-- table is read (each partition's on its own server).
 CREATE FUNCTION lirva.acompanha_chave() RETURNS trigger
-  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog
+  SET enable_partitionwise_aggregate = on AS
 $$
 DECLARE
   sequence_name text := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME),
                                                lower(TG_ARGV[0]));
   top bigint;
 BEGIN
-  EXECUTE format('SELECT max(%I) FROM novos', lower(TG_ARGV[0])) INTO top;
+  IF TG_NARGS > 1 THEN
+    EXECUTE format('SELECT max(%I) FROM %I.%I', lower(TG_ARGV[0]), TG_TABLE_SCHEMA,
+                   TG_TABLE_NAME) INTO top;
+  ELSE
+    EXECUTE format('SELECT max(%I) FROM novos', lower(TG_ARGV[0])) INTO top;
+  END IF;
   IF top IS NOT NULL AND top > coalesce(pg_sequence_last_value(sequence_name::regclass), 0) THEN
     PERFORM setval(sequence_name, top);
   END IF;

@@ -13,6 +13,7 @@ namespace lirva::tools {
 std::string usageText()
 {
     return R"(Usage: lirva-sql (--db PATH | --server ADDRESS) [--create [--demo SCALE]] [--user NAME] [--password PW]
+                 [--shard COMPANIES=ADDRESS]... [--shard-user NAME]
                  [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
        lirva-sql --db PATH --backup FOLDER [--user NAME] [--password PW]
        lirva-sql --db PATH --upgrade [--user NAME] [--password PW]
@@ -35,6 +36,17 @@ them when every statement succeeded.
                            months), medium (a year) or large (five companies,
                            two years); adds the user DEMO, password from
                            LIRVA_DEMO_PASSWORD ("demo" when unset)
+  --shard COMPANIES=ADDRESS
+                           with --create on a postgresql:// server (the
+                           coordinator): keep the movements of COMPANIES (codes
+                           separated by commas) on the PostgreSQL server
+                           ADDRESS (postgresql://HOST[:PORT]/DATABASE, an
+                           existing database); repeat for each shard. Clients
+                           connect to the coordinator only. The coordinator
+                           logs in to the shards as --shard-user (else --user)
+                           with the password in LIRVA_SHARD_PASSWORD (else the
+                           --user's)
+  --shard-user NAME        the shards' login (see --shard)
   --backup FOLDER          copy the database in PATH into FOLDER (made, or an
                            empty one of yours; mode 0700) while others keep
                            working: what was committed when the copy began.
@@ -136,8 +148,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             throw UsageError(args[i] + " needs a value");
         return args[++i];
     };
-    static const char* const withValue[] = {"--db",       "--demo",  "--user",
-                                            "--password", "--param", "--backup"};
+    static const char* const withValue[] = {"--db",    "--demo",   "--user",  "--password",
+                                            "--param", "--backup", "--shard", "--shard-user"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         attached.reset();
@@ -163,6 +175,10 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.upgrade = true;
         } else if (a == "--backup") {
             o.backup = valueOf(i);
+        } else if (a == "--shard") {
+            o.shards.push_back(valueOf(i));
+        } else if (a == "--shard-user") {
+            o.shardUser = valueOf(i);
         } else if (a == "--demo") {
             o.demo = valueOf(i);
         } else if (a == "--user") {
@@ -188,6 +204,9 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
         throw UsageError("--user NAME is required");
     if (!o.password)
         throw UsageError("a password is required: set LIRVA_PASSWORD or give --password");
+    if ((!o.shards.empty() || o.shardUser) && (!o.create || o.server.empty()))
+        throw UsageError("--shard sets up a new suite on a coordinator: give --server ADDRESS "
+                         "and --create");
     if (o.demo && !o.create)
         throw UsageError("--demo fills a new database: give --create too");
     if (o.backup && (o.database.empty() || o.create || !o.scripts.empty()))

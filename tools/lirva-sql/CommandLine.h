@@ -35,18 +35,20 @@ struct ScriptSource
 
 struct ConsoleOptions
 {
-    std::string database;                // --db
-    std::string server;                  // --server, instead of --db
-    bool create = false;                 // --create
-    std::optional<std::string> user;     // --user
-    std::optional<std::string> password; // --password, else LIRVA_PASSWORD
-    std::vector<ParamSetting> params;    // --param, in order
-    std::vector<ScriptSource> scripts;   // -c and -f, in order
-    bool csv = false;                    // --csv
-    bool help = false;                   // --help
-    std::optional<std::string> demo;     // --demo SCALE (with --create)
-    std::optional<std::string> backup;   // --backup FOLDER (embedded database only)
-    bool upgrade = false;                // --upgrade (embedded database only)
+    std::string database;                 // --db
+    std::string server;                   // --server, instead of --db
+    bool create = false;                  // --create
+    std::optional<std::string> user;      // --user
+    std::optional<std::string> password;  // --password, else LIRVA_PASSWORD
+    std::vector<ParamSetting> params;     // --param, in order
+    std::vector<ScriptSource> scripts;    // -c and -f, in order
+    bool csv = false;                     // --csv
+    bool help = false;                    // --help
+    std::optional<std::string> demo;      // --demo SCALE (with --create)
+    std::optional<std::string> backup;    // --backup FOLDER (embedded database only)
+    bool upgrade = false;                 // --upgrade (embedded database only)
+    std::vector<std::string> shards;      // --shard COMPANIES=ADDRESS, in order (with --create)
+    std::optional<std::string> shardUser; // --shard-user, else --user
     // Options of later steps (a demo-data fill between creation and the
     // scripts) join here and in parseCommandLine.
 };

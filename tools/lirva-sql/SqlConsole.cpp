@@ -2,6 +2,7 @@
 
 #include "platform/db/odbc/OdbcConnection.h"
 #include "suite/postgresql/PostgresDemo.h"
+#include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include "ResultPrinter.h"
@@ -109,15 +110,30 @@ int SqlConsole::run(const ConsoleOptions& options)
             admin.setParams(
                 suite::postgres::serverParams(options.server, *options.user, *options.password));
             auto& connection = dynamic_cast<db::odbc::OdbcConnection&>(admin.connection());
-            suite::postgres::createSuite(connection, suite::postgres::rolePasswordSetting());
+            // Every shard's address is checked before anything is made.
+            std::vector<suite::postgres::Shard> shards;
+            for (const std::string& setting : options.shards)
+                shards.push_back(suite::postgres::parseShard(
+                    setting, options.shardUser.value_or(*options.user),
+                    suite::postgres::shardPasswordSetting(*options.password)));
+            const suite::postgres::ServerLogin coordinator =
+                suite::postgres::parseAddress(options.server, *options.user, *options.password);
+            suite::postgres::createSuite(connection, suite::postgres::rolePasswordSetting(),
+                                         !shards.empty());
+            if (!shards.empty())
+                suite::postgres::createShards(coordinator, shards);
             suite::postgres::grantAdministrator(connection, *options.user);
             m_err << "lirva-sql: created the suite in " << shownAddress(options.server) << '\n';
+            for (std::size_t n = 0; n < shards.size(); ++n)
+                m_err << "lirva-sql: shard lirva_shard_" << n + 1 << ": "
+                      << shownAddress(options.shards[n].substr(options.shards[n].find('=') + 1))
+                      << '\n';
             if (options.demo) {
                 const suite::DemoSummary demo = suite::postgres::loadDemo(
-                    suite::postgres::parseAddress(options.server, *options.user, *options.password),
-                    *options.demo, [this](const std::string& line) {
+                    coordinator, *options.demo, [this](const std::string& line) {
                         m_err << "lirva-sql: demo " << line << std::endl;
                     });
+                suite::postgres::analyzeShards(coordinator, shards);
                 // The demo's user sees the demo's companies (copied with the data).
                 suite::postgres::createUser(connection, suite::demoUserName(),
                                             suite::demoPasswordSetting(), {}, false);

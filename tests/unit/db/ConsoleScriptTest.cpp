@@ -112,6 +112,27 @@ TEST(ConsoleParams, PasswordFromTheEnvironment)
         parseCommandLine({"--db", "x", "--create", "--user", "a", "--password", "p"}, nullptr));
 }
 
+TEST(ConsoleParams, ShardsOnlyWhenCreatingOnAServer)
+{
+    const auto o =
+        parseCommandLine({"--server", "postgresql://c/lirva", "--create", "--user", "a", "--shard",
+                          "1,2=postgresql://s1/lirva", "--shard=3=postgresql://s2:5433/lirva",
+                          "--shard-user", "coord"},
+                         "p");
+    EXPECT_EQ(o.shards, (std::vector<std::string>{"1,2=postgresql://s1/lirva",
+                                                  "3=postgresql://s2:5433/lirva"}));
+    EXPECT_EQ(o.shardUser, "coord");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--server", "postgresql://c/lirva", "--user", "a", "--shard", "1=postgresql://s/l", "-c",
+         "x"},
+        {"--db", "x", "--create", "--user", "a", "--shard", "1=postgresql://s/l"},
+        {"--server", "postgresql://c/lirva", "--user", "a", "--shard-user", "b", "-c", "x"},
+        {"--server", "postgresql://c/lirva", "--create", "--user", "a", "--shard"},
+    };
+    for (const auto& args : refused)
+        EXPECT_THROW(parseCommandLine(args, "p"), UsageError) << args[4];
+}
+
 TEST(ConsoleValues, CsvAndTableText)
 {
     EXPECT_EQ(consoleText(Variant::fromDouble(0.1), true), "0.1");

@@ -6,6 +6,7 @@
 
 #include "PdfCheck.h"
 #include "TestCluster.h"
+#include "TestTools.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DateTimeParts.h"
@@ -33,19 +34,12 @@
 namespace fs = std::filesystem;
 using namespace lirva;
 using lirva::test::TestCluster;
+using namespace lirva::test;
 
 namespace {
 
 constexpr const char* kUser = "TESTE";
 constexpr const char* kPassword = "teste-relatorio"; // fixture value
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 db::odbc::OdbcConnection& odbcOf(db::Database& db)
 {
@@ -94,41 +88,6 @@ int waitFor(pid_t child)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Two JSON values equal, numbers to a millionth of a cent.
-void expectSameJson(const QJsonValue& a, const QJsonValue& b, const std::string& path)
-{
-    if (a.isDouble() && b.isDouble()) {
-        EXPECT_NEAR(a.toDouble(), b.toDouble(), 1e-8 * std::max(1.0, std::fabs(a.toDouble())))
-            << path;
-        return;
-    }
-    ASSERT_EQ(a.type(), b.type()) << path;
-    if (a.isArray()) {
-        const QJsonArray x = a.toArray(), y = b.toArray();
-        ASSERT_EQ(x.size(), y.size()) << path;
-        for (qsizetype i = 0; i < x.size(); ++i)
-            expectSameJson(x[i], y[i], path + "[" + std::to_string(i) + "]");
-    } else if (a.isObject()) {
-        const QJsonObject x = a.toObject(), y = b.toObject();
-        ASSERT_EQ(x.keys(), y.keys()) << path;
-        for (const QString& k : x.keys())
-            expectSameJson(x[k], y[k], path + "." + k.toStdString());
-    } else {
-        EXPECT_EQ(a, b) << path;
-    }
-}
-
-QJsonDocument readJson(const fs::path& file)
-{
-    const std::string text = readFile(file);
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text));
-}
-
-QJsonValue rootOf(const QJsonDocument& doc)
-{
-    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
 class PgReport : public ::testing::Test

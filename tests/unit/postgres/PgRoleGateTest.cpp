@@ -6,6 +6,7 @@
 // server logs every statement meanwhile; no log line holds a password.
 
 #include "TestCluster.h"
+#include "TestTools.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineSession.h"
@@ -27,6 +28,7 @@
 
 namespace fs = std::filesystem;
 using lirva::test::TestCluster;
+using namespace lirva::test;
 using namespace lirva;
 
 namespace {
@@ -35,54 +37,6 @@ namespace {
 // punctuation and a single quote; the user's password is his own.
 const std::string kRolePassword = "p4pel d'Ofic;na-\\ %_$#(x)!";
 const std::string kUserPassword = "Demo-senha-7";
-
-struct ToolRun
-{
-    int status = -1;
-    std::string out; // standard output and error together
-};
-
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs `program` with `args`; `env` entries are set (an empty value unsets).
-ToolRun runTool(const std::string& program, std::vector<std::string> args,
-                const std::vector<std::pair<std::string, std::string>>& env)
-{
-    const fs::path out =
-        fs::temp_directory_path() / ("lirva-pgrole-out-" + std::to_string(::getpid()));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
-            _exit(127);
-        for (const auto& [name, value] : env) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        std::string name = program;
-        argv.push_back(name.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    fs::remove(out);
-    return r;
-}
 
 db::odbc::OdbcConnection& odbcOf(db::Database& db)
 {

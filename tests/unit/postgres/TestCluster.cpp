@@ -7,21 +7,37 @@
 
 namespace lirva::test {
 
+namespace {
+
+std::map<std::string, std::string> readEnvFile(const std::string& file)
+{
+    std::map<std::string, std::string> values;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+} // namespace
+
+TestCluster TestCluster::fromState(const std::string& folder)
+{
+    auto values = readEnvFile(folder + "/connection.env");
+    return {values["LIRVA_PG_HOST"], values["LIRVA_PG_PORT"], values["LIRVA_PG_USER"],
+            values["LIRVA_PG_PASSWORD"], values["LIRVA_PG_DATABASE"]};
+}
+
 const TestCluster& TestCluster::instance()
 {
     static const TestCluster cluster = [] {
-        std::map<std::string, std::string> values;
-        {
-            // The fixture's state folder of this build (a variable may name another).
-            const char* state = std::getenv("LIRVA_PG_STATE");
-            std::ifstream in(std::string(state ? state : LIRVA_PG_STATE_DIR) + "/connection.env");
-            std::string line;
-            while (std::getline(in, line)) {
-                const auto eq = line.find('=');
-                if (eq != std::string::npos)
-                    values[line.substr(0, eq)] = line.substr(eq + 1);
-            }
-        }
+        // The fixture's state folder of this build (a variable may name another).
+        const char* state = std::getenv("LIRVA_PG_STATE");
+        auto values =
+            readEnvFile(std::string(state ? state : LIRVA_PG_STATE_DIR) + "/connection.env");
         for (const char* key : {"LIRVA_PG_HOST", "LIRVA_PG_PORT", "LIRVA_PG_USER",
                                 "LIRVA_PG_PASSWORD", "LIRVA_PG_DATABASE"})
             if (values[key].empty())

@@ -20,6 +20,9 @@ struct TestCluster
 
     // Throws std::runtime_error saying how to start one when none is running.
     static const TestCluster& instance();
+    // The cluster whose pg-test-cluster.sh state folder is `folder` (its
+    // connection.env); port empty when there is none.
+    static TestCluster fromState(const std::string& folder);
 
     // ODBC connection string of the PostgreSQL driver, without the login.
     std::string odbcConnectionString() const;
