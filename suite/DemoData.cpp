@@ -102,10 +102,13 @@ struct ScaleSpec
     double rare;
 };
 
-constexpr std::array<ScaleSpec, 3> kScales = {{
+constexpr std::array<ScaleSpec, 4> kScales = {{
     {"small", 2, 2024, 3, 40, 12, 40, 4, 1, 8, 10, 6},
     {"medium", 1, 2024, 12, 1200, 150, 2500, 70, 9, 40, 40, 1},
     {"large", 5, 2023, 24, 2000, 400, 9000, 26, 6, 40, 40, 1},
+    // Ten times large's movements: four times the companies, two and a half
+    // times the months.
+    {"xlarge", 20, 2020, 60, 2000, 600, 20000, 26, 6, 40, 40, 1},
 }};
 
 // The company kept from the demo user does a fraction of the others' business.
@@ -251,6 +254,14 @@ const std::vector<const char*> kCompanyNames = {
     "Atacadão Nordeste Comércio de Bebidas Ltda", "Distribuidora Goiás Alimentos Ltda",
     "Mercantil Minas Gerais Atacadista S/A"};
 const char* const kHiddenCompanyName = "Holding Conceição Participações S/A (acesso restrito)";
+
+// The named companies first; the branches of a scale with more after them.
+std::string companyName(int code)
+{
+    if (std::size_t(code) <= kCompanyNames.size())
+        return kCompanyNames[std::size_t(code - 1)];
+    return "Distribuidora Regional " + std::to_string(code) + " Ltda";
+}
 
 // Accounts of the chart that the data uses.
 constexpr int kFornecedores = 57;
@@ -820,7 +831,7 @@ private:
             Company c;
             c.code = code;
             c.activity = hidden ? kHiddenActivity : 1.0;
-            empresa->row(code, hidden ? kHiddenCompanyName : kCompanyNames[std::size_t(code - 1)],
+            empresa->row(code, hidden ? std::string(kHiddenCompanyName) : companyName(code),
                          logoBitmap(code));
             c.warehouses = {code * 10 + 1, code * 10 + 2};
             c.damagedWarehouse = code * 10 + 9;

@@ -21,6 +21,7 @@
 //   small   two companies, January to March 2024 (tests; loads in a blink)
 //   medium  one mid-size distributor, the year 2024
 //   large   five companies, 2023 and 2024: over a million movement rows
+//   xlarge  twenty companies, 2020 to 2024: ten times large (benchmarks)
 //
 // The demo user DEMO, whose password is the setting LIRVA_DEMO_PASSWORD (the
 // documented value "demo" when unset), may see every company but the last.

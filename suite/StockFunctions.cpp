@@ -4,9 +4,14 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/ServerRegistry.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace lirva::suite {
 
@@ -48,6 +53,25 @@ struct StockContext
     sqlite3* db = nullptr;
     std::array<sqlite3_stmt*, LookupCount> statements{};
 
+    // The conversion factors found while one statement runs, by material
+    // and unit: a statement's purchases convert hundreds of thousands of
+    // item rows over a few thousand materials, and a look-up is a nested
+    // statement's run. Emptied whenever any other statement of the
+    // connection begins (forgetCachedFactors): a write, a commit, a rollback
+    // or a new snapshot can only come between statements, never inside the
+    // one that filled it.
+    struct Factor
+    {
+        std::string unidade;
+        std::optional<double> fator; // none: no row, or a null FATOR
+    };
+    std::unordered_map<sqlite3_int64, std::vector<Factor>> factors;
+
+    bool ownStatement(const sqlite3_stmt* stmt) const
+    {
+        return std::find(statements.begin(), statements.end(), stmt) != statements.end();
+    }
+
     sqlite3_stmt* statement(Lookup which)
     {
         sqlite3_stmt*& stmt = statements[which];
@@ -65,6 +89,7 @@ struct StockContext
             sqlite3_finalize(stmt);
             stmt = nullptr;
         }
+        factors.clear();
     }
 };
 
@@ -161,19 +186,56 @@ void quantidadeConvertida(sqlite3_context* context, int /*argc*/, sqlite3_value*
         return;
     }
     auto* ctx = static_cast<StockContext*>(sqlite3_user_data(context));
+    auto convert = [&](const std::optional<double>& fator) {
+        if (fator)
+            sqlite3_result_double(context, sqlite3_value_double(quantidade) * *fator);
+        else
+            sqlite3_result_value(context, quantidade);
+    };
+
+    // Only an integer material and a text unit are kept: other types meet
+    // the key's columns through SQLite's conversions, left to the look-up.
+    const bool keyed =
+        sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[2]) == SQLITE_TEXT;
+    std::vector<StockContext::Factor>* known = nullptr;
+    std::string_view unidade;
+    if (keyed) {
+        unidade = std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])),
+                                   std::size_t(sqlite3_value_bytes(argv[2])));
+        known = &ctx->factors[sqlite3_value_int64(argv[0])];
+        for (const StockContext::Factor& f : *known)
+            if (f.unidade == unidade) {
+                convert(f.fator);
+                return;
+            }
+    }
+
     std::string error;
+    std::optional<double> found;
     const bool ok = runLookup(
         ctx, Conversao, {argv[0], argv[2]},
         [&](sqlite3_value* fator) {
-            if (!fator || sqlite3_value_type(fator) == SQLITE_NULL)
-                sqlite3_result_value(context, quantidade);
-            else
-                sqlite3_result_double(context, sqlite3_value_double(quantidade) *
-                                                   sqlite3_value_double(fator));
+            if (fator && sqlite3_value_type(fator) != SQLITE_NULL)
+                found = sqlite3_value_double(fator);
         },
         error);
-    if (!ok)
+    if (!ok) {
         sqlite3_result_error(context, error.c_str(), -1);
+        return;
+    }
+    if (known)
+        known->push_back({std::string(unidade), found});
+    convert(found);
+}
+
+// Empties the conversion factors when a statement other than the look-ups
+// begins (SQLITE_TRACE_STMT comes at the start of every run of a statement).
+int forgetCachedFactors(unsigned /*type*/, void* p, void* stmt, void* /*sql*/)
+{
+    auto* ctx = static_cast<StockContext*>(p);
+    if (!ctx->factors.empty() && !ctx->ownStatement(static_cast<sqlite3_stmt*>(stmt)))
+        ctx->factors.clear();
+    return 0;
 }
 
 // ppl_saldo_estoque_atual as an eponymous virtual table: table(f(a, b, c, d))
@@ -395,6 +457,8 @@ void installStockFunctions(sqlite3* db)
                                          custoMedio, nullptr, nullptr, nullptr));
     check(db, sqlite3_create_function_v2(db, sqliteNameOf(kQuantidadeConvertida).c_str(), 3, flags,
                                          ctx, quantidadeConvertida, nullptr, nullptr, nullptr));
+    // The connection's only tracer: nothing else of the server traces.
+    check(db, sqlite3_trace_v2(db, SQLITE_TRACE_STMT, forgetCachedFactors, ctx));
 
     // Connect the eponymous table now, so that its disconnect at close always
     // releases the look-ups the scalar functions may have prepared.

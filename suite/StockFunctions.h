@@ -16,8 +16,10 @@
 //       material and unit, or quantidade unchanged when there is no such row.
 //
 // Each call is one indexed look-up through a statement prepared once per
-// connection. A null argument gives a null result (no row for the table
-// function).
+// connection; the conversion factors found are also kept while the
+// statement that asked for them runs, and forgotten when any other statement
+// of the connection begins (its tracer, SQLITE_TRACE_STMT). A null argument
+// gives a null result (no row for the table function).
 
 #include "platform/db/sqlite/ServerExtension.h"
 

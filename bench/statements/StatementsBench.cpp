@@ -1,6 +1,7 @@
 // The income statement's chain of statements, run as the window runs it, on
-// the demo data sets "medium" (a year of one distributor) and "large" (five
-// companies, two years): the selection lists filled with the window's own
+// the demo data sets "medium" (a year of one distributor), "large" (five
+// companies, two years) and, when asked for, "xlarge" (twenty companies,
+// five years): the selection lists filled with the window's own
 // statements, then Qr_Relatorio, Qr_DespesaContabil (with the cost-object
 // breakdown), Qr_LucroBrutoAtualizado and Qr_LucroLiquido, each fed with the
 // results of the ones before, over the whole span of the data.
@@ -9,7 +10,8 @@
 // rows of the data set (counter "data_rows"); "cpu_us_per_krow" is the
 // processor time of the chain per thousand movement rows, which stays flat
 // when the work grows linearly with the data. Times ending in _cpu_ms are
-// processor time, the others wall-clock time.
+// processor time, the others wall-clock time; "peak_rss_mb" the process's
+// peak resident memory.
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 using namespace lirva;
 
@@ -252,6 +256,10 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
     state.counters["chain_ms"] = 1000.0 * chainSeconds;
     state.counters["chain_cpu_ms"] = 1000.0 * chainCpu;
     state.counters["cpu_us_per_krow"] = 1e6 * chainCpu / (dataRows / 1000.0);
+    // The process's peak so far: a data set generated in this run counts too.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -263,4 +271,21 @@ BENCHMARK_CAPTURE(BM_Chain, large, std::string("large"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-BENCHMARK_MAIN();
+// xlarge (twenty companies, five years: ten times large's movements, about a
+// minute to generate and 1.2 GB) only when asked for with
+// LIRVA_BENCH_XLARGE=1.
+int main(int argc, char** argv)
+{
+    if (const char* xlarge = std::getenv("LIRVA_BENCH_XLARGE");
+        xlarge && std::string(xlarge) == "1")
+        benchmark::RegisterBenchmark("BM_Chain/xlarge",
+                                     [](benchmark::State& state) { BM_Chain(state, "xlarge"); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

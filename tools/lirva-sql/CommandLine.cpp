@@ -33,8 +33,9 @@ them when every statement succeeded.
                            and one user, --user, who may run every statement
   --demo SCALE             with --create: fill the new database with the demo
                            data set of a distributor; SCALE is small (three
-                           months), medium (a year) or large (five companies,
-                           two years); adds the user DEMO, password from
+                           months), medium (a year), large (five companies,
+                           two years) or xlarge (twenty companies, five
+                           years; ten times large); adds the user DEMO, password from
                            LIRVA_DEMO_PASSWORD ("demo" when unset)
   --shard COMPANIES=ADDRESS
                            with --create on a postgresql:// server (the

@@ -103,7 +103,7 @@ int SqlConsole::run(const ConsoleOptions& options)
             const auto scales = suite::demoScales();
             if (std::find(scales.begin(), scales.end(), *options.demo) == scales.end())
                 throw db::DatabaseError("unknown demo scale '" + *options.demo +
-                                        "' (small, medium or large)");
+                                        "' (small, medium, large or xlarge)");
         }
         if (options.create && onServer) {
             db::Database admin("lirva_sql_admin");

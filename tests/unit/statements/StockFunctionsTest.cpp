@@ -115,3 +115,97 @@ TEST_F(StockFunctionsTest, ConnectionClosesAfterUse)
     ASSERT_EQ(sqlite3_exec(db, use, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
+
+// The conversion factors a statement found are kept while it runs; every
+// change of the table between statements shows in the next one: this
+// session's writes, its rollback, a write between two rows of a running
+// statement, and another session's commit.
+TEST_F(StockFunctionsTest, ConversionFollowsEveryChangeOfTheFactors)
+{
+    const std::string file = s_db->folder() + "/main.db";
+    auto open = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        suite::installStockFunctions(db);
+        return db;
+    };
+    auto run = [](sqlite3* db, const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    };
+    auto number = [](sqlite3* db, const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sqlite3_errmsg(db);
+        const double value = sqlite3_column_double(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    const std::string setFactor = "UPDATE \"lirva_mat.UNIDADE_CONVERSAO\" SET FATOR = ";
+    const std::string ofBoxes = " WHERE CODIGO_MATERIAL = 100 AND UNIDADE = 'CX'";
+    const std::string boxes =
+        "SELECT lirva_mat__pkg_conta_corrente_estoque__quantidade_convertida(100, 2, 'CX')";
+    sqlite3* db = open();
+    sqlite3* other = open();
+
+    // Many rows over a few keys, as a statement's items come: each converted
+    // by its own material's and unit's factor.
+    EXPECT_EQ(number(db, "WITH item(m, q, u) AS (VALUES (100, 1, 'CX'), (100, 1, 'UN'),"
+                         " (101, 1, 'CX'), (100, 2, 'CX'), (100, 1.5, 'UN'), (100, 1, 'CX'))"
+                         " SELECT sum(lirva_mat__pkg_conta_corrente_estoque__quantidade_convertida("
+                         "m, q, u)) FROM item"),
+              12 + 1 + 1 + 24 + 1.5 + 12);
+    EXPECT_EQ(number(db, boxes), 24);
+
+    // This session's change, then its rollback.
+    run(db, "BEGIN");
+    run(db, setFactor + "5" + ofBoxes);
+    EXPECT_EQ(number(db, boxes), 10);
+    run(db, "ROLLBACK");
+    EXPECT_EQ(number(db, boxes), 24);
+
+    // A factor written and deleted.
+    run(db, "BEGIN");
+    run(db, "INSERT INTO \"lirva_mat.UNIDADE_CONVERSAO\" VALUES (100, 'PT', 3)");
+    const std::string pallets =
+        "SELECT lirva_mat__pkg_conta_corrente_estoque__quantidade_convertida(100, 2, 'PT')";
+    EXPECT_EQ(number(db, pallets), 6);
+    run(db, "DELETE FROM \"lirva_mat.UNIDADE_CONVERSAO\" WHERE UNIDADE = 'PT'");
+    EXPECT_EQ(number(db, pallets), 2);
+    run(db, "ROLLBACK");
+
+    // A change between two rows of a running statement: the second row sees it,
+    // as a look-up per row would (the quantity comes from the row, so that the
+    // call is made for each).
+    {
+        sqlite3_stmt* rows = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db,
+                               "SELECT lirva_mat__pkg_conta_corrente_estoque__"
+                               "quantidade_convertida(100, column1, 'CX') FROM (VALUES (2), (2))",
+                               -1, &rows, nullptr),
+            SQLITE_OK);
+        run(db, "BEGIN");
+        ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_double(rows, 0), 24);
+        run(db, setFactor + "6" + ofBoxes);
+        ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_double(rows, 0), 12);
+        sqlite3_finalize(rows);
+        run(db, "ROLLBACK");
+    }
+    EXPECT_EQ(number(db, boxes), 24);
+
+    // Another session's commit.
+    run(other, setFactor + "7" + ofBoxes);
+    EXPECT_EQ(number(db, boxes), 14);
+    run(other, setFactor + "12" + ofBoxes);
+    EXPECT_EQ(number(db, boxes), 24);
+
+    EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+}
