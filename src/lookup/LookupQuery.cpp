@@ -1,5 +1,6 @@
 #include "lookup/LookupQuery.h"
 
+#include "platform/db/AccentFold.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QString>
@@ -90,65 +91,6 @@ std::string minusculasAscii(std::string texto)
     return texto;
 }
 
-namespace {
-
-struct TabelaAcentos
-{
-    QString acentuadas;
-    QString semAcento;
-};
-
-// From Latin-1 and Latin Extended-A: every letter whose canonical
-// decomposition is an ASCII letter followed by combining marks.
-const TabelaAcentos& tabelaAcentos()
-{
-    static const TabelaAcentos tabela = [] {
-        TabelaAcentos t;
-        for (char16_t c = 0x00C0; c <= 0x017F; ++c) {
-            const QString letra(QChar{c});
-            const QString decomposta = letra.normalized(QString::NormalizationForm_D);
-            if (decomposta.size() < 2 || decomposta[0].unicode() > 0x7F ||
-                !decomposta[0].isLetter())
-                continue;
-            bool soMarcas = true;
-            for (qsizetype i = 1; i < decomposta.size(); ++i)
-                soMarcas = soMarcas && decomposta[i].category() == QChar::Mark_NonSpacing;
-            if (!soMarcas)
-                continue;
-            t.acentuadas += letra;
-            t.semAcento += decomposta[0];
-        }
-        return t;
-    }();
-    return tabela;
-}
-
-} // namespace
-
-const std::string& letrasAcentuadas()
-{
-    static const std::string texto = tabelaAcentos().acentuadas.toStdString();
-    return texto;
-}
-
-const std::string& letrasSemAcento()
-{
-    static const std::string texto = tabelaAcentos().semAcento.toStdString();
-    return texto;
-}
-
-std::string semAcentos(const std::string& texto)
-{
-    const TabelaAcentos& tabela = tabelaAcentos();
-    QString saida = QString::fromStdString(texto);
-    for (QChar& c : saida) {
-        const qsizetype i = tabela.acentuadas.indexOf(c);
-        if (i >= 0)
-            c = tabela.semAcento[i];
-    }
-    return saida.toStdString();
-}
-
 std::string aparaBrancos(const std::string& texto)
 {
     std::size_t inicio = 0;
@@ -220,15 +162,15 @@ void escreveCondicao(db::Query& query, const std::string& coluna, const std::str
     // Accents go before the case changes, so that a server whose UPPER
     // knows only ASCII letters still folds "ã" and "Ã" alike.
     const std::string semAcento = "Translate(" + identificadorEntreAspas(coluna) + ", '" +
-                                  letrasAcentuadas() + "', '" + letrasSemAcento() + "')";
+                                  db::accentedLetters() + "', '" + db::plainLetters() + "')";
     switch (caixa) {
     case OpcaoCaixa::Maiusculas:
         expressao = "Upper(" + semAcento + ")";
-        valor = QString::fromStdString(semAcentos(palavra)).toUpper().toStdString();
+        valor = QString::fromStdString(db::withoutAccents(palavra)).toUpper().toStdString();
         break;
     case OpcaoCaixa::Minusculas:
         expressao = "Lower(" + semAcento + ")";
-        valor = QString::fromStdString(semAcentos(palavra)).toLower().toStdString();
+        valor = QString::fromStdString(db::withoutAccents(palavra)).toLower().toStdString();
         break;
     case OpcaoCaixa::Identico:
         expressao = identificadorEntreAspas(coluna);

@@ -36,13 +36,6 @@ std::string identificadorEntreAspas(const std::string& nome);
 // Only the ASCII letters change: accented letters stay as typed.
 std::string maiusculasAscii(std::string texto);
 std::string minusculasAscii(std::string texto);
-// The accented Latin letters (both cases) and their plain letters, place by
-// place: the two texts of the TRANSLATE that folds accents on the server.
-const std::string& letrasAcentuadas();
-const std::string& letrasSemAcento();
-// The same folding on the client: each accented letter of the table becomes
-// its plain letter, any other character stays.
-std::string semAcentos(const std::string& texto);
 // Leading and trailing characters of code 32 or below removed.
 std::string aparaBrancos(const std::string& texto);
 

@@ -2,6 +2,7 @@
 
 #include "lookup/LookupQuery.h"
 #include "MemoryDriver.h"
+#include "platform/db/AccentFold.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ protected:
 // The condition entry of a search that folds case and accents.
 std::string dobrada(const char* caixa, const char* resto)
 {
-    return std::string("WHERE ") + caixa + "(Translate(\"NOME\", '" + letrasAcentuadas() + "', '" +
-           letrasSemAcento() + "')) " + resto;
+    return std::string("WHERE ") + caixa + "(Translate(\"NOME\", '" + db::accentedLetters() +
+           "', '" + db::plainLetters() + "')) " + resto;
 }
 
 struct CasoCondicao
