@@ -17,7 +17,7 @@ QRectF DisplayItem::drawnRect() const
     return QRectF(left, rect.top(), width, rect.height());
 }
 
-QStringList Page::texts() const
+std::vector<const DisplayItem*> Page::textsInReadingOrder() const
 {
     std::vector<const DisplayItem*> found;
     for (const auto& item : items)
@@ -29,8 +29,13 @@ QStringList Page::texts() const
             return a->rect.top() < b->rect.top();
         return a->rect.left() < b->rect.left();
     });
+    return found;
+}
+
+QStringList Page::texts() const
+{
     QStringList result;
-    for (const auto* item : found)
+    for (const auto* item : textsInReadingOrder())
         result << item->text;
     return result;
 }

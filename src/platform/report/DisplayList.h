@@ -70,8 +70,10 @@ struct Page
     // Not part of describe(): the page looks the same with or without them.
     std::vector<OutlineMark> outline;
 
-    // The texts of the page in reading order (top to bottom, then left to
-    // right), one per entry; for search and for tests.
+    // The text entries of the page in reading order (top to bottom, then
+    // left to right); for search.
+    std::vector<const DisplayItem*> textsInReadingOrder() const;
+    // Their texts, one per entry; for tests.
     QStringList texts() const;
     // The page as text, one entry a line in drawing order: kind, position
     // and size in hundredths of a millimetre, then what the entry shows

@@ -37,6 +37,11 @@ ReportViewer::ReportViewer(QWidget* parent)
     horizontalScrollBar()->setSingleStep(LineIncrement);
     verticalScrollBar()->setSingleStep(LineIncrement);
     connect(m_device, &ScreenDevice::pageAdded, this, [this](int number) { onPageAdded(number); });
+    // A new generation replaces the pages, and with them the hits.
+    connect(m_device, &ScreenDevice::jobStarted, this, [this] {
+        m_search.clearPages();
+        emit searchChanged();
+    });
 }
 
 ReportViewer::~ReportViewer()
@@ -53,6 +58,8 @@ void ReportViewer::setReport(Report* report)
     if (report)
         report->attachDevice(m_device);
     m_device->clear();
+    m_search.clearPages();
+    emit searchChanged();
     m_cache = QImage();
     m_page = 0;
     updateGeometryOfContent();
@@ -146,6 +153,60 @@ void ReportViewer::onPageAdded(int number)
         updateGeometryOfContent();
         changePage(1);
     }
+    if (auto page = m_device->page(number)) {
+        const int before = m_search.count();
+        m_search.addPage(*page);
+        if (m_search.count() != before)
+            emit searchChanged();
+    }
+    emit pagesAdded(pageCount());
+}
+
+void ReportViewer::setSearchText(const QString& text)
+{
+    if (text == m_search.text())
+        return;
+    m_search.setText(text);
+    viewport()->update();
+    emit searchChanged();
+}
+
+bool ReportViewer::findNext()
+{
+    const SearchHit* hit = m_search.next(std::max(1, m_page));
+    showHit(hit);
+    return hit != nullptr;
+}
+
+bool ReportViewer::findPrevious()
+{
+    const SearchHit* hit = m_search.previous(std::max(1, m_page));
+    showHit(hit);
+    return hit != nullptr;
+}
+
+void ReportViewer::showHit(const SearchHit* hit)
+{
+    if (!hit)
+        return;
+    changePage(hit->page);
+    // Scrolled only as far as needed: a hit already in sight stays still,
+    // one out of sight comes to a third of the view's height.
+    const double s = scale();
+    const QRect inContent(int(std::floor(m_deadSpace + hit->rectMm.left() * s)),
+                          int(std::floor(m_deadSpace + hit->rectMm.top() * s)),
+                          int(std::ceil(hit->rectMm.width() * s)),
+                          int(std::ceil(hit->rectMm.height() * s)));
+    QScrollBar* vertical = verticalScrollBar();
+    if (inContent.top() < vertical->value() ||
+        inContent.bottom() > vertical->value() + visibleHeight())
+        vertical->setValue(inContent.top() - visibleHeight() / 3);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (inContent.left() < horizontal->value() ||
+        inContent.right() > horizontal->value() + visibleWidth())
+        horizontal->setValue(inContent.left() - visibleWidth() / 3);
+    viewport()->update();
+    emit searchChanged();
 }
 
 void ReportViewer::firstPage()
@@ -369,13 +430,34 @@ void ReportViewer::paintEvent(QPaintEvent*)
     const QImage& image = pageImage();
     if (image.isNull())
         return;
-    const QSize content = contentSize();
+    const QPoint origin = pageOrigin(image.size());
+    painter.fillRect(QRect(origin + QPoint(3, 3), image.size()), palette().shadow());
+    painter.drawImage(origin, image);
+
+    // The hits of the search over the page, the current one stronger; the
+    // text stays readable through them.
+    const auto [first, last] = m_search.hitsOnPage(m_page);
+    if (first == last)
+        return;
+    const double s = scale();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = first; i < last; ++i) {
+        const QRectF& mm = m_search.hits()[std::size_t(i)].rectMm;
+        const QRectF onScreen(origin.x() + mm.left() * s, origin.y() + mm.top() * s, mm.width() * s,
+                              mm.height() * s);
+        const bool current = i == m_search.current();
+        painter.setPen(current ? QPen(QColor(200, 90, 0), 2.0) : Qt::NoPen);
+        painter.setBrush(current ? QColor(255, 140, 0, 120) : QColor(255, 225, 0, 110));
+        painter.drawRect(onScreen.adjusted(-1.0, 0.0, 1.0, 0.0));
+    }
+}
+
+QPoint ReportViewer::pageOrigin(const QSize& image) const
+{
     int left = m_deadSpace - horizontalScrollBar()->value();
-    if (content.width() < viewport()->width())
+    if (contentSize().width() < viewport()->width())
         left = (viewport()->width() - image.width()) / 2;
-    const int top = m_deadSpace - verticalScrollBar()->value();
-    painter.fillRect(QRect(left + 3, top + 3, image.width(), image.height()), palette().shadow());
-    painter.drawImage(QPoint(left, top), image);
+    return {left, m_deadSpace - verticalScrollBar()->value()};
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,8 @@
 // viewport's, so the bottom position is verticalRange() - visibleHeight();
 // positions outside 0..bottom are clamped.
 
+#include "platform/report/PageSearch.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QPointer>
@@ -87,11 +89,26 @@ public:
 
     ScreenDevice& screenDevice() const { return *m_device; }
 
+    // Search across the pages: every hit of the word is marked on its page,
+    // the current one more strongly. The hits follow the pages as they come
+    // (searchChanged after each page that brings hits).
+    void setSearchText(const QString& text);
+    const PageSearch& search() const { return m_search; }
+    // Makes the next (previous) hit the current one, around the ends,
+    // starting from the page on screen when none is current: shows its page
+    // and scrolls it into view. False when there is no hit.
+    bool findNext();
+    bool findPrevious();
+
 signals:
     void pageChanged(int absolutePageNo);
     void statusChanged(const QString& status);
     // The scale changed (a zoom step or a new zoom setting).
     void zoomChanged();
+    // Pages were added to the viewer (pageCount() pages so far).
+    void pagesAdded(int pageCount);
+    // The hits or the current hit changed.
+    void searchChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,6 +123,9 @@ protected:
 
 private:
     void onPageAdded(int number);
+    void showHit(const SearchHit* hit);
+    // The page image's top-left corner in the viewport.
+    QPoint pageOrigin(const QSize& image) const;
     void setStatus(const QString& status);
     void changePage(int number);
     void updateGeometryOfContent();
@@ -128,6 +148,7 @@ private:
     int m_cachePage = 0;
     double m_cacheScale = 0.0;
     qint64 m_lastEventPump = 0;
+    PageSearch m_search;
 };
 
 } // namespace lirva::report
