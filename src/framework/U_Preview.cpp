@@ -1,5 +1,6 @@
 #include "framework/U_Preview.h"
 
+#include "framework/BarraPesquisa.h"
 #include "framework/NumEdit.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/db/Field.h"
@@ -232,6 +233,9 @@ void TF_Preview::createComponents()
     ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
     layout->addWidget(ppViewer1, 1);
 
+    BarraPesquisa = new TBarraPesquisa(ppViewer1, this);
+    layout->addWidget(BarraPesquisa);
+
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -266,6 +270,12 @@ void TF_Preview::createComponents()
     Irparapgina1 =
         addItem("Irparapgina1", tr("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = addItem("Zoom1", tr("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    PopupMenu1->addSeparator();
+    Pesquisar1 = addItem("Pesquisar1", tr("Pesquisar ..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    ProximaOcorrencia1 =
+        addItem("ProximaOcorrencia1", tr("Próxima ocorrência"), QKeySequence(Qt::Key_F3));
+    OcorrenciaAnterior1 = addItem("OcorrenciaAnterior1", tr("Ocorrência anterior"),
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F3));
     PopupMenu1->addSeparator();
     Sair1 = addItem("Sair1", tr("Sair"), QKeySequence(Qt::Key_Escape));
     // Ctrl+plus and Ctrl+minus zoom, as in every viewer (Ctrl+= too, the
@@ -319,6 +329,14 @@ void TF_Preview::bindHandlers()
     connectGuarded(Irparapgina1, &QAction::triggered, this, &TF_Preview::Irparapgina1Click);
     connectGuarded(Zoom1, &QAction::triggered, this, &TF_Preview::Zoom1Click);
     connectGuarded(Sair1, &QAction::triggered, this, &TF_Preview::Sair1Click);
+    connectGuarded(Pesquisar1, &QAction::triggered, this, [this] { BarraPesquisa->abre(); });
+    connectGuarded(ProximaOcorrencia1, &QAction::triggered, this,
+                   [this] { BarraPesquisa->proxima(); });
+    connectGuarded(OcorrenciaAnterior1, &QAction::triggered, this,
+                   [this] { BarraPesquisa->anterior(); });
+    // Closed by the user, the bar gives the focus back to the page box.
+    connectGuarded(BarraPesquisa, &TBarraPesquisa::fechada, this,
+                   [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
     connectGuarded(this, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
 }
@@ -361,7 +379,8 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction* action :
-             {Imprime1, Exportar1, Irparapgina1, Zoom1, Sair1, AmpliaZoom, ReduzZoom}) {
+             {Imprime1, Exportar1, Irparapgina1, Zoom1, Pesquisar1, ProximaOcorrencia1,
+              OcorrenciaAnterior1, Sair1, AmpliaZoom, ReduzZoom}) {
             if (action->shortcuts().contains(pressed)) {
                 // Not taken by the control: the window's short-cut runs.
                 event->ignore();

@@ -29,6 +29,7 @@ class ReportViewer;
 
 namespace lirva::framework {
 
+class TBarraPesquisa;
 class TNumEdit;
 
 class TF_Preview : public QDialog
@@ -73,6 +74,8 @@ public:
     QLabel* lblTotalPaginas;
     QComboBox* AdrockComboBox1;
     report::ReportViewer* ppViewer1;
+    // Search across the pages (Ctrl+F), under the pages; hidden until asked.
+    TBarraPesquisa* BarraPesquisa;
     QFrame* Panel1;
     QLabel* L_Status;
     QMenu* PopupMenu1;
@@ -81,8 +84,11 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
-    QAction* AmpliaZoom; // Ctrl+plus
-    QAction* ReduzZoom;  // Ctrl+minus
+    QAction* Pesquisar1;          // Ctrl+F
+    QAction* ProximaOcorrencia1;  // F3
+    QAction* OcorrenciaAnterior1; // Shift+F3
+    QAction* AmpliaZoom;          // Ctrl+plus
+    QAction* ReduzZoom;           // Ctrl+minus
 
     // Handlers.
     void FormShow();

@@ -83,6 +83,18 @@
         <source>Páginas do relatório</source>
         <translation>Report pages</translation>
     </message>
+    <message>
+        <source>Pesquisar ...</source>
+        <translation>Find ...</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior</source>
+        <translation>Previous match</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>
@@ -105,6 +117,41 @@
     <message>
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>lirva::framework::TBarraPesquisa</name>
+    <message>
+        <source>&amp;Pesquisar:</source>
+        <translation>&amp;Find:</translation>
+    </message>
+    <message>
+        <source>Pesquisar no relatório</source>
+        <translation>Find in the report</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior (Shift+F3)</source>
+        <translation>Previous match (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência (F3)</source>
+        <translation>Next match (F3)</translation>
+    </message>
+    <message>
+        <source>Ocorrências</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>Nenhuma ocorrência</source>
+        <translation>No matches</translation>
+    </message>
+    <message>
+        <source>Fechar a pesquisa (Esc)</source>
+        <translation>Close the search (Esc)</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
     </message>
 </context>
 </TS>

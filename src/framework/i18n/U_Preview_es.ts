@@ -83,6 +83,18 @@
         <source>Páginas do relatório</source>
         <translation>Páginas del informe</translation>
     </message>
+    <message>
+        <source>Pesquisar ...</source>
+        <translation>Buscar ...</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência</source>
+        <translation>Siguiente coincidencia</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior</source>
+        <translation>Coincidencia anterior</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>
@@ -105,6 +117,41 @@
     <message>
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>lirva::framework::TBarraPesquisa</name>
+    <message>
+        <source>&amp;Pesquisar:</source>
+        <translation>&amp;Buscar:</translation>
+    </message>
+    <message>
+        <source>Pesquisar no relatório</source>
+        <translation>Buscar en el informe</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior (Shift+F3)</source>
+        <translation>Coincidencia anterior (Mayús+F3)</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência (F3)</source>
+        <translation>Siguiente coincidencia (F3)</translation>
+    </message>
+    <message>
+        <source>Ocorrências</source>
+        <translation>Coincidencias</translation>
+    </message>
+    <message>
+        <source>Nenhuma ocorrência</source>
+        <translation>Ninguna coincidencia</translation>
+    </message>
+    <message>
+        <source>Fechar a pesquisa (Esc)</source>
+        <translation>Cerrar la búsqueda (Esc)</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 </TS>
