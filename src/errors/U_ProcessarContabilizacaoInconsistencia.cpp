@@ -4,6 +4,8 @@
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/report/DataText.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/Group.h"
 #include "platform/report/Label.h"
 #include "platform/report/Memo.h"
 #include "platform/report/Rule.h"
@@ -345,6 +347,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)
     };
     sPeriodoContabil = data();
     sPeriodoContabil += tr(" a ") + data();
+    sUsuario = QString::fromStdString(session::UsuarioBanco());
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
@@ -356,6 +359,19 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(QObject*)
 {
     pplbEmpresa->setText(sEmpresaContabil);
     pplbPeriodo->setText(sPeriodoContabil);
+
+    // The rest of the document information of a PDF of the list (its title
+    // and language are set with the layout), in the words of its pages.
+    report::DocumentInfo& info = Relatorio.documentInfo();
+    const auto legenda = [this](const char* nome) {
+        const auto* rotulo = dynamic_cast<const report::Label*>(
+            Relatorio.pageHeader().findItem(QString::fromLatin1(nome)));
+        return rotulo ? rotulo->text() : QString();
+    };
+    info.author = sUsuario;
+    info.subject = legenda("pplblEmpresa") + u' ' + sEmpresaContabil + u' ' +
+                   legenda("pplblPeriodo") + u' ' + sPeriodoContabil;
+    info.keywords = QStringList{info.title, sEmpresaContabil}.join(QStringLiteral("; "));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
@@ -389,6 +405,11 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("Inconsistencias.pdf")));
     Relatorio.setPipeline(&Q_Relatorio);
+    // The pages keep the language in force now; so does the PDF's /Lang
+    // (the code of that language comes with its texts).
+    Relatorio.documentInfo().title = tr("Relação Inconsistências Contabilização");
+    Relatorio.documentInfo().language =
+        tr("pt-BR", "the language of this window's texts, as a BCP 47 code");
     Relatorio.beforePrint = [this](Report&) { RelatorioBeforePrint(&Relatorio); };
 
     auto rotulo = [](Band& banda, const QString& nome, const QString& texto, double x, double y,
@@ -403,6 +424,25 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
     auto regua = [](Band& banda, const QString& nome, double y) {
         Rule& r = banda.add<Rule>(nome, Rule::Orientation::Horizontal);
         r.setGeometryMm(0, y, LarguraPagina, 0.3);
+    };
+
+    // The PDF's outline: the list, and under it each day of postings (the
+    // rows come in date order). The bands have no height: the pages look
+    // as they did without them.
+    Band& titulo = Relatorio.title();
+    titulo.setName(QStringLiteral("ppTitleBand1"));
+    titulo.setHeightMm(0);
+    titulo.setOutlineTitle(tr("Relação Inconsistências Contabilização"));
+    Group& porData = Relatorio.addGroup(QStringLiteral("ppGroupData"));
+    porData.setBreakField("DATA");
+    porData.setReprintHeaderOnNewPage(false);
+    porData.header().setName(QStringLiteral("ppGroupHeaderData"));
+    porData.header().setHeightMm(0);
+    porData.footer().setHeightMm(0);
+    porData.header().beforePrint = [this](Band& banda) {
+        const db::Variant data = Q_Relatorio.value(Q_Relatorio.fieldIndex("DATA"));
+        banda.setOutlineTitle(
+            formatValue(data, QStringLiteral("dd/mm/yyyy"), FormatLocale::current()), 1);
     };
 
     Band& cabecalho = Relatorio.pageHeader();

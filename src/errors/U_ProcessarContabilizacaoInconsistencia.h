@@ -117,6 +117,7 @@ private:
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
+    QString sUsuario; // the server's user, the author of the list's PDF
     bool m_criado = false;
 };
 

@@ -115,5 +115,10 @@
         <source>Inconsistências</source>
         <translation>Inconsistencies</translation>
     </message>
+    <message>
+        <source>pt-BR</source>
+        <comment>the language of this window's texts, as a BCP 47 code</comment>
+        <translation>en</translation>
+    </message>
 </context>
 </TS>

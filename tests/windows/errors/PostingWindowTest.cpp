@@ -340,6 +340,33 @@ TEST_F(PostingWindowTest, ReportPrintsEveryRowWithItsWholeDescription)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Pag\\.: +2"))));
     EXPECT_TRUE(caixas.isEmpty());
+
+    // The file's outline, read back: the list, and each day of postings
+    // under it where its first row is; and the document information.
+    const test::PdfDocument documento = test::readPdf(pdf);
+    ASSERT_EQ(documento.outline.size(), 3u);
+    const struct
+    {
+        const char* titulo;
+        int nivel;
+        int pagina;
+    } marcas[] = {
+        {"Relação Inconsistências Contabilização", 0, 1},
+        {"04/03/2024", 1, 1},
+        {"05/03/2024", 1, 1},
+    };
+    for (std::size_t i = 0; i < documento.outline.size(); ++i) {
+        EXPECT_EQ(documento.outline[i].title, QString::fromUtf8(marcas[i].titulo)) << i;
+        EXPECT_EQ(documento.outline[i].level, marcas[i].nivel) << i;
+        EXPECT_EQ(documento.outline[i].page, marcas[i].pagina) << i;
+    }
+    EXPECT_GT(documento.outline[1].topPt, documento.outline[2].topPt)
+        << "the second day starts lower on the page";
+    EXPECT_EQ(documento.title, QStringLiteral("Relação Inconsistências Contabilização"));
+    EXPECT_EQ(documento.author, QString::fromLatin1(Usuario));
+    EXPECT_TRUE(documento.subject.contains(QStringLiteral("DISTRIBUIDORA AÇÃO LTDA")))
+        << documento.subject.toStdString();
+    EXPECT_EQ(documento.language, QStringLiteral("pt-BR"));
 }
 
 // Neighbouring columns of the report keep a gap: the key is right-aligned
@@ -373,11 +400,12 @@ TEST_F(PostingWindowTest, TextsFollowTheLanguage)
         const char* titulo;
         const char* imprime;
         const char* empresa;
+        const char* lingua; // the /Lang of a PDF of a window made in it
     };
     const Caso casos[] = {
-        {2, "Inconsistencias Contables", "&Imprime", "Empresa"},
-        {3, "Accounting Inconsistencies", "&Print", "Company"},
-        {1, "Inconsistências Contábeis", "&Imprime", "Empresa"},
+        {2, "Inconsistencias Contables", "&Imprime", "Empresa", "es"},
+        {3, "Accounting Inconsistencies", "&Print", "Company", "en"},
+        {1, "Inconsistências Contábeis", "&Imprime", "Empresa", "pt-BR"},
     };
     ui::LangDispatcher idiomas;
     TF_ProcessarContabilizacaoInconsistencia janela;
@@ -387,6 +415,10 @@ TEST_F(PostingWindowTest, TextsFollowTheLanguage)
         EXPECT_EQ(janela.windowTitle(), caso.titulo);
         EXPECT_EQ(janela.B_Imprime->text(), caso.imprime);
         EXPECT_EQ(janela.cxGrid1->model()->headerData(0, Qt::Horizontal).toString(), caso.empresa);
+        // The printed list keeps the language of the window's making.
+        TF_ProcessarContabilizacaoInconsistencia nova;
+        EXPECT_EQ(nova.Relatorio.documentInfo().language, caso.lingua);
+        EXPECT_EQ(janela.Relatorio.documentInfo().language, "pt-BR");
     }
 }
 
