@@ -982,8 +982,66 @@ def window_behaviour(t):
         t.env.update(saved)
 
 
+def preview_search(t):
+    """The preview's search bar by keyboard, in Portuguese and English:
+    Ctrl+F, a word typed without its accents, F3 on through the pages,
+    Shift+F3 back, Esc closing the bar but not the preview, Esc closing the
+    preview."""
+    if "Edt_DataInicial" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    for language, code, title in (("1", "pt", TITLE), ("3", "en", "Income Statement")):
+        print("preview search, %s" % code, flush=True)
+        host = t.host("--language", language)
+        main = t.window(title, host)
+        t.settled()
+        t.click(main, "Edt_DataInicial", dx=20)
+        t.type(main, PERIOD[0])
+        t.keys(main, "Tab")
+        t.type(main, PERIOD[1])
+        t.keys(main, "Tab")
+        t.type(main, "1")
+        t.click(main, "B_Visualiza")
+        preview = wait_for("the preview", lambda: ([
+            w for w in t.windows(pid=host.proc.pid) if w != main] or [None])[-1])
+        page = t.settled()
+        t.keys(preview, "ctrl+f")
+        t.settled(different_from=page)
+        # "devolucoes" finds "Devoluções": every hit on the page is marked.
+        t.type(preview, "devolucoes")
+        found = t.settled()
+        t.shot(code + "-preview-search")
+        t.keys(preview, "F3")
+        t.settled(different_from=found)
+        t.shot(code + "-preview-search-f3")
+        # "DESPESAS" is on both pages: Shift+F3 from the first hit goes round
+        # to the last one, on page 2; F3 comes back round to page 1.
+        t.keys(preview, "ctrl+a")
+        t.type(preview, "DESPESAS")
+        first = t.settled()
+        t.shot(code + "-preview-search-word-on-both-pages")
+        t.keys(preview, "shift+F3")
+        last = t.settled(different_from=first)
+        t.shot(code + "-preview-search-shift-f3-last-page")
+        t.keys(preview, "F3")
+        if t.settled(different_from=last) != first:
+            raise StepFailed("F3 from the last hit did not come back to the first one")
+        t.shot(code + "-preview-search-f3-round-to-page-1")
+        # Esc in the bar closes the bar only.
+        before = t.screen()
+        t.keys(preview, "Escape")
+        t.settled(different_from=before)
+        if preview not in t.windows(pid=host.proc.pid):
+            raise StepFailed("Esc in the search bar closed the preview")
+        t.shot(code + "-preview-search-closed")
+        t.keys(preview, "Escape")
+        t.gone(preview)
+        t.settled()
+        t.only(host, main, "closing the preview")
+        host.stop()
+
+
 STEPS = [income_statement, spanish, multi_select, every_window, posting, window_behaviour,
-         keyboard, accessibility]
+         keyboard, accessibility, preview_search]
 
 
 def main():
