@@ -872,6 +872,16 @@ def accessibility(t):
         raise StepFailed("the accessibility tree:\n  " + "\n  ".join(faults))
 
 
+def type_period(t, main):
+    """The period typed into the income statement window's two date boxes
+    (Tab between them); Tab then leaves the cursor in the company memo."""
+    t.click(main, "Edt_DataInicial", dx=20)
+    t.type(main, PERIOD[0])
+    t.keys(main, "Tab")
+    t.type(main, PERIOD[1])
+    t.keys(main, "Tab")
+
+
 def window_behaviour(t):
     """In the three languages: the company names beside the memo and the
     message for a company the user may not see, before anything runs; the
@@ -896,11 +906,7 @@ def window_behaviour(t):
         host = t.host("--language", language)
         main = t.window(title, host)
         t.settled()
-        t.click(main, "Edt_DataInicial", dx=20)
-        t.type(main, PERIOD[0])
-        t.keys(main, "Tab")
-        t.type(main, PERIOD[1])
-        t.keys(main, "Tab")
+        type_period(t, main)
         # Codes typed one per line: each shows its company, 99 says it has none.
         t.type(main, "1")
         t.keys(main, "Return")
@@ -994,11 +1000,7 @@ def preview_search(t):
         host = t.host("--language", language)
         main = t.window(title, host)
         t.settled()
-        t.click(main, "Edt_DataInicial", dx=20)
-        t.type(main, PERIOD[0])
-        t.keys(main, "Tab")
-        t.type(main, PERIOD[1])
-        t.keys(main, "Tab")
+        type_period(t, main)
         t.type(main, "1")
         t.click(main, "B_Visualiza")
         preview = wait_for("the preview", lambda: ([

@@ -22,21 +22,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using lirva::framework::TF_Preview;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (condition())
-            return true;
-        QTest::qWait(10);
-    }
-    return condition();
-}
 
 // Five pages of two rows (a detail band of 120 mm). "devoluções" is on
 // pages 1, 2, 3 and 5, written four ways; page 5 also has "Devolução",
@@ -97,7 +85,7 @@ TEST(TF_PreviewSearch, FindsEveryHitAcrossPagesByKeyboard)
     preview.show();
     preview.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-    ASSERT_TRUE(waitFor([&] { return preview.executed(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.executed(); }));
     ASSERT_EQ(preview.ppViewer1->pageCount(), 5);
     auto* barra = preview.BarraPesquisa;
     QLineEdit* palavra = barra->E_Pesquisa;
@@ -175,7 +163,7 @@ TEST(TF_PreviewSearch, FindsEveryHitAcrossPagesByKeyboard)
     // Esc outside the bar still closes the window.
     QTest::keyClick(palavra, Qt::Key_Escape);
     QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return !preview.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }));
 }
 
 // Every control of the bar is named for a screen reader, and the bar
@@ -213,7 +201,7 @@ TEST(TF_PreviewSearch, TheBarIsNamedAndSpeaksTheUsersLanguage)
         preview.attachReport(&fixture.report);
         preview.show();
         preview.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return preview.executed(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview.executed(); }));
         QTest::keyClick(preview.NumEdit1, Qt::Key_F, Qt::ControlModifier);
         digita(barra->E_Pesquisa, QStringLiteral("devolucoes"));
         EXPECT_EQ(barra->L_Ocorrencias->text(), QString::fromUtf8(caso.contagem));
