@@ -82,6 +82,8 @@ protected:
                                                         s.params.at("1").text().substr(0, 9)));
             if (test::mentions(s, "Get_Empresa"))
                 return test::single("EMPRESA", Variant::fromDouble(1));
+            if (test::mentions(s, "\"USER\""))
+                return test::single("USER", Variant::fromString("ANA"));
             if (test::mentions(s, "RAZAO_SOCIAL"))
                 return test::single("NOME", Variant::fromString("Empresa"));
             if (test::mentions(s, "SYSDATE"))
