@@ -124,6 +124,15 @@ TEST(TF_PreviewSearch, FindsEveryHitAcrossPagesByKeyboard)
         EXPECT_TRUE(palavra->hasFocus()) << k.what;
     }
 
+    // The bar's buttons do the same by mouse, and leave the focus in the word.
+    QTest::mouseClick(barra->B_Anterior, Qt::LeftButton);
+    EXPECT_EQ(barra->L_Ocorrencias->text(), QStringLiteral("3 de 4"));
+    EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 3);
+    QTest::mouseClick(barra->B_Proxima, Qt::LeftButton);
+    EXPECT_EQ(barra->L_Ocorrencias->text(), QStringLiteral("4 de 4"));
+    EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 5);
+    EXPECT_TRUE(palavra->hasFocus());
+
     // Case and accents do not count; another word is another word. A word
     // typed anew starts from the page on screen (the last one, here).
     struct Word
