@@ -130,6 +130,10 @@ void TBarraPesquisa::mostraContagem()
         L_Ocorrencias->clear();
     else if (pesquisa.count() == 0)
         L_Ocorrencias->setText(tr("Nenhuma ocorrência"));
+    else if (pesquisa.current() < 0)
+        // Hits came with pages generated after the word was typed (or with a
+        // new generation): counted, none of them shown yet; F3 goes to one.
+        L_Ocorrencias->setText(tr("%1 de %2").arg(QStringLiteral("–")).arg(pesquisa.count()));
     else
         L_Ocorrencias->setText(tr("%1 de %2").arg(pesquisa.current() + 1).arg(pesquisa.count()));
 }

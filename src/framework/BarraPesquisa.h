@@ -40,7 +40,8 @@ public:
     QLineEdit* E_Pesquisa;
     QToolButton* B_Anterior;
     QToolButton* B_Proxima;
-    // "3 de 17", or "Nenhuma ocorrência"; empty without a word.
+    // "3 de 17", "– de 17" while no hit is current (hits that came with
+    // later pages), or "Nenhuma ocorrência"; empty without a word.
     QLabel* L_Ocorrencias;
     QToolButton* B_Fechar;
 

@@ -133,16 +133,24 @@ TEST(TF_PreviewSearch, FindsEveryHitAcrossPagesByKeyboard)
     EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 5);
     EXPECT_TRUE(palavra->hasFocus());
 
+    // The pages generated again under the word: the hits are counted anew
+    // as the pages come, none current until F3.
+    preview.ppViewer1->generate();
+    EXPECT_EQ(barra->L_Ocorrencias->text(), QStringLiteral("– de 4"));
+    QTest::keyClick(palavra, Qt::Key_F3);
+    EXPECT_EQ(barra->L_Ocorrencias->text(), QStringLiteral("1 de 4"));
+    EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+
     // Case and accents do not count; another word is another word. A word
-    // typed anew starts from the page on screen (the last one, here).
+    // typed anew starts from the page on screen.
     struct Word
     {
         const char* typed;
         const char* counter;
     } words[] = {
-        {"DEVOLUCOES", "4 de 4"},
-        {"devolucao", "1 de 1"},
-        {"ÇÕES", "4 de 4"},
+        {"DEVOLUCOES", "1 de 4"},
+        {"devolucao", "1 de 1"}, // on page 5, which comes on screen
+        {"ÇÕES", "4 de 4"},      // from page 5 on: the hit there
         {"xyz", "Nenhuma ocorrência"},
     };
     for (const Word& w : words) {
