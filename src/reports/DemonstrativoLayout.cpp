@@ -5,6 +5,7 @@
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
 #include "platform/report/TextFit.h"
+#include "reports/LinhasDemonstrativo.h"
 #include "session/SharedRoutines.h"
 
 #include <QCoreApplication>
@@ -177,40 +178,13 @@ void DemonstrativoLayout::montaDemonstrativo()
     // its separators takes 18 mm) and the sign, before the dotted rule.
     const double rotuloX = 0.3, rotuloW = 41.0, valorX = 41.3, valorW = 19.7, sinalX = 61.0,
                  sinalW = 4.6;
-    struct Linha
-    {
-        const char* rotulo;
-        const char* sinal;
-        const char* campo;
-        bool negrito;
-    };
-    const std::vector<std::vector<Linha>> colunas = {
-        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
-         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false}},
-        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
-         {"(+) Compras", "(+)", "COMPRAS", false},
-         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
-         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true}},
-        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-         {"Abatimentos Concedidos ", "(-)", "ABATIMENTO_CONCEDIDO", false},
-         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-         {"Ajustes C/C", "(+)", "AJUSTES_CC", false}},
-    };
-    const Linha finais[] = {{"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true},
-                            {"LUCRO BRUTO", "", "LUCRO_BRUTO", true},
-                            {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true}};
+    const auto& secoes = secoesDoDemonstrativo();
 
-    for (std::size_t c = 0; c < colunas.size(); ++c) {
+    for (std::size_t c = 0; c < secoes.size(); ++c) {
         const double x = double(c) * coluna;
-        for (std::size_t r = 0; r < colunas[c].size(); ++r) {
-            const Linha& l = colunas[c][r];
+        const auto& linhas = secoes[c].linhas;
+        for (std::size_t r = 0; r < linhas.size(); ++r) {
+            const LinhaDemonstrativo& l = linhas[r];
             const double y = 1 + double(r) * passo;
             const QString sufixo = QString::fromLatin1(l.campo);
             rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + rotuloX, y,
@@ -220,9 +194,9 @@ void DemonstrativoLayout::montaDemonstrativo()
             rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + sinalX,
                    y, sinalW, 7, false, false, Qt::AlignHCenter);
         }
-        const Linha& f = finais[c];
+        const LinhaDemonstrativo& f = secoes[c].resultado;
         const QString sufixo = QString::fromLatin1(f.campo);
-        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + rotuloX,
+        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(f.rotulo), x + rotuloX,
                linhaFinal, rotuloW, 7, true);
         campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + valorX, linhaFinal,
               valorW, 7, Moeda, true);
@@ -231,21 +205,25 @@ void DemonstrativoLayout::montaDemonstrativo()
                  linhaFinal - 2, Rule::Style::Dotted);
     }
 
+    // The closing lines: the expenses with their note at the top, the net
+    // profit and its share of sales at the foot.
     const double x4 = 3 * coluna;
-    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + rotuloX,
-           1, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextTotalDespesas"), "VALOR_TOTAL", &ppBDEPipeline_DespesaContabil,
-          x4 + valorX, 1, valorW, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblConformeDespesas"),
-           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + rotuloX, 1 + passo, 60, 7,
-           false, true);
-    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + rotuloX,
+    const auto& finais = finaisDoDemonstrativo();
+    const LinhaDemonstrativo &despesas = finais[0], &nota = finais[1], &lucro = finais[2],
+                             &percentual = finais[3];
+    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QString::fromUtf8(despesas.rotulo),
+           x4 + rotuloX, 1, rotuloW, 7, true);
+    campo(d, QStringLiteral("ppDBTextTotalDespesas"), despesas.campo,
+          &ppBDEPipeline_DespesaContabil, x4 + valorX, 1, valorW, 7, Moeda, true);
+    rotulo(d, QStringLiteral("ppLblConformeDespesas"), QString::fromUtf8(nota.rotulo), x4 + rotuloX,
+           1 + passo, 60, 7, false, true);
+    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QString::fromUtf8(lucro.rotulo), x4 + rotuloX,
            linhaFinal, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextLucroLiquido"), "LUCRO_LIQUIDO", &ppBDEPipeline_LucroLiquido,
+    campo(d, QStringLiteral("ppDBTextLucroLiquido"), lucro.campo, &ppBDEPipeline_LucroLiquido,
           x4 + valorX, linhaFinal, valorW, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"),
+    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QString::fromUtf8(percentual.rotulo),
            x4 + rotuloX, linhaFinal + passo, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextPercFaturamento"), "PERC_SOBRE_FATURAMENTO",
+    campo(d, QStringLiteral("ppDBTextPercFaturamento"), percentual.campo,
           &ppBDEPipeline_LucroLiquido, x4 + valorX, linhaFinal + passo, valorW, 7, Moeda, true);
 
     ppGroupFooterBand2 = &ppGroup2->footer();

@@ -5,6 +5,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/xlsx/WorkbookFile.h"
 #include "reports/DemonstrativoLayout.h"
+#include "reports/LinhasDemonstrativo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -125,49 +126,6 @@ private:
     int m_folha;
 };
 
-struct LinhaDemonstrativo
-{
-    const char* rotulo;
-    const char* sinal;
-    const char* campo;
-    bool negrito;
-    // A result line: the lines it adds up, by field, each with its sign
-    // ("RECEITAS_VENDAS-DEVOLUCAO_VENDAS"), as the statement computes it.
-    const char* soma = nullptr;
-};
-
-// The statement's lines in the printed order, section by section, each
-// closed by its result.
-const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
-{
-    static const std::vector<std::vector<LinhaDemonstrativo>> s = {
-        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
-         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false},
-         {"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true, "RECEITAS_VENDAS-DEVOLUCAO_VENDAS"}},
-        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
-         {"(+) Compras", "(+)", "COMPRAS", false},
-         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
-         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true, "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"},
-         {"LUCRO BRUTO", "", "LUCRO_BRUTO", true, "RECEITA_LIQUIDA-CMV"}},
-        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-         {"Abatimentos Concedidos", "(-)", "ABATIMENTO_CONCEDIDO", false},
-         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-         {"Ajustes C/C", "(+)", "AJUSTES_CC", false},
-         {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true,
-          "LUCRO_BRUTO-DESCONTOS_CONCEDIDOS+JUROS_COBRADOS-ABATIMENTO_CONCEDIDO"
-          "-ABATIMENTO_ACORDO+DESCONTOS_OBTIDOS-JUROS_PAGOS-BAIXA_CANCELAMENTO"
-          "+BAIXA_CANCELAMENTO_PAGAR+RECEITAS_DIVERSAS+AJUSTES_CC"}},
-    };
-    return s;
-}
-
 void escreveCabecalho(Escritor& e, const PlanilhaDemonstrativo& dados)
 {
     DemonstrativoLayout& layout = dados.layout;
@@ -225,40 +183,47 @@ void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados, int t
 {
     const auto& c = dados.layout.consultas;
     std::map<std::string, int> linhas; // field -> row of its figure
-    for (const auto& secao : secoes()) {
-        for (const LinhaDemonstrativo& l : secao) {
-            e.texto(0, l.rotulo, l.negrito ? e.negrito : -1);
-            const double valor = numero(c.Qr_LucroBrutoAtualizado, 0, l.campo);
-            const int formato = l.negrito ? e.moedaNegrito : e.moeda;
-            if (l.soma)
-                e.formula(1, formulaDaSoma(l.soma, linhas), valor, formato);
-            else
-                e.numero(1, valor, formato);
-            if (*l.sinal)
-                e.texto(2, l.sinal);
-            linhas[l.campo] = e.linha;
-            ++e.linha;
-        }
+    auto escreve = [&](const LinhaDemonstrativo& l) {
+        // The cell holds the label's words, without the printed padding.
+        e.texto(0, l.texto().toStdString(), l.negrito ? e.negrito : -1);
+        const double valor = numero(c.Qr_LucroBrutoAtualizado, 0, l.campo);
+        const int formato = l.negrito ? e.moedaNegrito : e.moeda;
+        if (l.soma)
+            e.formula(1, formulaDaSoma(l.soma, linhas), valor, formato);
+        else
+            e.numero(1, valor, formato);
+        if (*l.sinal)
+            e.texto(2, l.sinal);
+        linhas[l.campo] = e.linha;
+        ++e.linha;
+    };
+    for (const SecaoDemonstrativo& secao : secoesDoDemonstrativo()) {
+        for (const LinhaDemonstrativo& l : secao.linhas)
+            escreve(l);
+        escreve(secao.resultado);
         ++e.linha;
     }
-    e.texto(0, "TOTAL DESPESAS", e.negrito);
+    const auto& finais = finaisDoDemonstrativo();
+    const LinhaDemonstrativo &totalDespesa = finais[0], &nota = finais[1],
+                             &lucroLiquido = finais[2], &percentual = finais[3];
+    e.texto(0, totalDespesa.texto().toStdString(), e.negrito);
     e.formula(1, "=" + celula(totalDespesas, kColunaSaldo),
-              numero(c.Qr_DespesaContabil, 0, "VALOR_TOTAL"), e.moedaNegrito);
+              numero(c.Qr_DespesaContabil, 0, totalDespesa.campo), e.moedaNegrito);
     const int despesas = e.linha;
     ++e.linha;
-    e.texto(0, "(Conforme demonstrativo de despesas)");
+    e.texto(0, nota.texto().toStdString());
     ++e.linha;
     // Net profit: the updated gross profit plus the expenses (negative).
-    e.texto(0, "LUCRO LIQUIDO", e.negrito);
+    e.texto(0, lucroLiquido.texto().toStdString(), e.negrito);
     const int lucro = e.linha;
     e.formula(1, "=" + celula(linhas.at("LUCRO_BRUTO_ATUALIZADO"), 1) + "+" + celula(despesas, 1),
-              numero(c.Qr_LucroLiquido, 0, "LUCRO_LIQUIDO"), e.moedaNegrito);
+              numero(c.Qr_LucroLiquido, 0, lucroLiquido.campo), e.moedaNegrito);
     ++e.linha;
     // Its share of the sales, 0 without sales.
-    e.texto(0, "% sobre Faturamento", e.negrito);
+    e.texto(0, percentual.texto().toStdString(), e.negrito);
     const std::string vendas = celula(linhas.at("RECEITAS_VENDAS"), 1);
     e.formula(1, "=IF(" + vendas + "<>0," + celula(lucro, 1) + "/" + vendas + "*100,0)",
-              numero(c.Qr_LucroLiquido, 0, "PERC_SOBRE_FATURAMENTO"), e.moedaNegrito);
+              numero(c.Qr_LucroLiquido, 0, percentual.campo), e.moedaNegrito);
     e.linha += 2;
 }
 

@@ -5,8 +5,8 @@
 #include "reports/DemonstrativoLayout.h"
 #include "../../unit/lookup/MemoryDriver.h"
 #include "PdfCheck.h"
-#include "RotulosDemonstrativo.h"
 #include "platform/report/TextFit.h"
+#include "reports/LinhasDemonstrativo.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -134,8 +134,8 @@ TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
                                "(-)",
                                "(=)"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
-    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo())
+        EXPECT_TRUE(texto.contains(l.texto())) << l.rotulo;
 
     // The statement's figures, grouped with the locale's separators.
     for (const char* valor :

@@ -8,7 +8,6 @@
 #include "../../unit/exports/Planilha.h"
 #include "FigurasDoPdf.h"
 #include "PdfCheck.h"
-#include "RotulosDemonstrativo.h"
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/LinhasDemonstrativo.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/U_Datamodule_Library.h"
 #include "suite/DemoData.h"
@@ -687,8 +687,8 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
           "Quebrar por Objeto de Custo", "DEMONSTRATIVO POR FAMILIA E GRUPO",
           "DEMONSTRATIVO DE DESPESAS", "Emissão:", "Página:"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
-    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo())
+        EXPECT_TRUE(texto.contains(l.texto())) << l.rotulo;
 
     // The header's company line names every company of the run, and the period.
     for (int r = 0; r < janela->Q_Empresa.recordCount(); ++r) {
@@ -708,27 +708,9 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
                                     locale);
     };
     ASSERT_EQ(e.Qr_LucroBrutoAtualizado.recordCount(), 1);
-    for (const char* coluna : {"RECEITAS_VENDAS",
-                               "DEVOLUCAO_VENDAS",
-                               "RECEITA_LIQUIDA",
-                               "ESTOQUE_INICIAL",
-                               "COMPRAS",
-                               "DEVOLUCAO_COMPRAS",
-                               "ESTOQUE_FINAL",
-                               "CMV",
-                               "LUCRO_BRUTO",
-                               "DESCONTOS_CONCEDIDOS",
-                               "JUROS_COBRADOS",
-                               "ABATIMENTO_CONCEDIDO",
-                               "ABATIMENTO_ACORDO",
-                               "BAIXA_CANCELAMENTO",
-                               "BAIXA_CANCELAMENTO_PAGAR",
-                               "DESCONTOS_OBTIDOS",
-                               "JUROS_PAGOS",
-                               "RECEITAS_DIVERSAS",
-                               "AJUSTES_CC",
-                               "LUCRO_BRUTO_ATUALIZADO"})
-        EXPECT_TRUE(texto.contains(figura(e.Qr_LucroBrutoAtualizado, coluna))) << coluna;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo())
+        if (l.origem == lirva::reports::OrigemLinha::LucroBruto)
+            EXPECT_TRUE(texto.contains(figura(e.Qr_LucroBrutoAtualizado, l.campo))) << l.campo;
     if (!e.Qr_DespesaContabil.isEmpty()) {
         EXPECT_TRUE(texto.contains(figura(e.Qr_DespesaContabil, "VALOR_TOTAL")));
     }
