@@ -327,6 +327,8 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
         band.beforePrint(band);
     if (!band.isVisible())
         return;
+    if (band.startsNewPage() && !m_startingPage && m_pageHasContent)
+        newPage();
     markOutline(band);
     std::vector<SubReport*> children;
     for (const auto& item : band.items())
