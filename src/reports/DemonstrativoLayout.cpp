@@ -5,6 +5,7 @@
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
 #include "platform/report/TextFit.h"
+#include "reports/DemonstrativoComparativo.h"
 #include "reports/LinhasDemonstrativo.h"
 #include "session/SharedRoutines.h"
 
@@ -109,6 +110,7 @@ DemonstrativoLayout::DemonstrativoLayout(Consultas c)
 
     montaCabecalho();
     montaDemonstrativo();
+    montaComparativo();
     montaRodape();
 }
 
@@ -438,6 +440,93 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
     soma(s, QStringLiteral("ppDBCalcSaldo"), "SALDO", xSaldo, 0.8, wValor, Moeda);
     soma(s, QStringLiteral("ppDBCalcPercentual"), "PERCENTUAL", xPerc, 0.8, wPerc, Peso);
     horizontal(s, QStringLiteral("ppLinhaTotalDespesas2"), 0, 4.6, Largura);
+}
+
+void DemonstrativoLayout::montaComparativo()
+{
+    // The report's summary holds it: after everything else, on a page of
+    // its own, shown only when asked for.
+    Band& resumo = ppReport.summary();
+    resumo.setStartsNewPage(true);
+    resumo.setHeightMm(5);
+    resumo.setVisible(false);
+    ppSubReportComparativo = &resumo.add<SubReport>(QStringLiteral("ppSubReportComparativo"));
+    ppSubReportComparativo->setGeometryMm(0, 0, Largura, 5);
+    ReportBody& corpo = ppSubReportComparativo->childReport();
+    ppComparativo.setFields(
+        {"ROTULO", "SINAL", "ATUAL", "ANTERIOR", "DIFERENCA", "PERCENTUAL", "NEGRITO"});
+    corpo.setPipeline(&ppComparativo);
+
+    // Label, sign, then the four figures.
+    const double valorW = 40, xAtual = 80, xAnterior = 125, xDiferenca = 170, xPercentual = 215;
+    Group& g = corpo.addGroup(QStringLiteral("ppGroupComparativo"));
+    g.setReprintHeaderOnNewPage(true);
+    Band& h = g.header();
+    h.setName(QStringLiteral("ppGroupHeaderBandComparativo"));
+    h.setHeightMm(10.2);
+    h.setOutlineTitle(rotulo(h, QStringLiteral("ppLblTituloComparativo"),
+                             QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO DO ANO ANTERIOR"),
+                             0, 0, 160, 8, true)
+                          .text());
+    horizontal(h, QStringLiteral("ppLinhaComparativo1"), 0, 4.6, Largura);
+    rotulo(h, QStringLiteral("ppLblLinhaComparativo"), QStringLiteral("Linha"), 0.3, 5.3, 70, 8,
+           true);
+    ppLblPeriodoAtual = &rotulo(h, QStringLiteral("ppLblPeriodoAtual"), QString(), xAtual, 5.3,
+                                valorW, 8, true, false, Qt::AlignRight);
+    ppLblPeriodoAnterior = &rotulo(h, QStringLiteral("ppLblPeriodoAnterior"), QString(), xAnterior,
+                                   5.3, valorW, 8, true, false, Qt::AlignRight);
+    rotulo(h, QStringLiteral("ppLblDiferenca"), QString::fromUtf8("Diferença"), xDiferenca, 5.3,
+           valorW, 8, true, false, Qt::AlignRight);
+    rotulo(h, QStringLiteral("ppLblVariacao"), QString::fromUtf8("Variação (%)"), xPercentual, 5.3,
+           valorW, 8, true, false, Qt::AlignRight);
+    horizontal(h, QStringLiteral("ppLinhaComparativo2"), 0, 9.6, Largura);
+
+    Band& d = corpo.detail();
+    d.setName(QStringLiteral("ppDetailBandComparativo"));
+    d.setHeightMm(4.2);
+    std::vector<TextItem*> textos = {
+        &campo(d, QStringLiteral("ppDBTextRotuloComparativo"), "ROTULO", nullptr, 0.3, 0.4, 70, 8,
+               QString(), false, Qt::AlignLeft),
+        &campo(d, QStringLiteral("ppDBTextSinalComparativo"), "SINAL", nullptr, 71, 0.4, 6, 8,
+               QString(), false, Qt::AlignHCenter),
+        &campo(d, QStringLiteral("ppDBTextAtual"), "ATUAL", nullptr, xAtual, 0.4, valorW, 8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextAnterior"), "ANTERIOR", nullptr, xAnterior, 0.4, valorW,
+               8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextDiferenca"), "DIFERENCA", nullptr, xDiferenca, 0.4,
+               valorW, 8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextPercentual"), "PERCENTUAL", nullptr, xPercentual, 0.4,
+               valorW, 8, Moeda),
+    };
+    // The results in bold, as the statement prints them.
+    d.beforePrint = [this, textos](Band&) {
+        const bool negrito =
+            !ppComparativo.isEmpty() && ppComparativo.fieldValue("NEGRITO").toDouble() != 0;
+        for (TextItem* t : textos)
+            t->setFont(reportFont(8, negrito));
+    };
+
+    Band& s = corpo.summary();
+    s.setName(QStringLiteral("ppSummaryBandComparativo"));
+    s.setHeightMm(1.2);
+    horizontal(s, QStringLiteral("ppLinhaComparativo3"), 0, 0.3, Largura);
+}
+
+void DemonstrativoLayout::mostraComparativo(const Comparativo* comparativo)
+{
+    ppComparativo.clear();
+    ppReport.summary().setVisible(comparativo != nullptr);
+    if (!comparativo)
+        return;
+    ppLblPeriodoAtual->setText(comparativo->textoPeriodo);
+    ppLblPeriodoAnterior->setText(comparativo->textoPeriodoAnterior);
+    auto valor = [](const std::optional<double>& v) {
+        return v ? db::Variant::fromDouble(*v) : db::Variant::null();
+    };
+    for (const LinhaComparada& l : comparativo->linhas)
+        ppComparativo.addRow({db::Variant::fromString(l.linha.texto().toStdString()),
+                              db::Variant::fromString(l.linha.sinal), valor(l.atual),
+                              valor(l.anterior), valor(l.diferenca()), valor(l.percentual()),
+                              db::Variant::fromInt(l.linha.negrito ? 1 : 0)});
 }
 
 void DemonstrativoLayout::montaRodape()

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/xlsx/WorkbookFile.h"
+#include "reports/DemonstrativoComparativo.h"
 #include "reports/DemonstrativoLayout.h"
 #include "reports/LinhasDemonstrativo.h"
 
@@ -99,6 +100,12 @@ public:
     {
         if (!ensaio)
             m_livro.writeFormula(m_folha, linha, col, f, semRuido(resultado), fmt);
+    }
+    // A formula whose stored result is a blank cell.
+    void formulaEmBranco(int col, const std::string& f, int fmt)
+    {
+        if (!ensaio)
+            m_livro.writeFormula(m_folha, linha, col, f, std::string(), fmt);
     }
     // SUM over the rows `faixas` (first, last pairs) of a column, stored
     // with `resultado`; a list without rows gives 0.
@@ -398,6 +405,52 @@ int escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
     return linhaTotal;
 }
 
+// The comparison with the same period a year earlier: per line the two
+// figures (the previous one blank without data), the difference and its
+// percentage as formulas over the row, blank where a figure is missing or,
+// for the percentage, the previous one is zero.
+void escreveComparativo(WorkbookFile& livro, const Comparativo& c)
+{
+    const int folha = livro.addWorksheet("Comparativo");
+    Escritor e(livro, folha);
+    e.texto(0, "Comparativo com o mesmo período do ano anterior", e.negrito);
+    e.linha += 2;
+    e.texto(0, "Linha", e.negrito);
+    e.texto(1, c.textoPeriodo.toStdString(), e.negrito);
+    e.texto(2, c.textoPeriodoAnterior.toStdString(), e.negrito);
+    e.texto(3, "Diferença", e.negrito);
+    e.texto(4, "Variação (%)", e.negrito);
+    ++e.linha;
+    for (const LinhaComparada& l : c.linhas) {
+        const int moeda = l.linha.negrito ? e.moedaNegrito : e.moeda;
+        e.texto(0, l.linha.texto().toStdString(), l.linha.negrito ? e.negrito : -1);
+        if (l.atual)
+            e.numero(1, *l.atual, moeda);
+        if (l.anterior)
+            e.numero(2, *l.anterior, moeda);
+        const std::string atual = celula(e.linha, 1), anterior = celula(e.linha, 2);
+        const std::string faltaUm = "OR(" + atual + "=\"\"," + anterior + "=\"\")";
+        const std::string diferenca = "=IF(" + faltaUm + ",\"\"," + atual + "-" + anterior + ")";
+        const std::string percentual = "=IF(OR(" + atual + "=\"\"," + anterior + "=\"\"," +
+                                       anterior + "=0),\"\",(" + atual + "-" + anterior + ")/ABS(" +
+                                       anterior + ")*100)";
+        if (const auto d = l.diferenca())
+            e.formula(3, diferenca, *d, moeda);
+        else
+            e.formulaEmBranco(3, diferenca, moeda);
+        if (const auto p = l.percentual())
+            e.formula(4, percentual, *p, moeda);
+        else
+            e.formulaEmBranco(4, percentual, moeda);
+        ++e.linha;
+    }
+    livro.freezePanes(folha, 3, 1);
+    livro.setLandscape(folha);
+    livro.setColumnWidth(folha, 0, 0, 36);
+    livro.setColumnWidth(folha, 1, 2, 24);
+    livro.setColumnWidth(folha, 3, 4, 16);
+}
+
 // The caption of a statement's column: its name as words, with the accents
 // of the words that carry them ("DESCRICAO_OBJETO_CUSTO" reads "Descrição
 // objeto custo"), as the lookups title their columns.
@@ -486,6 +539,9 @@ std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstra
     for (int c = 0; c < 4; ++c)
         livro.setColumnWidth(folha, c, c, larguras[c]);
     livro.setColumnWidth(folha, 4, 14, 16);
+
+    if (dados.comparativo)
+        escreveComparativo(livro, *dados.comparativo);
 
     for (const auto& [nome, consulta] : dados.consultas) {
         const int f = livro.addWorksheet(nome.toStdString());
