@@ -35,6 +35,9 @@ POLL = 0.1
 
 # The demo data holds the year 2024 (three months at the small scale).
 PERIOD = ("01/01/2024", "31/12/2024")
+# From the data's last month into the next year (a year earlier: 01/03/2023
+# to 31/01/2024, the data's first month in).
+COMPARISON_PERIOD = ("01/03/2024", "31/01/2025")
 
 # Lines on stderr that belong to the programs themselves; anything else (a
 # toolkit warning above all) fails the step that ran the program.
@@ -478,6 +481,45 @@ def income_statement(t):
     t.only(host, main, "the error dialog (no preview for a wrong code)")
 
     # Sair closes the window and the host ends well.
+    t.click(main, "B_Sair")
+    t.gone(main)
+    host.finished()
+
+
+def comparison(t):
+    """This year against last: the comparison box reached by Tab and ticked
+    with Space; the preview ends with the comparison page."""
+    print("comparison with the previous year", flush=True)
+    if "ChkBxCompararAnoAnterior" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    host = t.host()
+    main = t.window(TITLE, host)
+    t.settled()
+    # From the data's last month into the next year: a year earlier the
+    # data's first month is in, so both columns carry figures.
+    t.type(main, COMPARISON_PERIOD[0])
+    t.keys(main, "Tab")
+    t.type(main, COMPARISON_PERIOD[1])
+    t.keys(main, "Tab")
+    t.type(main, "1")
+    # Memo, company button, cost-object box, comparison box.
+    t.keys(main, "Tab", "Tab", "Tab")
+    before = t.settled()
+    t.keys(main, "space")
+    t.settled(different_from=before)
+    t.shot("comparison-ticked")
+    t.click(main, "B_Visualiza")
+    preview = t.window(PREVIEW, host)
+    if t.windows(ERROR, host.proc.pid):
+        raise StepFailed("the run showed the error dialog instead of the preview")
+    first = t.settled()
+    # The last page is the comparison page.
+    t.keys(preview, "ctrl+g", "ctrl+End")
+    t.settled(different_from=first)
+    t.shot("comparison-page")
+    t.keys(preview, "Escape")
+    t.gone(preview)
+    t.settled()
     t.click(main, "B_Sair")
     t.gone(main)
     host.finished()
@@ -982,7 +1024,7 @@ def window_behaviour(t):
         t.env.update(saved)
 
 
-STEPS = [income_statement, spanish, multi_select, every_window, posting, window_behaviour,
+STEPS = [income_statement, comparison, spanish, multi_select, every_window, posting, window_behaviour,
          keyboard, accessibility]
 
 
