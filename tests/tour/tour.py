@@ -486,6 +486,16 @@ def income_statement(t):
     host.finished()
 
 
+def type_period_and_company(t, wid, period, company="1"):
+    """The first date box has the focus: the period typed into the two date
+    boxes, Tab going on to the next and to the memo, and a company code."""
+    t.type(wid, period[0])
+    t.keys(wid, "Tab")
+    t.type(wid, period[1])
+    t.keys(wid, "Tab")
+    t.type(wid, company)
+
+
 def comparison(t):
     """This year against last: the comparison box reached by Tab and ticked
     with Space; the preview ends with the comparison page."""
@@ -497,11 +507,7 @@ def comparison(t):
     t.settled()
     # From the data's last month into the next year: a year earlier the
     # data's first month is in, so both columns carry figures.
-    t.type(main, COMPARISON_PERIOD[0])
-    t.keys(main, "Tab")
-    t.type(main, COMPARISON_PERIOD[1])
-    t.keys(main, "Tab")
-    t.type(main, "1")
+    type_period_and_company(t, main, COMPARISON_PERIOD)
     # Memo, company button, cost-object box, comparison box.
     t.keys(main, "Tab", "Tab", "Tab")
     before = t.settled()
@@ -669,12 +675,7 @@ def keyboard_in(t, k):
     host = t.host("--language", k["language"])
     main = t.window(k["title"], host)
     t.settled()
-    # The first date box has the focus; Tab goes on to the next and the memo.
-    t.type(main, PERIOD[0])
-    t.keys(main, "Tab")
-    t.type(main, PERIOD[1])
-    t.keys(main, "Tab")
-    t.type(main, "1")
+    type_period_and_company(t, main, PERIOD)
     t.settled()
     t.shot("keys-%s-period-and-company" % code)
     for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
