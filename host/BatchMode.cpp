@@ -25,6 +25,7 @@ const QString kCompanies = QStringLiteral("companies");
 const QString kFrom = QStringLiteral("from");
 const QString kTo = QStringLiteral("to");
 const QString kCostObjects = QStringLiteral("cost-objects");
+const QString kComparePreviousYear = QStringLiteral("compare-previous-year");
 const QString kPdf = QStringLiteral("pdf");
 const QString kPrint = QStringLiteral("print");
 const QString kJson = QStringLiteral("json");
@@ -98,6 +99,10 @@ void addBatchOptions(QCommandLineParser& parser)
         {kFrom, QStringLiteral("Batch mode: start of the period."), QStringLiteral("DD/MM/YYYY")},
         {kTo, QStringLiteral("Batch mode: end of the period."), QStringLiteral("DD/MM/YYYY")},
         {kCostObjects, QStringLiteral("Batch mode: break the expenses down by cost object.")},
+        {kComparePreviousYear,
+         QStringLiteral("Batch mode: compare with the same period of the previous year (a "
+                        "comparison page after the statement, a \"Comparativo\" worksheet, "
+                        "\"Comparativo\" in the JSON).")},
         {kPdf,
          QStringLiteral("Batch mode: run the report headless and write it to this PDF file, "
                         "with bookmarks to the statement, the family and group list, the "
@@ -120,7 +125,8 @@ void addBatchOptions(QCommandLineParser& parser)
 
 bool batchRequested(const QCommandLineParser& parser)
 {
-    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kPdf, kPrint, kJson, kXlsx})
+    for (const QString& name :
+         {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf, kPrint, kJson, kXlsx})
         if (parser.isSet(name))
             return true;
     return false;
@@ -145,6 +151,7 @@ BatchOptions batchOptions(const QCommandLineParser& parser)
     options.from = dateOption(parser, kFrom);
     options.to = dateOption(parser, kTo);
     options.costObjects = parser.isSet(kCostObjects);
+    options.comparePreviousYear = parser.isSet(kComparePreviousYear);
     options.print = parser.isSet(kPrint);
     if (parser.isSet(kPdf)) {
         options.pdfFile = QFileInfo(parser.value(kPdf)).absoluteFilePath();
@@ -247,9 +254,10 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     auto* dataFinal = window->findChild<QWidget*>(QStringLiteral("Edt_DataFinal"));
     auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("MemoEmpresa"));
     auto* quebra = window->findChild<QCheckBox*>(QStringLiteral("ChkBxQuebrarObjetoCusto"));
+    auto* compara = window->findChild<QCheckBox*>(QStringLiteral("ChkBxCompararAnoAnterior"));
     auto* botao = window->findChild<QToolButton*>(options.print ? QStringLiteral("B_Imprime")
                                                                 : QStringLiteral("B_Visualiza"));
-    if (!dataInicial || !dataFinal || !memo || !quebra || !botao) {
+    if (!dataInicial || !dataFinal || !memo || !quebra || !compara || !botao) {
         err(QStringLiteral("the income statement window lacks its inputs"));
         window->close();
         return kBatchError;
@@ -262,6 +270,7 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     }
     memo->setPlainText(options.companies.join(u'\n'));
     quebra->setChecked(options.costObjects);
+    compara->setChecked(options.comparePreviousYear);
     // The run sends the report where these say instead of to the preview.
     window->setProperty("lirvaArquivoPdf", pdfFile);
     window->setProperty("lirvaImprimeSemDialogo", options.print);

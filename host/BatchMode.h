@@ -4,7 +4,8 @@
 // printer) instead of the preview, for runs without a user:
 //
 //   lirva-host --db PATH --companies 1,2 --from DD/MM/YYYY --to DD/MM/YYYY
-//              [--cost-objects] (--pdf FILE | --print) [--json FILE]
+//              [--cost-objects] [--compare-previous-year] (--pdf FILE | --print)
+//              [--json FILE] [--xlsx FILE]
 //
 // Exit codes: 0 the report was written, 2 the window refused the period (a
 // start after the end; its message on stderr), 3 no data (the window's message
@@ -35,6 +36,7 @@ struct BatchOptions
     QDate from;
     QDate to;
     bool costObjects = false;
+    bool comparePreviousYear = false;
     QString pdfFile; // empty with --print
     bool print = false;
     QString jsonFile; // empty: no rows written

@@ -5,6 +5,8 @@
 #include "platform/report/Shape.h"
 #include "platform/report/SystemVariable.h"
 #include "platform/report/TextFit.h"
+#include "reports/DemonstrativoComparativo.h"
+#include "reports/LinhasDemonstrativo.h"
 #include "session/SharedRoutines.h"
 
 #include <QCoreApplication>
@@ -108,6 +110,7 @@ DemonstrativoLayout::DemonstrativoLayout(Consultas c)
 
     montaCabecalho();
     montaDemonstrativo();
+    montaComparativo();
     montaRodape();
 }
 
@@ -177,40 +180,13 @@ void DemonstrativoLayout::montaDemonstrativo()
     // its separators takes 18 mm) and the sign, before the dotted rule.
     const double rotuloX = 0.3, rotuloW = 41.0, valorX = 41.3, valorW = 19.7, sinalX = 61.0,
                  sinalW = 4.6;
-    struct Linha
-    {
-        const char* rotulo;
-        const char* sinal;
-        const char* campo;
-        bool negrito;
-    };
-    const std::vector<std::vector<Linha>> colunas = {
-        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
-         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false}},
-        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
-         {"(+) Compras", "(+)", "COMPRAS", false},
-         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
-         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true}},
-        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-         {"Abatimentos Concedidos ", "(-)", "ABATIMENTO_CONCEDIDO", false},
-         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-         {"Ajustes C/C", "(+)", "AJUSTES_CC", false}},
-    };
-    const Linha finais[] = {{"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true},
-                            {"LUCRO BRUTO", "", "LUCRO_BRUTO", true},
-                            {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true}};
+    const auto& secoes = secoesDoDemonstrativo();
 
-    for (std::size_t c = 0; c < colunas.size(); ++c) {
+    for (std::size_t c = 0; c < secoes.size(); ++c) {
         const double x = double(c) * coluna;
-        for (std::size_t r = 0; r < colunas[c].size(); ++r) {
-            const Linha& l = colunas[c][r];
+        const auto& linhas = secoes[c].linhas;
+        for (std::size_t r = 0; r < linhas.size(); ++r) {
+            const LinhaDemonstrativo& l = linhas[r];
             const double y = 1 + double(r) * passo;
             const QString sufixo = QString::fromLatin1(l.campo);
             rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + rotuloX, y,
@@ -220,9 +196,9 @@ void DemonstrativoLayout::montaDemonstrativo()
             rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + sinalX,
                    y, sinalW, 7, false, false, Qt::AlignHCenter);
         }
-        const Linha& f = finais[c];
+        const LinhaDemonstrativo& f = secoes[c].resultado;
         const QString sufixo = QString::fromLatin1(f.campo);
-        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromLatin1(f.rotulo), x + rotuloX,
+        rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(f.rotulo), x + rotuloX,
                linhaFinal, rotuloW, 7, true);
         campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + valorX, linhaFinal,
               valorW, 7, Moeda, true);
@@ -231,21 +207,25 @@ void DemonstrativoLayout::montaDemonstrativo()
                  linhaFinal - 2, Rule::Style::Dotted);
     }
 
+    // The closing lines: the expenses with their note at the top, the net
+    // profit and its share of sales at the foot.
     const double x4 = 3 * coluna;
-    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QStringLiteral("TOTAL DESPESAS"), x4 + rotuloX,
-           1, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextTotalDespesas"), "VALOR_TOTAL", &ppBDEPipeline_DespesaContabil,
-          x4 + valorX, 1, valorW, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblConformeDespesas"),
-           QStringLiteral("(Conforme demonstrativo de despesas)"), x4 + rotuloX, 1 + passo, 60, 7,
-           false, true);
-    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QStringLiteral("LUCRO LIQUIDO"), x4 + rotuloX,
+    const auto& finais = finaisDoDemonstrativo();
+    const LinhaDemonstrativo &despesas = finais[0], &nota = finais[1], &lucro = finais[2],
+                             &percentual = finais[3];
+    rotulo(d, QStringLiteral("ppLblTotalDespesas"), QString::fromUtf8(despesas.rotulo),
+           x4 + rotuloX, 1, rotuloW, 7, true);
+    campo(d, QStringLiteral("ppDBTextTotalDespesas"), despesas.campo,
+          &ppBDEPipeline_DespesaContabil, x4 + valorX, 1, valorW, 7, Moeda, true);
+    rotulo(d, QStringLiteral("ppLblConformeDespesas"), QString::fromUtf8(nota.rotulo), x4 + rotuloX,
+           1 + passo, 60, 7, false, true);
+    rotulo(d, QStringLiteral("ppLblLucroLiquido"), QString::fromUtf8(lucro.rotulo), x4 + rotuloX,
            linhaFinal, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextLucroLiquido"), "LUCRO_LIQUIDO", &ppBDEPipeline_LucroLiquido,
+    campo(d, QStringLiteral("ppDBTextLucroLiquido"), lucro.campo, &ppBDEPipeline_LucroLiquido,
           x4 + valorX, linhaFinal, valorW, 7, Moeda, true);
-    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QStringLiteral("% sobre Faturamento"),
+    rotulo(d, QStringLiteral("ppLblPercFaturamento"), QString::fromUtf8(percentual.rotulo),
            x4 + rotuloX, linhaFinal + passo, rotuloW, 7, true);
-    campo(d, QStringLiteral("ppDBTextPercFaturamento"), "PERC_SOBRE_FATURAMENTO",
+    campo(d, QStringLiteral("ppDBTextPercFaturamento"), percentual.campo,
           &ppBDEPipeline_LucroLiquido, x4 + valorX, linhaFinal + passo, valorW, 7, Moeda, true);
 
     ppGroupFooterBand2 = &ppGroup2->footer();
@@ -460,6 +440,93 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
     soma(s, QStringLiteral("ppDBCalcSaldo"), "SALDO", xSaldo, 0.8, wValor, Moeda);
     soma(s, QStringLiteral("ppDBCalcPercentual"), "PERCENTUAL", xPerc, 0.8, wPerc, Peso);
     horizontal(s, QStringLiteral("ppLinhaTotalDespesas2"), 0, 4.6, Largura);
+}
+
+void DemonstrativoLayout::montaComparativo()
+{
+    // The report's summary holds it: after everything else, on a page of
+    // its own, shown only when asked for.
+    Band& resumo = ppReport.summary();
+    resumo.setStartsNewPage(true);
+    resumo.setHeightMm(5);
+    resumo.setVisible(false);
+    ppSubReportComparativo = &resumo.add<SubReport>(QStringLiteral("ppSubReportComparativo"));
+    ppSubReportComparativo->setGeometryMm(0, 0, Largura, 5);
+    ReportBody& corpo = ppSubReportComparativo->childReport();
+    ppComparativo.setFields(
+        {"ROTULO", "SINAL", "ATUAL", "ANTERIOR", "DIFERENCA", "PERCENTUAL", "NEGRITO"});
+    corpo.setPipeline(&ppComparativo);
+
+    // Label, sign, then the four figures.
+    const double valorW = 40, xAtual = 80, xAnterior = 125, xDiferenca = 170, xPercentual = 215;
+    Group& g = corpo.addGroup(QStringLiteral("ppGroupComparativo"));
+    g.setReprintHeaderOnNewPage(true);
+    Band& h = g.header();
+    h.setName(QStringLiteral("ppGroupHeaderBandComparativo"));
+    h.setHeightMm(10.2);
+    h.setOutlineTitle(rotulo(h, QStringLiteral("ppLblTituloComparativo"),
+                             QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO DO ANO ANTERIOR"),
+                             0, 0, 160, 8, true)
+                          .text());
+    horizontal(h, QStringLiteral("ppLinhaComparativo1"), 0, 4.6, Largura);
+    rotulo(h, QStringLiteral("ppLblLinhaComparativo"), QStringLiteral("Linha"), 0.3, 5.3, 70, 8,
+           true);
+    ppLblPeriodoAtual = &rotulo(h, QStringLiteral("ppLblPeriodoAtual"), QString(), xAtual, 5.3,
+                                valorW, 8, true, false, Qt::AlignRight);
+    ppLblPeriodoAnterior = &rotulo(h, QStringLiteral("ppLblPeriodoAnterior"), QString(), xAnterior,
+                                   5.3, valorW, 8, true, false, Qt::AlignRight);
+    rotulo(h, QStringLiteral("ppLblDiferenca"), QString::fromUtf8("Diferença"), xDiferenca, 5.3,
+           valorW, 8, true, false, Qt::AlignRight);
+    rotulo(h, QStringLiteral("ppLblVariacao"), QString::fromUtf8("Variação (%)"), xPercentual, 5.3,
+           valorW, 8, true, false, Qt::AlignRight);
+    horizontal(h, QStringLiteral("ppLinhaComparativo2"), 0, 9.6, Largura);
+
+    Band& d = corpo.detail();
+    d.setName(QStringLiteral("ppDetailBandComparativo"));
+    d.setHeightMm(4.2);
+    std::vector<TextItem*> textos = {
+        &campo(d, QStringLiteral("ppDBTextRotuloComparativo"), "ROTULO", nullptr, 0.3, 0.4, 70, 8,
+               QString(), false, Qt::AlignLeft),
+        &campo(d, QStringLiteral("ppDBTextSinalComparativo"), "SINAL", nullptr, 71, 0.4, 6, 8,
+               QString(), false, Qt::AlignHCenter),
+        &campo(d, QStringLiteral("ppDBTextAtual"), "ATUAL", nullptr, xAtual, 0.4, valorW, 8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextAnterior"), "ANTERIOR", nullptr, xAnterior, 0.4, valorW,
+               8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextDiferenca"), "DIFERENCA", nullptr, xDiferenca, 0.4,
+               valorW, 8, Moeda),
+        &campo(d, QStringLiteral("ppDBTextPercentual"), "PERCENTUAL", nullptr, xPercentual, 0.4,
+               valorW, 8, Moeda),
+    };
+    // The results in bold, as the statement prints them.
+    d.beforePrint = [this, textos](Band&) {
+        const bool negrito =
+            !ppComparativo.isEmpty() && ppComparativo.fieldValue("NEGRITO").toDouble() != 0;
+        for (TextItem* t : textos)
+            t->setFont(reportFont(8, negrito));
+    };
+
+    Band& s = corpo.summary();
+    s.setName(QStringLiteral("ppSummaryBandComparativo"));
+    s.setHeightMm(1.2);
+    horizontal(s, QStringLiteral("ppLinhaComparativo3"), 0, 0.3, Largura);
+}
+
+void DemonstrativoLayout::mostraComparativo(const Comparativo* comparativo)
+{
+    ppComparativo.clear();
+    ppReport.summary().setVisible(comparativo != nullptr);
+    if (!comparativo)
+        return;
+    ppLblPeriodoAtual->setText(comparativo->textoPeriodo);
+    ppLblPeriodoAnterior->setText(comparativo->textoPeriodoAnterior);
+    auto valor = [](const std::optional<double>& v) {
+        return v ? db::Variant::fromDouble(*v) : db::Variant::null();
+    };
+    for (const LinhaComparada& l : comparativo->linhas)
+        ppComparativo.addRow({db::Variant::fromString(l.linha.texto().toStdString()),
+                              db::Variant::fromString(l.linha.sinal), valor(l.atual),
+                              valor(l.anterior), valor(l.diferenca()), valor(l.percentual()),
+                              db::Variant::fromInt(l.linha.negrito ? 1 : 0)});
 }
 
 void DemonstrativoLayout::montaRodape()

@@ -2,7 +2,8 @@
 // The printed income statement (ppReport) of the parameters window: the
 // page header with the logo, the statement in four columns from the gross
 // profit statement, and below it the family and group list and the expense
-// list, optionally broken down by cost object. The window owns the
+// list, optionally broken down by cost object; on request a page comparing
+// the statement with the same period a year earlier. The window owns the
 // statements and opens them before every printing; the pipelines only read
 // them.
 
@@ -10,6 +11,7 @@
 #include "platform/report/DataText.h"
 #include "platform/report/ImageItem.h"
 #include "platform/report/Label.h"
+#include "platform/report/MemoryPipeline.h"
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/Rule.h"
@@ -27,6 +29,8 @@ class Query;
 }
 
 namespace lirva::reports {
+
+struct Comparativo;
 
 class DemonstrativoLayout
 {
@@ -64,6 +68,12 @@ public:
     // asked for; the account columns right of the cost-object columns or at
     // the left edge; the rule above the statement shown.
     void ajustaObjetoCusto(bool quebrar);
+
+    // The comparison page after the statement (a page of its own, an entry
+    // of the PDF's outline): the statement's lines with the period, the same
+    // period a year earlier, the difference and its percentage, blank where
+    // a figure is missing. Null leaves it out. The layout keeps a copy.
+    void mostraComparativo(const Comparativo* comparativo);
 
     // Before each printing: logo (once per window), company, period, user,
     // and the document information of a PDF (title, author, subject, keywords,
@@ -123,6 +133,12 @@ public:
     report::Rule* ppLineValor = nullptr;
     report::Rule* ppLinePercentual = nullptr;
 
+    // Comparison page.
+    report::MemoryPipeline ppComparativo;
+    report::SubReport* ppSubReportComparativo = nullptr;
+    report::Label* ppLblPeriodoAtual = nullptr;
+    report::Label* ppLblPeriodoAnterior = nullptr;
+
     // The left positions of the account columns, in inches.
     static constexpr double ContaComObjeto = 3.5158;
     static constexpr double DescricaoComObjeto = 3.9446;
@@ -135,6 +151,7 @@ private:
     void montaFamilias(report::ReportBody& corpo);
     void montaDespesas(report::ReportBody& corpo);
     void montaRodape();
+    void montaComparativo();
 };
 
 } // namespace lirva::reports

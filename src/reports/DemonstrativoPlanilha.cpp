@@ -4,7 +4,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/xlsx/WorkbookFile.h"
+#include "reports/DemonstrativoComparativo.h"
 #include "reports/DemonstrativoLayout.h"
+#include "reports/LinhasDemonstrativo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -99,6 +101,12 @@ public:
         if (!ensaio)
             m_livro.writeFormula(m_folha, linha, col, f, semRuido(resultado), fmt);
     }
+    // A formula whose stored result is a blank cell.
+    void formulaEmBranco(int col, const std::string& f, int fmt)
+    {
+        if (!ensaio)
+            m_livro.writeFormula(m_folha, linha, col, f, std::string(), fmt);
+    }
     // SUM over the rows `faixas` (first, last pairs) of a column, stored
     // with `resultado`; a list without rows gives 0.
     void soma(int col, const std::vector<std::pair<int, int>>& faixas, double resultado, int fmt)
@@ -124,49 +132,6 @@ private:
     WorkbookFile& m_livro;
     int m_folha;
 };
-
-struct LinhaDemonstrativo
-{
-    const char* rotulo;
-    const char* sinal;
-    const char* campo;
-    bool negrito;
-    // A result line: the lines it adds up, by field, each with its sign
-    // ("RECEITAS_VENDAS-DEVOLUCAO_VENDAS"), as the statement computes it.
-    const char* soma = nullptr;
-};
-
-// The statement's lines in the printed order, section by section, each
-// closed by its result.
-const std::vector<std::vector<LinhaDemonstrativo>>& secoes()
-{
-    static const std::vector<std::vector<LinhaDemonstrativo>> s = {
-        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
-         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false},
-         {"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true, "RECEITAS_VENDAS-DEVOLUCAO_VENDAS"}},
-        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
-         {"(+) Compras", "(+)", "COMPRAS", false},
-         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
-         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true, "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"},
-         {"LUCRO BRUTO", "", "LUCRO_BRUTO", true, "RECEITA_LIQUIDA-CMV"}},
-        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-         {"Abatimentos Concedidos", "(-)", "ABATIMENTO_CONCEDIDO", false},
-         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-         {"Ajustes C/C", "(+)", "AJUSTES_CC", false},
-         {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true,
-          "LUCRO_BRUTO-DESCONTOS_CONCEDIDOS+JUROS_COBRADOS-ABATIMENTO_CONCEDIDO"
-          "-ABATIMENTO_ACORDO+DESCONTOS_OBTIDOS-JUROS_PAGOS-BAIXA_CANCELAMENTO"
-          "+BAIXA_CANCELAMENTO_PAGAR+RECEITAS_DIVERSAS+AJUSTES_CC"}},
-    };
-    return s;
-}
 
 void escreveCabecalho(Escritor& e, const PlanilhaDemonstrativo& dados)
 {
@@ -225,40 +190,47 @@ void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados, int t
 {
     const auto& c = dados.layout.consultas;
     std::map<std::string, int> linhas; // field -> row of its figure
-    for (const auto& secao : secoes()) {
-        for (const LinhaDemonstrativo& l : secao) {
-            e.texto(0, l.rotulo, l.negrito ? e.negrito : -1);
-            const double valor = numero(c.Qr_LucroBrutoAtualizado, 0, l.campo);
-            const int formato = l.negrito ? e.moedaNegrito : e.moeda;
-            if (l.soma)
-                e.formula(1, formulaDaSoma(l.soma, linhas), valor, formato);
-            else
-                e.numero(1, valor, formato);
-            if (*l.sinal)
-                e.texto(2, l.sinal);
-            linhas[l.campo] = e.linha;
-            ++e.linha;
-        }
+    auto escreve = [&](const LinhaDemonstrativo& l) {
+        // The cell holds the label's words, without the printed padding.
+        e.texto(0, l.texto().toStdString(), l.negrito ? e.negrito : -1);
+        const double valor = numero(c.Qr_LucroBrutoAtualizado, 0, l.campo);
+        const int formato = l.negrito ? e.moedaNegrito : e.moeda;
+        if (l.soma)
+            e.formula(1, formulaDaSoma(l.soma, linhas), valor, formato);
+        else
+            e.numero(1, valor, formato);
+        if (*l.sinal)
+            e.texto(2, l.sinal);
+        linhas[l.campo] = e.linha;
+        ++e.linha;
+    };
+    for (const SecaoDemonstrativo& secao : secoesDoDemonstrativo()) {
+        for (const LinhaDemonstrativo& l : secao.linhas)
+            escreve(l);
+        escreve(secao.resultado);
         ++e.linha;
     }
-    e.texto(0, "TOTAL DESPESAS", e.negrito);
+    const auto& finais = finaisDoDemonstrativo();
+    const LinhaDemonstrativo &totalDespesa = finais[0], &nota = finais[1],
+                             &lucroLiquido = finais[2], &percentual = finais[3];
+    e.texto(0, totalDespesa.texto().toStdString(), e.negrito);
     e.formula(1, "=" + celula(totalDespesas, kColunaSaldo),
-              numero(c.Qr_DespesaContabil, 0, "VALOR_TOTAL"), e.moedaNegrito);
+              numero(c.Qr_DespesaContabil, 0, totalDespesa.campo), e.moedaNegrito);
     const int despesas = e.linha;
     ++e.linha;
-    e.texto(0, "(Conforme demonstrativo de despesas)");
+    e.texto(0, nota.texto().toStdString());
     ++e.linha;
     // Net profit: the updated gross profit plus the expenses (negative).
-    e.texto(0, "LUCRO LIQUIDO", e.negrito);
+    e.texto(0, lucroLiquido.texto().toStdString(), e.negrito);
     const int lucro = e.linha;
     e.formula(1, "=" + celula(linhas.at("LUCRO_BRUTO_ATUALIZADO"), 1) + "+" + celula(despesas, 1),
-              numero(c.Qr_LucroLiquido, 0, "LUCRO_LIQUIDO"), e.moedaNegrito);
+              numero(c.Qr_LucroLiquido, 0, lucroLiquido.campo), e.moedaNegrito);
     ++e.linha;
     // Its share of the sales, 0 without sales.
-    e.texto(0, "% sobre Faturamento", e.negrito);
+    e.texto(0, percentual.texto().toStdString(), e.negrito);
     const std::string vendas = celula(linhas.at("RECEITAS_VENDAS"), 1);
     e.formula(1, "=IF(" + vendas + "<>0," + celula(lucro, 1) + "/" + vendas + "*100,0)",
-              numero(c.Qr_LucroLiquido, 0, "PERC_SOBRE_FATURAMENTO"), e.moedaNegrito);
+              numero(c.Qr_LucroLiquido, 0, percentual.campo), e.moedaNegrito);
     e.linha += 2;
 }
 
@@ -433,6 +405,52 @@ int escreveDespesas(Escritor& e, db::Query& q, bool quebrar)
     return linhaTotal;
 }
 
+// The comparison with the same period a year earlier: per line the two
+// figures (the previous one blank without data), the difference and its
+// percentage as formulas over the row, blank where a figure is missing or,
+// for the percentage, the previous one is zero.
+void escreveComparativo(WorkbookFile& livro, const Comparativo& c)
+{
+    const int folha = livro.addWorksheet("Comparativo");
+    Escritor e(livro, folha);
+    e.texto(0, "Comparativo com o mesmo período do ano anterior", e.negrito);
+    e.linha += 2;
+    e.texto(0, "Linha", e.negrito);
+    e.texto(1, c.textoPeriodo.toStdString(), e.negrito);
+    e.texto(2, c.textoPeriodoAnterior.toStdString(), e.negrito);
+    e.texto(3, "Diferença", e.negrito);
+    e.texto(4, "Variação (%)", e.negrito);
+    ++e.linha;
+    for (const LinhaComparada& l : c.linhas) {
+        const int moeda = l.linha.negrito ? e.moedaNegrito : e.moeda;
+        e.texto(0, l.linha.texto().toStdString(), l.linha.negrito ? e.negrito : -1);
+        if (l.atual)
+            e.numero(1, *l.atual, moeda);
+        if (l.anterior)
+            e.numero(2, *l.anterior, moeda);
+        const std::string atual = celula(e.linha, 1), anterior = celula(e.linha, 2);
+        const std::string faltaUm = "OR(" + atual + "=\"\"," + anterior + "=\"\")";
+        const std::string diferenca = "=IF(" + faltaUm + ",\"\"," + atual + "-" + anterior + ")";
+        const std::string percentual = "=IF(OR(" + atual + "=\"\"," + anterior + "=\"\"," +
+                                       anterior + "=0),\"\",(" + atual + "-" + anterior + ")/ABS(" +
+                                       anterior + ")*100)";
+        if (const auto d = l.diferenca())
+            e.formula(3, diferenca, *d, moeda);
+        else
+            e.formulaEmBranco(3, diferenca, moeda);
+        if (const auto p = l.percentual())
+            e.formula(4, percentual, *p, moeda);
+        else
+            e.formulaEmBranco(4, percentual, moeda);
+        ++e.linha;
+    }
+    livro.freezePanes(folha, 3, 1);
+    livro.setLandscape(folha);
+    livro.setColumnWidth(folha, 0, 0, 36);
+    livro.setColumnWidth(folha, 1, 2, 24);
+    livro.setColumnWidth(folha, 3, 4, 16);
+}
+
 // The caption of a statement's column: its name as words, with the accents
 // of the words that carry them ("DESCRICAO_OBJETO_CUSTO" reads "Descrição
 // objeto custo"), as the lookups title their columns.
@@ -521,6 +539,9 @@ std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstra
     for (int c = 0; c < 4; ++c)
         livro.setColumnWidth(folha, c, c, larguras[c]);
     livro.setColumnWidth(folha, 4, 14, 16);
+
+    if (dados.comparativo)
+        escreveComparativo(livro, *dados.comparativo);
 
     for (const auto& [nome, consulta] : dados.consultas) {
         const int f = livro.addWorksheet(nome.toStdString());

@@ -9,7 +9,10 @@
 // lines (net revenue, cost of goods, gross profit, updated gross profit, the
 // expenses as the expense list's total, net profit, its share of sales), all
 // stored with their results (equal to the printed figures) for readers that
-// do not calculate. Then one worksheet per statement with its rows as the
+// do not calculate. With the comparison with the previous year, the
+// worksheet "Comparativo" follows: each statement line with the period's
+// figure, the previous year's, the difference and its percentage (the last
+// two formulas over the row). Then one worksheet per statement with its rows as the
 // server returned them, under readable captions ("Código empenho") and in the
 // report's number formats. Landscape, one page wide. The texts stay as
 // printed (Portuguese); only the cost-object answer follows the language.
@@ -31,6 +34,7 @@ class WorkbookFile;
 namespace lirva::reports {
 
 class DemonstrativoLayout;
+struct Comparativo;
 
 struct PlanilhaDemonstrativo
 {
@@ -38,6 +42,8 @@ struct PlanilhaDemonstrativo
     bool quebrarObjetoCusto = false;
     // The statements for the raw worksheets, by name, in order.
     std::vector<std::pair<QString, db::Query*>> consultas;
+    // With the comparison, its worksheet "Comparativo" after the statement's.
+    const Comparativo* comparativo = nullptr;
 };
 
 // Writes the workbook to `caminho`; an existing file is replaced only when

@@ -113,6 +113,9 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
     ChkBxQuebrarObjetoCusto = new QCheckBox(area);
     ChkBxQuebrarObjetoCusto->setObjectName(QStringLiteral("ChkBxQuebrarObjetoCusto"));
     grade->addWidget(ChkBxQuebrarObjetoCusto, 2, 1, 1, 3);
+    ChkBxCompararAnoAnterior = new QCheckBox(area);
+    ChkBxCompararAnoAnterior->setObjectName(QStringLiteral("ChkBxCompararAnoAnterior"));
+    grade->addWidget(ChkBxCompararAnoAnterior, 3, 1, 1, 3);
     grade->setColumnStretch(3, 1);
     grade->setRowStretch(1, 1);
 
@@ -120,6 +123,7 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
     setTabOrder(Edt_DataFinal, MemoEmpresa);
     setTabOrder(MemoEmpresa, b_filial);
     setTabOrder(b_filial, ChkBxQuebrarObjetoCusto);
+    setTabOrder(ChkBxQuebrarObjetoCusto, ChkBxCompararAnoAnterior);
     MemoEmpresa->installEventFilter(this);
 
     // It opens at the size it was designed at, or larger where its layout
@@ -159,6 +163,8 @@ void TF_RDemonstrativoResultadoExercicio::retranslateUi()
     lblPeriodo->setText(tr("Período"));
     lblEmpresa->setText(tr("Empresa"));
     ChkBxQuebrarObjetoCusto->setText(tr("Quebrar por Objeto de Custo"));
+    ChkBxCompararAnoAnterior->setText(tr("Comparar com o mesmo período do ano anterior"));
+    ChkBxCompararAnoAnterior->setAccessibleName(ChkBxCompararAnoAnterior->text());
     b_filial->setToolTip(tr("Pesquisar empresas (F4)"));
     b_filial->setAccessibleName(tr("Pesquisar empresas"));
     // The second date box has no label of its own.

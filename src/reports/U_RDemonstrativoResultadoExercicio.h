@@ -1,7 +1,8 @@
 #pragma once
 // The parameters window of the income statement, "Demonstrativo do Resultado
 // do Exercício": the period, the companies (typed one per line or picked with
-// the company lookup) and the cost-object break-down. Created per call by the
+// the company lookup), the cost-object break-down and the comparison with
+// the same period a year earlier. Created per call by the
 // exported entry point, modal or not.
 
 #include "framework/C_Print_Form5.h"
@@ -51,6 +52,9 @@ public:
     // Beside the memo, line by line: the company of each typed code.
     QPlainTextEdit* MemoNomesEmpresas;
     QCheckBox* ChkBxQuebrarObjetoCusto;
+    // The statement beside the same period a year earlier (a comparison
+    // page after the statement, a "Comparativo" worksheet).
+    QCheckBox* ChkBxCompararAnoAnterior;
 
     // Companies the user may see: code, description, legal name.
     db::Query Q_Empresa;

@@ -55,15 +55,16 @@ QString tr(const char* texto)
     return QCoreApplication::translate("lirva::reports::DemonstrativoExecucao", texto);
 }
 
+// A date as the system's date-time.
+db::DateTime serialDe(const QDate& data)
+{
+    return db::DateTime(QDate(1899, 12, 30).daysTo(data));
+}
+
 // A date box's date as the system's date-time (checked not to be empty).
 db::DateTime dataDe(const framework::TDateEdit* edit)
 {
-    return db::DateTime(QDate(1899, 12, 30).daysTo(edit->date()));
-}
-
-double numeroDe(db::Query& q, const char* coluna)
-{
-    return q.isEmpty() ? 0.0 : q.fieldByName(coluna).asFloat();
+    return serialDe(edit->date());
 }
 
 QJsonValue valorJson(const db::Variant& v)
@@ -139,7 +140,9 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
       Qr_LucroBrutoAtualizado("Data_Base"), Qr_LucroLiquido("Data_Base"),
       layout({janela.Q_Empresa, Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
               Qr_LucroLiquido}),
-      ppReport(layout.ppReport), m_janela(janela)
+      ppReport(layout.ppReport), Qr_RelatorioAnterior("Data_Base"),
+      Qr_DespesaContabilAnterior("Data_Base"), Qr_LucroBrutoAtualizadoAnterior("Data_Base"),
+      Qr_LucroLiquidoAnterior("Data_Base"), m_janela(janela)
 {
     using J = TF_RDemonstrativoResultadoExercicio;
     Q_ParamEmpresa.setSql(J::statementLines(QStringLiteral("Q_ParamEmpresa")));
@@ -147,6 +150,10 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
     Qr_DespesaContabil.setSql(J::statementLines(QStringLiteral("Qr_DespesaContabil")));
     Qr_LucroBrutoAtualizado.setSql(J::statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
     Qr_LucroLiquido.setSql(J::statementLines(QStringLiteral("Qr_LucroLiquido")));
+    Qr_RelatorioAnterior.setSql(Qr_Relatorio.sql());
+    Qr_DespesaContabilAnterior.setSql(Qr_DespesaContabil.sql());
+    Qr_LucroBrutoAtualizadoAnterior.setSql(Qr_LucroBrutoAtualizado.sql());
+    Qr_LucroLiquidoAnterior.setSql(Qr_LucroLiquido.sql());
 
     layout.textoDataInicial = [this] { return m_janela.Edt_DataInicial->dateText(); };
     layout.textoDataFinal = [this] { return m_janela.Edt_DataFinal->dateText(); };
@@ -277,39 +284,50 @@ void DemonstrativoExecucao::executa(QObject* Sender)
     const db::DateTime inicio = dataDe(m_janela.Edt_DataInicial);
     const db::DateTime fim = dataDe(m_janela.Edt_DataFinal);
 
-    Qr_Relatorio.close();
-    Qr_Relatorio.setParamDateTime("DATA_INICIAL", inicio);
-    Qr_Relatorio.setParamDateTime("DATA_FINAL", fim);
-    Qr_Relatorio.open();
-    if (Qr_Relatorio.isEmpty()) {
+    ConsultasDoPeriodo consultas{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+                                 Qr_LucroLiquido};
+    if (!abreRelatorio(consultas, inicio, fim)) {
         ui::messageDlg(mensagemSemDados(), ui::MsgType::Information, ui::MsgButton::OK, &m_janela);
         ui::abortSilently();
     }
 
     const bool quebrar = m_janela.ChkBxQuebrarObjetoCusto->isChecked();
-    Qr_DespesaContabil.close();
-    Qr_DespesaContabil.setParamDateTime("DATA_INICIAL", inicio);
-    Qr_DespesaContabil.setParamDateTime("DATA_FINAL", fim);
-    Qr_DespesaContabil.setParamInteger("listar_objeto_custo", quebrar ? 1 : 0);
-    Qr_DespesaContabil.open();
-
-    Qr_LucroBrutoAtualizado.close();
-    Qr_LucroBrutoAtualizado.setParamDateTime("DATA_INICIAL", inicio);
-    Qr_LucroBrutoAtualizado.setParamDateTime("DATA_FINAL", fim);
-    for (const char* coluna : {"RECEITAS_VENDAS", "ESTOQUE_INICIAL", "COMPRAS", "ESTOQUE_FINAL"})
-        Qr_LucroBrutoAtualizado.setParamFloat(coluna, numeroDe(Qr_Relatorio, coluna));
-    Qr_LucroBrutoAtualizado.open();
-
-    Qr_LucroLiquido.close();
-    Qr_LucroLiquido.setParamFloat("LUCRO_BRUTO",
-                                  numeroDe(Qr_LucroBrutoAtualizado, "LUCRO_BRUTO_ATUALIZADO"));
-    Qr_LucroLiquido.setParamFloat("TOTAL_DESPESAS", numeroDe(Qr_DespesaContabil, "VALOR_TOTAL"));
-    Qr_LucroLiquido.setParamFloat("VALOR_VENDA", numeroDe(Qr_Relatorio, "RECEITAS_VENDAS"));
-    Qr_LucroLiquido.open();
+    abreResultados(consultas, inicio, fim, quebrar);
+    comparaAnoAnterior(quebrar);
 
     layout.ajustaObjetoCusto(quebrar);
     m_quebrar = quebrar;
     saida(Sender);
+}
+
+void DemonstrativoExecucao::comparaAnoAnterior(bool quebrar)
+{
+    comparativo.reset();
+    if (!m_janela.ChkBxCompararAnoAnterior->isChecked()) {
+        layout.mostraComparativo(nullptr);
+        return;
+    }
+    // The same companies and warehouses as the period's own run: the IN
+    // lists filled for it still hold.
+    const Periodo periodo{m_janela.Edt_DataInicial->date(), m_janela.Edt_DataFinal->date()};
+    const Periodo anterior = periodoAnterior(periodo);
+    ConsultasDoPeriodo atual{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+                             Qr_LucroLiquido};
+    ConsultasDoPeriodo consultas{Qr_RelatorioAnterior, Qr_DespesaContabilAnterior,
+                                 Qr_LucroBrutoAtualizadoAnterior, Qr_LucroLiquidoAnterior};
+    // Without data the previous year has no figures (a run of its own would
+    // print nothing): its column stays blank.
+    const bool temDados =
+        abreRelatorio(consultas, serialDe(anterior.inicio), serialDe(anterior.fim));
+    if (temDados)
+        abreResultados(consultas, serialDe(anterior.inicio), serialDe(anterior.fim), quebrar);
+    const auto texto = [](const Periodo& p) {
+        return p.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+               p.fim.toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    comparativo =
+        comparaPeriodos(atual, temDados ? &consultas : nullptr, texto(periodo), texto(anterior));
+    layout.mostraComparativo(&*comparativo);
 }
 
 void DemonstrativoExecucao::preencheEmpresas()
@@ -438,7 +456,7 @@ void DemonstrativoExecucao::escolheEmpresa()
 
 QByteArray DemonstrativoExecucao::linhasJson() const
 {
-    const QJsonObject raiz{
+    QJsonObject raiz{
         {QStringLiteral("Q_Empresa"), consultaJson(m_janela.Q_Empresa)},
         {QStringLiteral("Q_ParamEmpresa"), consultaJson(Q_ParamEmpresa)},
         {QStringLiteral("Qr_Relatorio"), consultaJson(Qr_Relatorio)},
@@ -446,6 +464,8 @@ QByteArray DemonstrativoExecucao::linhasJson() const
         {QStringLiteral("Qr_LucroBrutoAtualizado"), consultaJson(Qr_LucroBrutoAtualizado)},
         {QStringLiteral("Qr_LucroLiquido"), consultaJson(Qr_LucroLiquido)},
     };
+    if (comparativo)
+        raiz.insert(QStringLiteral("Comparativo"), comparativoJson(*comparativo));
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
 }
 
@@ -463,7 +483,8 @@ PlanilhaDemonstrativo DemonstrativoExecucao::planilha()
              {QStringLiteral("Qr_Relatorio"), &Qr_Relatorio},
              {QStringLiteral("Qr_DespesaContabil"), &Qr_DespesaContabil},
              {QStringLiteral("Qr_LucroBrutoAtualizado"), &Qr_LucroBrutoAtualizado},
-             {QStringLiteral("Qr_LucroLiquido"), &Qr_LucroLiquido}}};
+             {QStringLiteral("Qr_LucroLiquido"), &Qr_LucroLiquido}},
+            comparativo ? &*comparativo : nullptr};
 }
 
 // The window's handlers, defined with the run they hand over to.

@@ -14,6 +14,7 @@
 // export writes the same workbook for "Excel".
 
 #include "platform/db/Query.h"
+#include "reports/DemonstrativoComparativo.h"
 #include "reports/DemonstrativoLayout.h"
 #include "reports/DemonstrativoPlanilha.h"
 
@@ -53,6 +54,14 @@ public:
     db::Query Qr_LucroLiquido;
     DemonstrativoLayout layout;
     report::Report& ppReport;
+    // The same statements for the same period a year earlier, run when the
+    // window asks for the comparison (ChkBxCompararAnoAnterior).
+    db::Query Qr_RelatorioAnterior;
+    db::Query Qr_DespesaContabilAnterior;
+    db::Query Qr_LucroBrutoAtualizadoAnterior;
+    db::Query Qr_LucroLiquidoAnterior;
+    // The comparison of the last run; none when it was not asked for.
+    std::optional<Comparativo> comparativo;
 
     // The message of a run that finds nothing to print, as written and in
     // the active language.
@@ -61,7 +70,9 @@ public:
     static QString mensagemSemDados();
 
     // The rows of the six statements as JSON: for each statement its column
-    // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD.
+    // names in order and its rows, numbers as numbers, dates as YYYY-MM-DD;
+    // with the comparison, under "Comparativo" both periods and each line's
+    // figures (null where blank).
     QByteArray linhasJson() const;
     // The statement workbook of the last run.
     void gravaPlanilha(const QString& caminho);
@@ -79,6 +90,9 @@ private:
     void preencheEmpresas();
     void preencheAlmoxarifados();
     void saida(QObject* Sender);
+    // Runs the previous year's statements and compares (the option checked),
+    // or forgets the comparison.
+    void comparaAnoAnterior(bool quebrar);
 
     TF_RDemonstrativoResultadoExercicio& m_janela;
     bool m_quebrar = false; // the cost-object choice of the last run

@@ -35,6 +35,9 @@ POLL = 0.1
 
 # The demo data holds the year 2024 (three months at the small scale).
 PERIOD = ("01/01/2024", "31/12/2024")
+# From the data's last month into the next year (a year earlier: 01/03/2023
+# to 31/01/2024, the data's first month in).
+COMPARISON_PERIOD = ("01/03/2024", "31/01/2025")
 
 # Lines on stderr that belong to the programs themselves; anything else (a
 # toolkit warning above all) fails the step that ran the program.
@@ -483,6 +486,56 @@ def income_statement(t):
     host.finished()
 
 
+def type_period(t, main, period=PERIOD, company=None, click=True):
+    """The period typed into the income statement window's two date boxes,
+    Tab going on to the next and on to the company memo, then the company
+    code if one is given. With click=False the first date box must already
+    have the focus (the keyboard step never touches the mouse)."""
+    if click:
+        t.click(main, "Edt_DataInicial", dx=20)
+    t.type(main, period[0])
+    t.keys(main, "Tab")
+    t.type(main, period[1])
+    t.keys(main, "Tab")
+    if company is not None:
+        t.type(main, company)
+
+
+def comparison(t):
+    """This year against last: the comparison box reached by Tab and ticked
+    with Space; the preview ends with the comparison page."""
+    print("comparison with the previous year", flush=True)
+    if "ChkBxCompararAnoAnterior" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    host = t.host()
+    main = t.window(TITLE, host)
+    t.settled()
+    # From the data's last month into the next year: a year earlier the
+    # data's first month is in, so both columns carry figures.
+    type_period(t, main, COMPARISON_PERIOD, "1", click=False)
+    # Memo, company button, cost-object box, comparison box.
+    t.keys(main, "Tab", "Tab", "Tab")
+    before = t.settled()
+    t.keys(main, "space")
+    t.settled(different_from=before)
+    t.shot("comparison-ticked")
+    t.click(main, "B_Visualiza")
+    preview = t.window(PREVIEW, host)
+    if t.windows(ERROR, host.proc.pid):
+        raise StepFailed("the run showed the error dialog instead of the preview")
+    first = t.settled()
+    # The last page is the comparison page.
+    t.keys(preview, "ctrl+g", "ctrl+End")
+    t.settled(different_from=first)
+    t.shot("comparison-page")
+    t.keys(preview, "Escape")
+    t.gone(preview)
+    t.settled()
+    t.click(main, "B_Sair")
+    t.gone(main)
+    host.finished()
+
+
 def every_window(t):
     """Each window of the library once, through lirva-windows."""
     print("every window of the library", flush=True)
@@ -627,12 +680,7 @@ def keyboard_in(t, k):
     host = t.host("--language", k["language"])
     main = t.window(k["title"], host)
     t.settled()
-    # The first date box has the focus; Tab goes on to the next and the memo.
-    t.type(main, PERIOD[0])
-    t.keys(main, "Tab")
-    t.type(main, PERIOD[1])
-    t.keys(main, "Tab")
-    t.type(main, "1")
+    type_period(t, main, PERIOD, "1", click=False)
     t.settled()
     t.shot("keys-%s-period-and-company" % code)
     for keys in (["F4"], ["alt+Down"], ["Tab", "space"]):
@@ -872,16 +920,6 @@ def accessibility(t):
         raise StepFailed("the accessibility tree:\n  " + "\n  ".join(faults))
 
 
-def type_period(t, main):
-    """The period typed into the income statement window's two date boxes
-    (Tab between them); Tab then leaves the cursor in the company memo."""
-    t.click(main, "Edt_DataInicial", dx=20)
-    t.type(main, PERIOD[0])
-    t.keys(main, "Tab")
-    t.type(main, PERIOD[1])
-    t.keys(main, "Tab")
-
-
 def window_behaviour(t):
     """In the three languages: the company names beside the memo and the
     message for a company the user may not see, before anything runs; the
@@ -1042,8 +1080,8 @@ def preview_search(t):
         host.stop()
 
 
-STEPS = [income_statement, spanish, multi_select, every_window, posting, window_behaviour,
-         keyboard, accessibility, preview_search]
+STEPS = [income_statement, comparison, spanish, multi_select, every_window, posting,
+         window_behaviour, keyboard, accessibility, preview_search]
 
 
 def main():

@@ -70,6 +70,11 @@ public:
         m_outlineLevel = level;
     }
 
+    // The band begins a page of its own: printed below anything else, it
+    // goes to the top of the next page.
+    bool startsNewPage() const { return m_startsNewPage; }
+    void setStartsNewPage(bool on) { m_startsNewPage = on; }
+
     ReportBody* body() const { return m_body; }
     Report* report() const;
 
@@ -83,6 +88,7 @@ private:
     bool m_visible = true;
     QString m_outlineTitle;
     int m_outlineLevel = 0;
+    bool m_startsNewPage = false;
     std::vector<std::unique_ptr<ReportItem>> m_items;
 };
 

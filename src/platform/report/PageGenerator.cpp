@@ -327,6 +327,10 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
         band.beforePrint(band);
     if (!band.isVisible())
         return;
+    // Below anything with height on this page: bands of no height leave a
+    // page as empty as it was.
+    if (band.startsNewPage() && !m_startingPage && m_y > m_contentTop + Epsilon)
+        newPage();
     markOutline(band);
     std::vector<SubReport*> children;
     for (const auto& item : band.items())

@@ -157,6 +157,14 @@ void WorkbookFile::writeFormula(int sheet, int row, int column, const std::strin
             "Cannot write a formula");
 }
 
+void WorkbookFile::writeFormula(int sheet, int row, int column, const std::string& formula,
+                                const std::string& result, int format)
+{
+    confere(worksheet_write_formula_str(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column),
+                                        formula.c_str(), d->format(format), result.c_str()),
+            "Cannot write a formula");
+}
+
 void WorkbookFile::setColumnWidth(int sheet, int first, int last, double width)
 {
     confere(

@@ -52,6 +52,10 @@ public:
     // that do not calculate.
     void writeFormula(int sheet, int row, int column, const std::string& formula, double result,
                       int format = -1);
+    // The same with a text result (an empty one for a formula that leaves
+    // its cell blank).
+    void writeFormula(int sheet, int row, int column, const std::string& formula,
+                      const std::string& result, int format = -1);
 
     // Width in characters of columns first..last.
     void setColumnWidth(int sheet, int first, int last, double width);

@@ -20,6 +20,10 @@
         <translation>Break down by Cost Object</translation>
     </message>
     <message>
+        <source>Comparar com o mesmo período do ano anterior</source>
+        <translation>Compare with the same period of the previous year</translation>
+    </message>
+    <message>
         <source>Pesquisar empresas (F4)</source>
         <translation>Look up companies (F4)</translation>
     </message>

@@ -20,6 +20,10 @@
         <translation>Desglosar por Objeto de Costo</translation>
     </message>
     <message>
+        <source>Comparar com o mesmo período do ano anterior</source>
+        <translation>Comparar con el mismo período del año anterior</translation>
+    </message>
+    <message>
         <source>Pesquisar empresas (F4)</source>
         <translation>Buscar empresas (F4)</translation>
     </message>

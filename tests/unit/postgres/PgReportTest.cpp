@@ -18,6 +18,7 @@
 #include "suite/postgresql/PostgresDemo.h"
 #include "suite/postgresql/PostgresSuite.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,6 +53,7 @@ struct HostRun
     std::string password = kPassword;
     std::string from = "01/03/2024";
     std::string to = "31/03/2024";
+    bool comparePreviousYear = false;
 };
 
 // Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
@@ -64,6 +66,8 @@ pid_t startHost(const std::vector<std::string>& where, const fs::path& out, cons
                                  std::string("1,2"), std::string("--from"), run.from,
                                  std::string("--to"), run.to, std::string("--cost-objects")})
         args.push_back(a);
+    if (run.comparePreviousYear)
+        args.push_back("--compare-previous-year");
     args.insert(args.end(),
                 {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()});
     const pid_t child = ::fork();
@@ -250,6 +254,26 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     const QJsonDocument expected = readJson(embedded / "report.json");
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
     expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");
+
+    // Against the previous year: from the data's last month into the next
+    // year, whose year before takes in the data's first month; the
+    // comparison is the same on both servers.
+    const QDate inicio = QDate::fromString(QString::fromStdString(run.from), "dd/MM/yyyy");
+    const QDate fim = QDate::fromString(QString::fromStdString(run.to), "dd/MM/yyyy");
+    run.from = QDate(fim.year(), fim.month(), 1).toString("dd/MM/yyyy").toStdString();
+    run.to = inicio.addYears(1).addMonths(1).addDays(-1).toString("dd/MM/yyyy").toStdString();
+    run.comparePreviousYear = true;
+    const fs::path embeddedComparison = runFolder("demo-embedded-comparison");
+    const fs::path serverComparison = runFolder("demo-pg-comparison");
+    const pid_t c = startHost({"--db", demoFolder.string()}, embeddedComparison, run);
+    const pid_t d = startHost({"--server", demoAddress}, serverComparison, run);
+    ASSERT_EQ(waitFor(c), 0) << readFile(embeddedComparison / "stderr.txt");
+    ASSERT_EQ(waitFor(d), 0) << readFile(serverComparison / "stderr.txt");
+    const QJsonObject comparison = rootOf(readJson(embeddedComparison / "report.json")).toObject();
+    const QJsonArray lines = comparison.value("Comparativo").toObject().value("lines").toArray();
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_TRUE(lines.first().toObject().value("previous").isDouble());
+    expectSameJson(comparison, rootOf(readJson(serverComparison / "report.json")), "comparison");
     odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
     odbcOf(server).exec("DROP ROLE IF EXISTS " + suite::demoUserName());
 }

@@ -435,3 +435,27 @@ TEST_F(Pagination, MemoTallerThanAPageContinuesOnTheNextPages)
     EXPECT_TRUE(textsFrom(*pages[0], "below").isEmpty());
     EXPECT_EQ(textsFrom(*pages.back(), "below"), QStringList{"BELOW"});
 }
+
+// A band that starts a page of its own goes to the next page's top after
+// anything printed, and stays where it is on a page still empty.
+TEST_F(Pagination, ABandThatStartsANewPage)
+{
+    for (const int linhas : {3, 0}) {
+        SCOPED_TRACE(linhas);
+        Report r;
+        setUpPage(r);
+        auto dados = numberedRows(linhas, 1000000);
+        r.setPipeline(dados.get());
+        r.detail().setHeightMm(5.0);
+        addField(r.detail(), "name", "NAME", 0);
+        addLabel(r.summary(), "summaryText", "END", 0);
+        r.summary().setHeightMm(5);
+        r.summary().setStartsNewPage(true);
+        const auto pages = generatePages(r);
+        const std::size_t esperadas = linhas > 0 ? 2u : 1u;
+        ASSERT_EQ(pages.size(), esperadas);
+        EXPECT_EQ(textsFrom(*pages.back(), "summaryText"), QStringList{"END"});
+        EXPECT_DOUBLE_EQ(topOf(*pages.back(), "summaryText"), BodyTop);
+        EXPECT_EQ(textsFrom(*pages.front(), "name").size(), linhas);
+    }
+}

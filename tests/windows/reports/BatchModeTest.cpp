@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <pwd.h>
@@ -767,3 +768,222 @@ TEST_F(BatchModeTest, AWrongCommandLineExitsWith64AndAFailedRunWithOne)
 }
 
 } // namespace
+
+namespace {
+
+// The statement's figure of a field in a run's JSON: the gross profit
+// statement first (the net profit statement repeats LUCRO_BRUTO as the
+// updated gross profit), then the expense total, then the net profit.
+std::optional<double> figuraDoJson(const QJsonObject& raiz, const QString& campo)
+{
+    for (const char* nome : {"Qr_LucroBrutoAtualizado", "Qr_DespesaContabil", "Qr_LucroLiquido"}) {
+        const QJsonObject q = raiz.value(QLatin1String(nome)).toObject();
+        if (!q.value(QStringLiteral("columns")).toArray().contains(campo))
+            continue;
+        const QJsonArray linhas = q.value(QStringLiteral("rows")).toArray();
+        if (linhas.isEmpty())
+            return std::nullopt;
+        return linhas.first().toObject().value(campo).toDouble();
+    }
+    ADD_FAILURE() << "no statement has " << campo.toStdString();
+    return std::nullopt;
+}
+
+QJsonObject leJson(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    return QJsonDocument::fromJson(arquivo.readAll()).object();
+}
+
+QString textoPdf(const QString& pdf, int pagina)
+{
+    QProcess texto;
+    const QString n = QString::number(pagina);
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+                                              QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(texto.waitForFinished(60000));
+    return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+const QString kTituloComparativo =
+    QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO DO ANO ANTERIOR");
+
+} // namespace
+
+// A period from the data's last month into the next year has data in both
+// years (a year earlier it takes in the data's first month): the
+// previous year's column equals a run of that period on its own, figure for
+// figure; the workbook's "Comparativo" holds the lines with the difference
+// and percentage as formulas; the PDF ends with the comparison page and its
+// bookmark.
+TEST_F(BatchModeTest, ComparisonWithThePreviousYearEqualsARunOfThatPeriod)
+{
+    // From the data's last month to a month past the data's first year's
+    // end: a year earlier, that first month is in.
+    const QDate fim = QDate::fromString(s_fim, QStringLiteral("dd/MM/yyyy"));
+    const QDate inicio = QDate::fromString(s_inicio, QStringLiteral("dd/MM/yyyy"));
+    const auto texto = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QString de = texto(QDate(fim.year(), fim.month(), 1));
+    const QString ate = texto(inicio.addYears(1).addMonths(1).addDays(-1));
+    const QString deAntes = texto(QDate(fim.year() - 1, fim.month(), 1));
+    const QString ateAntes = texto(inicio.addMonths(1).addDays(-1));
+    const QString pdf = m_saida.filePath(QStringLiteral("compara.pdf"));
+    const QString json = m_saida.filePath(QStringLiteral("compara.json"));
+    const QString xlsx = m_saida.filePath(QStringLiteral("compara.xlsx"));
+    Resultado r = host({"--companies", "1,2", "--from", de, "--to", ate, "--cost-objects",
+                        "--compare-previous-year", "--pdf", pdf, "--json", json, "--xlsx", xlsx});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString jsonAntes = m_saida.filePath(QStringLiteral("antes.json"));
+    r = host({"--companies", "1,2", "--from", deAntes, "--to", ateAntes, "--cost-objects", "--pdf",
+              m_saida.filePath(QStringLiteral("antes.pdf")), "--json", jsonAntes});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+    const QJsonObject raiz = leJson(json);
+    const QJsonObject antes = leJson(jsonAntes);
+    EXPECT_FALSE(antes.contains(QStringLiteral("Comparativo"))); // only when asked for
+    const QJsonObject c = raiz.value(QStringLiteral("Comparativo")).toObject();
+    EXPECT_EQ(c.value(QStringLiteral("period")).toString(), de + QStringLiteral(" a ") + ate);
+    EXPECT_EQ(c.value(QStringLiteral("previousPeriod")).toString(),
+              deAntes + QStringLiteral(" a ") + ateAntes);
+    const QJsonArray linhas = c.value(QStringLiteral("lines")).toArray();
+    ASSERT_EQ(linhas.size(), 23); // every line with a figure
+    int comPercentual = 0;
+    for (const QJsonValue& v : linhas) {
+        const QJsonObject l = v.toObject();
+        const QString campo = l.value(QStringLiteral("field")).toString();
+        SCOPED_TRACE(campo.toStdString());
+        const std::optional<double> atual = figuraDoJson(raiz, campo);
+        const std::optional<double> anterior = figuraDoJson(antes, campo);
+        ASSERT_TRUE(atual && anterior);
+        EXPECT_EQ(l.value(QStringLiteral("current")).toDouble(), *atual);
+        EXPECT_EQ(l.value(QStringLiteral("previous")).toDouble(), *anterior);
+        EXPECT_DOUBLE_EQ(l.value(QStringLiteral("difference")).toDouble(), *atual - *anterior);
+        if (*anterior == 0) {
+            EXPECT_TRUE(l.value(QStringLiteral("percentage")).isNull());
+        } else {
+            ++comPercentual;
+            EXPECT_NEAR(l.value(QStringLiteral("percentage")).toDouble(),
+                        (*atual - *anterior) / std::fabs(*anterior) * 100, 1e-9);
+        }
+    }
+    EXPECT_GT(comPercentual, 10);
+    EXPECT_EQ(linhas.first().toObject().value(QStringLiteral("label")).toString(),
+              QStringLiteral("Receitas de Vendas"));
+
+    // The workbook: the statement, then the comparison, then the rows.
+    const auto folhas = exporttest::lePlanilha(xlsx);
+    ASSERT_EQ(folhas.size(), 8u);
+    EXPECT_EQ(folhas[0].nome, "Demonstrativo");
+    const exporttest::Folha& f = folhas[1];
+    ASSERT_EQ(f.nome, "Comparativo");
+    ASSERT_GE(f.linhas.size(), 3u + 23u);
+    EXPECT_EQ(f.linhas[2],
+              QStringList({"s:Linha", "s:" + de + " a " + ate, "s:" + deAntes + " a " + ateAntes,
+                           QString::fromUtf8("s:Diferença"), QString::fromUtf8("s:Variação (%)")}));
+    for (int i = 0; i < 23; ++i) {
+        const QJsonObject l = linhas[i].toObject();
+        const QStringList& celulas = f.linhas[std::size_t(3 + i)];
+        const QString n = QString::number(4 + i);
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_EQ(celulas.value(0), "s:" + l.value(QStringLiteral("label")).toString());
+        EXPECT_EQ(celulas.value(3),
+                  QStringLiteral("=IF(OR(B%1=\"\",C%1=\"\"),\"\",B%1-C%1)").arg(n));
+        EXPECT_EQ(
+            celulas.value(4),
+            QStringLiteral("=IF(OR(B%1=\"\",C%1=\"\",C%1=0),\"\",(B%1-C%1)/ABS(C%1)*100)").arg(n));
+        EXPECT_NEAR(f.resultados.value("D" + n).toDouble(),
+                    l.value(QStringLiteral("difference")).toDouble(), 1e-6);
+        if (l.value(QStringLiteral("percentage")).isNull())
+            EXPECT_EQ(f.resultados.value("E" + n).toString(), QString());
+        else
+            EXPECT_NEAR(f.resultados.value("E" + n).toDouble(),
+                        l.value(QStringLiteral("percentage")).toDouble(), 1e-6);
+    }
+
+    // The PDF: the comparison page comes last, on a page of its own, with
+    // its bookmark after the lists'.
+    ASSERT_TRUE(lirva::test::pdfChecks(pdf));
+    const lirva::test::PdfDocument documento = lirva::test::readPdf(pdf);
+    ASSERT_FALSE(documento.outline.empty());
+    const lirva::test::PdfBookmark& marca = documento.outline.back();
+    EXPECT_EQ(marca.title, kTituloComparativo);
+    EXPECT_EQ(marca.level, 0);
+    EXPECT_EQ(marca.page, documento.pages);
+    EXPECT_FALSE(textoPdf(pdf, documento.pages - 1).contains(kTituloComparativo));
+    const QString pagina = textoPdf(pdf, documento.pages);
+    EXPECT_TRUE(pagina.contains(kTituloComparativo));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("DEMONSTRATIVO DE DESPESAS")));
+    EXPECT_TRUE(pagina.contains(deAntes + QStringLiteral(" a ") + ateAntes));
+}
+
+// The demo's data has no year before it: the previous column, the
+// difference and the percentage stay blank (no zeros, no division), in the
+// JSON, the workbook and the printed page.
+TEST_F(BatchModeTest, APreviousYearWithoutDataLeavesItsColumnsBlank)
+{
+    const QString pdf = m_saida.filePath(QStringLiteral("vazio.pdf"));
+    const QString json = m_saida.filePath(QStringLiteral("vazio.json"));
+    const QString xlsx = m_saida.filePath(QStringLiteral("vazio.xlsx"));
+    const Resultado r =
+        host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--compare-previous-year",
+              "--pdf", pdf, "--json", json, "--xlsx", xlsx});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+    const QJsonArray linhas = leJson(json)
+                                  .value(QStringLiteral("Comparativo"))
+                                  .toObject()
+                                  .value(QStringLiteral("lines"))
+                                  .toArray();
+    ASSERT_EQ(linhas.size(), 23);
+    for (const QJsonValue& v : linhas) {
+        const QJsonObject l = v.toObject();
+        SCOPED_TRACE(l.value(QStringLiteral("field")).toString().toStdString());
+        EXPECT_TRUE(l.value(QStringLiteral("current")).isDouble());
+        for (const char* chave : {"previous", "difference", "percentage"})
+            EXPECT_TRUE(l.value(QLatin1String(chave)).isNull()) << chave;
+    }
+
+    const auto folhas = exporttest::lePlanilha(xlsx);
+    ASSERT_GE(folhas.size(), 2u);
+    const exporttest::Folha& f = folhas[1];
+    ASSERT_EQ(f.nome, "Comparativo");
+    for (int i = 0; i < 23; ++i) {
+        const QStringList& celulas = f.linhas[std::size_t(3 + i)];
+        const QString n = QString::number(4 + i);
+        EXPECT_TRUE(celulas.value(1).startsWith(QStringLiteral("f:")) ||
+                    celulas.value(1).startsWith(QStringLiteral("i:")))
+            << celulas.join(u'|').toStdString();
+        EXPECT_EQ(celulas.value(2), QStringLiteral("-")); // empty
+        EXPECT_TRUE(celulas.value(3).startsWith(QStringLiteral("=IF(")));
+        EXPECT_EQ(f.resultados.value("D" + n).toString(), QString());
+        EXPECT_EQ(f.resultados.value("E" + n).toString(), QString());
+    }
+
+    // On the page, each line shows its label and one figure only.
+    ASSERT_TRUE(lirva::test::pdfChecks(pdf));
+    const lirva::test::PdfDocument documento = lirva::test::readPdf(pdf);
+    const QString pagina = textoPdf(pdf, documento.pages);
+    ASSERT_TRUE(pagina.contains(kTituloComparativo));
+    const QRegularExpression numero(QStringLiteral("-?[\\d.]+,\\d\\d"));
+    int vistas = 0;
+    for (const QString& linha : pagina.split(u'\n')) {
+        const QString t = linha.trimmed();
+        if (!t.startsWith(QStringLiteral("Receitas de Vendas")) &&
+            !t.startsWith(QStringLiteral("LUCRO LIQUIDO")) && !t.startsWith(QStringLiteral("CMV")))
+            continue;
+        ++vistas;
+        int figuras = 0;
+        for (auto i = numero.globalMatch(t); i.hasNext(); i.next())
+            ++figuras;
+        EXPECT_EQ(figuras, 1) << t.toStdString();
+    }
+    EXPECT_EQ(vistas, 3);
+}
+
+TEST_F(BatchModeTest, HelpNamesTheComparison)
+{
+    const Resultado r = host({"--help"});
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("--compare-previous-year")))
+        << r.saida.toStdString();
+}

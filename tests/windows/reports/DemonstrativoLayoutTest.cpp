@@ -5,8 +5,9 @@
 #include "reports/DemonstrativoLayout.h"
 #include "../../unit/lookup/MemoryDriver.h"
 #include "PdfCheck.h"
-#include "RotulosDemonstrativo.h"
+#include "platform/report/Label.h"
 #include "platform/report/TextFit.h"
+#include "reports/LinhasDemonstrativo.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -134,8 +135,14 @@ TEST_F(DemonstrativoLayoutTest, EveryLabelAndTheStatementsFigures)
                                "(-)",
                                "(=)"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
-    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo())
+        EXPECT_TRUE(texto.contains(l.texto())) << l.rotulo;
+    // The printed labels are the list's, as they have always printed (the
+    // trailing space of "Abatimentos Concedidos " included).
+    const auto* abatimentos = dynamic_cast<const lirva::report::Label*>(
+        layout->ppReport.detail().findItem(QStringLiteral("ppLblABATIMENTO_CONCEDIDO")));
+    ASSERT_NE(abatimentos, nullptr);
+    EXPECT_EQ(abatimentos->text(), QStringLiteral("Abatimentos Concedidos "));
 
     // The statement's figures, grouped with the locale's separators.
     for (const char* valor :

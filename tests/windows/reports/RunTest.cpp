@@ -8,7 +8,6 @@
 #include "../../unit/exports/Planilha.h"
 #include "FigurasDoPdf.h"
 #include "PdfCheck.h"
-#include "RotulosDemonstrativo.h"
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
@@ -21,6 +20,8 @@
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/DemonstrativoComparativo.h"
+#include "reports/LinhasDemonstrativo.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/U_Datamodule_Library.h"
 #include "suite/DemoData.h"
@@ -256,6 +257,54 @@ TEST(RunHelpers, MemoLinesAndWarehouseLists)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(almoxarifados(caso.texto), caso.codigos) << caso.texto;
+}
+
+// The same period a year earlier, 29 February and months' ends included.
+TEST(RunHelpers, ThePreviousYearsPeriod)
+{
+    const struct
+    {
+        const char *de, *ate, *deAntes, *ateAntes;
+    } casos[] = {
+        {"2025-03-01", "2025-03-31", "2024-03-01", "2024-03-31"},
+        {"2024-02-01", "2024-02-29", "2023-02-01", "2023-02-28"}, // no 29th in 2023
+        {"2025-02-01", "2025-02-28", "2024-02-01", "2024-02-29"}, // February whole
+        {"2024-02-29", "2024-03-15", "2023-02-28", "2023-03-15"},
+        {"2025-01-15", "2025-02-14", "2024-01-15", "2024-02-14"},
+        {"2025-01-01", "2025-12-31", "2024-01-01", "2024-12-31"},
+        {"2025-02-10", "2025-02-27", "2024-02-10", "2024-02-27"},
+    };
+    for (const auto& c : casos) {
+        const Periodo antes =
+            periodoAnterior({QDate::fromString(QLatin1String(c.de), Qt::ISODate),
+                             QDate::fromString(QLatin1String(c.ate), Qt::ISODate)});
+        EXPECT_EQ(antes.inicio.toString(Qt::ISODate), QLatin1String(c.deAntes)) << c.de;
+        EXPECT_EQ(antes.fim.toString(Qt::ISODate), QLatin1String(c.ateAntes)) << c.ate;
+    }
+}
+
+// The difference and its percentage: blank without both figures, and the
+// percentage blank over a previous zero; measured on the previous figure's
+// size, so a loss that shrinks reads as a rise.
+TEST(RunHelpers, TheComparisonsDifferenceAndPercentage)
+{
+    const LinhaDemonstrativo& l = secoesDoDemonstrativo().front().linhas.front();
+    const struct
+    {
+        std::optional<double> atual, anterior, diferenca, percentual;
+    } casos[] = {
+        {150.0, 100.0, 50.0, 50.0},
+        {50.0, 100.0, -50.0, -50.0},
+        {-50.0, -100.0, 50.0, 50.0},
+        {10.0, 0.0, 10.0, std::nullopt},
+        {10.0, std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, 10.0, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const LinhaComparada comparada{l, c.atual, c.anterior};
+        EXPECT_EQ(comparada.diferenca(), c.diferenca);
+        EXPECT_EQ(comparada.percentual(), c.percentual);
+    }
 }
 
 TEST_F(RunTest, TypedCodesBlankLinesSpacesAndDuplicates)
@@ -687,8 +736,8 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
           "Quebrar por Objeto de Custo", "DEMONSTRATIVO POR FAMILIA E GRUPO",
           "DEMONSTRATIVO DE DESPESAS", "Emissão:", "Página:"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
-    for (const char* rotulo : lirva::reports::test::kRotulosDoDemonstrativo)
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(rotulo))) << rotulo;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo())
+        EXPECT_TRUE(texto.contains(l.texto())) << l.rotulo;
 
     // The header's company line names every company of the run, and the period.
     for (int r = 0; r < janela->Q_Empresa.recordCount(); ++r) {
@@ -708,27 +757,11 @@ TEST_F(RunTest, DemoReportMatchesTheStatements)
                                     locale);
     };
     ASSERT_EQ(e.Qr_LucroBrutoAtualizado.recordCount(), 1);
-    for (const char* coluna : {"RECEITAS_VENDAS",
-                               "DEVOLUCAO_VENDAS",
-                               "RECEITA_LIQUIDA",
-                               "ESTOQUE_INICIAL",
-                               "COMPRAS",
-                               "DEVOLUCAO_COMPRAS",
-                               "ESTOQUE_FINAL",
-                               "CMV",
-                               "LUCRO_BRUTO",
-                               "DESCONTOS_CONCEDIDOS",
-                               "JUROS_COBRADOS",
-                               "ABATIMENTO_CONCEDIDO",
-                               "ABATIMENTO_ACORDO",
-                               "BAIXA_CANCELAMENTO",
-                               "BAIXA_CANCELAMENTO_PAGAR",
-                               "DESCONTOS_OBTIDOS",
-                               "JUROS_PAGOS",
-                               "RECEITAS_DIVERSAS",
-                               "AJUSTES_CC",
-                               "LUCRO_BRUTO_ATUALIZADO"})
-        EXPECT_TRUE(texto.contains(figura(e.Qr_LucroBrutoAtualizado, coluna))) << coluna;
+    for (const lirva::reports::LinhaDemonstrativo& l : lirva::reports::linhasDoDemonstrativo()) {
+        if (l.origem == lirva::reports::OrigemLinha::LucroBruto) {
+            EXPECT_TRUE(texto.contains(figura(e.Qr_LucroBrutoAtualizado, l.campo))) << l.campo;
+        }
+    }
     if (!e.Qr_DespesaContabil.isEmpty()) {
         EXPECT_TRUE(texto.contains(figura(e.Qr_DespesaContabil, "VALOR_TOTAL")));
     }
@@ -832,3 +865,41 @@ TEST_F(DemoMedioTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
 }
 
 } // namespace
+
+// The comparison box is reached by Tab from the cost-object box and ticked
+// and unticked with the space bar; ticked, the run adds the previous year
+// (the demo's first year has none: every previous figure blank) and its page.
+TEST_F(RunTest, TheComparisonBoxByKeyboard)
+{
+    digitaEmpresa(visiveis().front());
+    ASSERT_TRUE(executaPdf(QStringLiteral("simples.pdf")));
+    EXPECT_FALSE(janela->Execucao->comparativo.has_value());
+    const int paginas = lirva::test::readPdf(arquivo).pages;
+
+    janela->ChkBxQuebrarObjetoCusto->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(janela->ChkBxQuebrarObjetoCusto, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), janela->ChkBxCompararAnoAnterior);
+    EXPECT_EQ(janela->ChkBxCompararAnoAnterior->accessibleName(),
+              QString::fromUtf8("Comparar com o mesmo período do ano anterior"));
+    QTest::keyClick(janela->ChkBxCompararAnoAnterior, Qt::Key_Space);
+    ASSERT_TRUE(janela->ChkBxCompararAnoAnterior->isChecked());
+
+    ASSERT_TRUE(executaPdf(QStringLiteral("comparado.pdf")));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_TRUE(janela->Execucao->comparativo.has_value());
+    const Comparativo& c = *janela->Execucao->comparativo;
+    EXPECT_EQ(c.linhas.size(), 23u);
+    for (const LinhaComparada& l : c.linhas) {
+        EXPECT_TRUE(l.atual.has_value()) << l.linha.campo;
+        EXPECT_FALSE(l.anterior.has_value()) << l.linha.campo;
+    }
+    const lirva::test::PdfDocument comparado = lirva::test::readPdf(arquivo);
+    EXPECT_EQ(comparado.pages, paginas + 1);
+    EXPECT_EQ(textoPdf(arquivo).count(QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO")), 1);
+
+    QTest::keyClick(janela->ChkBxCompararAnoAnterior, Qt::Key_Space);
+    ASSERT_FALSE(janela->ChkBxCompararAnoAnterior->isChecked());
+    ASSERT_TRUE(executaPdf(QStringLiteral("de-novo.pdf")));
+    EXPECT_FALSE(janela->Execucao->comparativo.has_value());
+    EXPECT_EQ(lirva::test::readPdf(arquivo).pages, paginas);
+}
