@@ -70,6 +70,11 @@ public:
         m_outlineLevel = level;
     }
 
+    // A band that begins a part of its own (a chart page) starts on a new
+    // page unless the page has nothing on it yet.
+    bool startsNewPage() const { return m_startsNewPage; }
+    void setStartsNewPage(bool on) { m_startsNewPage = on; }
+
     ReportBody* body() const { return m_body; }
     Report* report() const;
 
@@ -81,6 +86,7 @@ private:
     QString m_name;
     double m_height = 0.0;
     bool m_visible = true;
+    bool m_startsNewPage = false;
     QString m_outlineTitle;
     int m_outlineLevel = 0;
     std::vector<std::unique_ptr<ReportItem>> m_items;
