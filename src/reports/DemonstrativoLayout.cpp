@@ -77,6 +77,44 @@ Rule& vertical(Band& banda, const QString& nome, double x, double y, double h,
     return r;
 }
 
+// The statement's lines by column, in the printed order (the bottom lines
+// apart); the chart reads the financial lines and their signs from here.
+struct Linha
+{
+    const char* rotulo;
+    const char* sinal;
+    const char* campo;
+    bool negrito;
+};
+
+#define LINHA(texto) QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", texto)
+
+const std::vector<std::vector<Linha>>& colunasDoDemonstrativo()
+{
+    static const std::vector<std::vector<Linha>> colunas = {
+        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
+         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false}},
+        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
+         {"(+) Compras", "(+)", "COMPRAS", false},
+         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
+         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
+         {"CMV", "(=)", "CMV", true}},
+        {{LINHA("Descontos Concedidos a Clientes"), "(-)", "DESCONTOS_CONCEDIDOS", false},
+         {LINHA("Juros Cobrados de Clientes"), "(+)", "JUROS_COBRADOS", false},
+         {LINHA("Abatimentos Concedidos "), "(-)", "ABATIMENTO_CONCEDIDO", false},
+         {LINHA("Abatimentos Acordo Comercial"), "(-)", "ABATIMENTO_ACORDO", false},
+         {LINHA("Descontos Obtidos de Fornecedores"), "(+)", "DESCONTOS_OBTIDOS", false},
+         {LINHA("Juros Pagos a Fornecedores"), "(-)", "JUROS_PAGOS", false},
+         {LINHA("Baixas de Títulos (Receber)"), "(-)", "BAIXA_CANCELAMENTO", false},
+         {LINHA("Baixas de Títulos (Pagar)"), "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
+         {LINHA("Receitas Diversas"), "(+)", "RECEITAS_DIVERSAS", false},
+         {LINHA("Ajustes C/C"), "(+)", "AJUSTES_CC", false}},
+    };
+    return colunas;
+}
+
+#undef LINHA
+
 QString doArquivo(const QString& nome)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(nome);
@@ -177,32 +215,7 @@ void DemonstrativoLayout::montaDemonstrativo()
     // its separators takes 18 mm) and the sign, before the dotted rule.
     const double rotuloX = 0.3, rotuloW = 41.0, valorX = 41.3, valorW = 19.7, sinalX = 61.0,
                  sinalW = 4.6;
-    struct Linha
-    {
-        const char* rotulo;
-        const char* sinal;
-        const char* campo;
-        bool negrito;
-    };
-    const std::vector<std::vector<Linha>> colunas = {
-        {{"Receitas de Vendas", "(+)", "RECEITAS_VENDAS", false},
-         {"Devoluções", "(-)", "DEVOLUCAO_VENDAS", false}},
-        {{"(+) Estoque Inicial", "(+)", "ESTOQUE_INICIAL", false},
-         {"(+) Compras", "(+)", "COMPRAS", false},
-         {"(-) Devoluções Compras", "(-)", "DEVOLUCAO_COMPRAS", false},
-         {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
-         {"CMV", "(=)", "CMV", true}},
-        {{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-         {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-         {"Abatimentos Concedidos ", "(-)", "ABATIMENTO_CONCEDIDO", false},
-         {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-         {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-         {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-         {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-         {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-         {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-         {"Ajustes C/C", "(+)", "AJUSTES_CC", false}},
-    };
+    const auto& colunas = colunasDoDemonstrativo();
     const Linha finais[] = {{"RECEITA LIQUIDA", "", "RECEITA_LIQUIDA", true},
                             {"LUCRO BRUTO", "", "LUCRO_BRUTO", true},
                             {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true}};
@@ -258,7 +271,135 @@ void DemonstrativoLayout::montaDemonstrativo()
     ppSubReport1->setGeometryMm(0, 9, Largura, 5);
     montaDespesas(ppSubReport1->childReport());
 
-    ppReport.summary().setName(QStringLiteral("ppSummaryBand2"));
+    montaGrafico();
+}
+
+namespace {
+
+const char* const Contexto = "lirva::reports::DemonstrativoLayout";
+
+QString traduz(const char* texto)
+{
+    return QCoreApplication::translate(Contexto, texto);
+}
+
+const report::WaterfallColours& coresDoGrafico()
+{
+    static const report::WaterfallColours cores{QColor(46, 139, 87), QColor(192, 57, 43),
+                                                QColor(41, 98, 163)};
+    return cores;
+}
+
+} // namespace
+
+void DemonstrativoLayout::montaGrafico()
+{
+    ppSummaryBand2 = &ppReport.summary();
+    ppSummaryBand2->setName(QStringLiteral("ppSummaryBand2"));
+    ppSummaryBand2->setStartsNewPage(true);
+    // The whole body of a page: Letter landscape less the margins, the page
+    // header and the page footer (162.98 mm), with a little to spare.
+    ppSummaryBand2->setHeightMm(160);
+    ppLblTituloGrafico = &rotulo(*ppSummaryBand2, QStringLiteral("ppLblTituloGrafico"), QString(),
+                                 0, 2, Largura, 10, true);
+    ppGrafico = &ppSummaryBand2->add<BarChart>(QStringLiteral("ppGrafico"));
+    ppGrafico->setGeometryMm(0, 10, Largura, 148);
+    ppGrafico->setFont(reportFont(7));
+    ppGrafico->setValueFormat(Moeda);
+    ppGrafico->setAxisFormat(Quantidade);
+    ppSummaryBand2->beforePrint = [this](Band&) { ppSummaryBand2BeforePrint(); };
+}
+
+std::vector<DemonstrativoLayout::PassoDoGrafico> DemonstrativoLayout::passosDoGrafico()
+{
+    std::vector<PassoDoGrafico> passos = {
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Receita Líquida")),
+         "RECEITA_LIQUIDA", 1, true},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "CMV")), "CMV", -1, false},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Bruto")),
+         "LUCRO_BRUTO", 1, true},
+    };
+    // The financial lines enter the updated gross profit by their signs.
+    for (const Linha& l : colunasDoDemonstrativo()[2])
+        passos.push_back({traduz(l.rotulo).trimmed(), l.campo,
+                          std::string_view(l.sinal) == "(-)" ? -1 : 1, false});
+    passos.push_back(
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Bruto Atualizado")),
+         "LUCRO_BRUTO_ATUALIZADO", 1, true});
+    // The expense total is negative already: net profit is the updated
+    // gross profit plus it.
+    passos.push_back({traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Despesas")),
+                      "VALOR_TOTAL", 1, false});
+    passos.push_back(
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Líquido")),
+         "LUCRO_LIQUIDO", 1, true});
+    return passos;
+}
+
+std::vector<report::WaterfallStep>
+DemonstrativoLayout::passosDoGrafico(const std::function<double(const char*)>& figura)
+{
+    std::vector<WaterfallStep> passos;
+    for (const PassoDoGrafico& p : passosDoGrafico())
+        passos.push_back({p.titulo, p.sinal * figura(p.campo), p.total});
+    return passos;
+}
+
+std::vector<report::BarChart::Category> DemonstrativoLayout::categoriasDoGrafico(
+    const std::vector<std::vector<report::WaterfallStep>>& periodos)
+{
+    std::vector<BarChart::Category> categorias;
+    for (std::size_t p = 0; p < periodos.size(); ++p) {
+        WaterfallColours cores = coresDoGrafico();
+        if (p + 1 < periodos.size())
+            cores = {cores.rise.lighter(160), cores.fall.lighter(160), cores.total.lighter(160)};
+        const auto barras = waterfallBars(periodos[p], cores);
+        if (categorias.empty())
+            for (const WaterfallStep& passo : periodos[p])
+                categorias.push_back({passo.title, {}});
+        for (std::size_t i = 0; i < barras.size() && i < categorias.size(); ++i)
+            categorias[i].bars.push_back(barras[i]);
+    }
+    return categorias;
+}
+
+void DemonstrativoLayout::ppSummaryBand2BeforePrint()
+{
+    // A figure missing from its statement (no expense rows) counts as zero.
+    const auto valor = [](db::Query& q, const char* campo) {
+        db::Field* f = q.active() ? q.findField(campo) : nullptr;
+        if (!f || q.recordCount() == 0)
+            return 0.0;
+        const db::Variant& v = q.valueAt(0, f->index());
+        return v.isEmptyOrNull() ? 0.0 : v.toDouble();
+    };
+    const auto figura = [&](const char* campo) {
+        const std::string_view nome(campo);
+        if (nome == "VALOR_TOTAL")
+            return valor(consultas.Qr_DespesaContabil, campo);
+        if (nome == "LUCRO_LIQUIDO")
+            return valor(consultas.Qr_LucroLiquido, campo);
+        return valor(consultas.Qr_LucroBrutoAtualizado, campo);
+    };
+    std::vector<std::vector<WaterfallStep>> periodos;
+    if (figuraDoPeriodoAnterior)
+        periodos.push_back(passosDoGrafico(figuraDoPeriodoAnterior));
+    periodos.push_back(passosDoGrafico(figura));
+    ppGrafico->setCategories(categoriasDoGrafico(periodos));
+
+    const WaterfallColours& cores = coresDoGrafico();
+    std::vector<BarChart::LegendEntry> legenda = {
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Aumento")), cores.rise},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Redução")), cores.fall},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Total")), cores.total}};
+    if (figuraDoPeriodoAnterior)
+        legenda.push_back({traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout",
+                                                    "Período anterior (cores claras)")),
+                           cores.total.lighter(160)});
+    ppGrafico->setLegend(std::move(legenda));
+    ppLblTituloGrafico->setText(
+        traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Resultado em cascata")));
+    ppSummaryBand2->setOutlineTitle(ppLblTituloGrafico->text());
 }
 
 void DemonstrativoLayout::montaFamilias(ReportBody& corpo)
