@@ -328,7 +328,8 @@ void PageGenerator::printBand(Band& band, BodyRun& run)
         band.beforePrint(band);
     if (!band.isVisible())
         return;
-    if (band.startsNewPage() && !m_startingPage && m_pageHasContent)
+    // Bands of no height (an empty title) leave the page as empty as it was.
+    if (band.startsNewPage() && !m_startingPage && m_y > m_contentTop + Epsilon)
         newPage();
     markOutline(band);
     std::vector<SubReport*> children;
@@ -723,7 +724,9 @@ void PageGenerator::emitChart(const BarChart& chart, const QRectF& frame)
             // falling one. Side by side bars share the category's width.
             const double width = g.categoryWidth / double(bars.size());
             const double left = rect.center().x() - width / 2;
-            const bool up = bar.to >= bar.from;
+            // A fall that ends on the plot's foot has its value above it,
+            // off the category titles.
+            const bool up = bar.to >= bar.from || rect.bottom() + spacing > g.plot.bottom();
             const QRectF label = up ? QRectF(left, rect.top() - spacing - 0.3, width, spacing)
                                     : QRectF(left, rect.bottom() + 0.3, width, spacing);
             addText(chart, font, Qt::AlignHCenter, label, number(bar.value, chart.valueFormat()));
