@@ -667,7 +667,8 @@ void PageGenerator::emitChart(const BarChart& chart, const QRectF& frame)
     };
     ChartRoom room;
     room.legend = chart.legend().empty() ? 0.0 : spacing + 3.0;
-    room.categoryTitles = 3 * spacing + 1.5;
+    constexpr int TitleLines = 4;
+    room.categoryTitles = TitleLines * spacing + 1.5;
     room.valueLabel = spacing + 0.6;
     room.axisLabels = 0.0;
     // The axis labels take the width of the widest of them.
@@ -740,10 +741,16 @@ void PageGenerator::emitChart(const BarChart& chart, const QRectF& frame)
         double widest = 0.0;
         for (const QString& word : categories[c].title.split(u' ', Qt::SkipEmptyParts))
             widest = std::max(widest, textWidthMm(font, word));
-        if (widest > room)
-            titleFont.setPointSizeF(font.pointSizeF() * std::max(MinimumTextScale, room / widest));
-        const QStringList lines = wrapText(categories[c].title, titleFont, room);
-        for (int i = 0; i < lines.size() && i < 3; ++i)
+        double scale = widest > room ? std::max(MinimumTextScale, room / widest) : 1.0;
+        titleFont.setPointSizeF(font.pointSizeF() * scale);
+        QStringList lines = wrapText(categories[c].title, titleFont, room);
+        // A long title is drawn smaller to stay within three lines, or four.
+        while (lines.size() > 3 && scale > MinimumTextScale + 1e-9) {
+            scale = std::max(MinimumTextScale, scale - 0.05);
+            titleFont.setPointSizeF(font.pointSizeF() * scale);
+            lines = wrapText(categories[c].title, titleFont, room);
+        }
+        for (int i = 0; i < lines.size() && i < TitleLines; ++i)
             addText(chart, titleFont, Qt::AlignHCenter, slot.translated(0.0, i * spacing),
                     lines[i]);
     }
