@@ -500,6 +500,14 @@ TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
     EXPECT_EQ(xml.count(QStringLiteral("<c:ser>")), 8);
     // The two bases (above and below zero) are drawn invisible.
     EXPECT_EQ(xml.count(QStringLiteral("<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>")), 2);
+    // The legend names rise, fall and total once: the bases and the parts
+    // below zero are left out of it.
+    static const QRegularExpression deixados(
+        QStringLiteral("<c:legendEntry><c:idx val=\"(\\d+)\"/><c:delete val=\"1\"/>"));
+    QStringList fora;
+    for (auto it = deixados.globalMatch(xml); it.hasNext();)
+        fora << it.next().captured(1);
+    EXPECT_EQ(fora, QStringList({"0", "1", "3", "5", "7"}));
 
     const auto folhas = exporttest::lePlanilha(arquivo);
     const auto& linhas = folhas.at(0).linhas;
