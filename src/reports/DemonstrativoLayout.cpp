@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <map>
+#include <string_view>
 
 namespace lirva::reports {
 
@@ -238,7 +240,135 @@ void DemonstrativoLayout::montaDemonstrativo()
     ppSubReport1->setGeometryMm(0, 9, Largura, 5);
     montaDespesas(ppSubReport1->childReport());
 
-    ppReport.summary().setName(QStringLiteral("ppSummaryBand2"));
+    montaGrafico();
+}
+
+namespace {
+
+const char* const Contexto = "lirva::reports::DemonstrativoLayout";
+
+QString traduz(const char* texto)
+{
+    return QCoreApplication::translate(Contexto, texto);
+}
+
+const report::WaterfallColours& coresDoGrafico()
+{
+    static const report::WaterfallColours cores{QColor(46, 139, 87), QColor(192, 57, 43),
+                                                QColor(41, 98, 163)};
+    return cores;
+}
+
+} // namespace
+
+void DemonstrativoLayout::montaGrafico()
+{
+    ppSummaryBand2 = &ppReport.summary();
+    ppSummaryBand2->setName(QStringLiteral("ppSummaryBand2"));
+    ppSummaryBand2->setStartsNewPage(true);
+    // The whole body of a page: Letter landscape less the margins, the page
+    // header and the page footer (162.98 mm), with a little to spare.
+    ppSummaryBand2->setHeightMm(160);
+    ppLblTituloGrafico = &rotulo(*ppSummaryBand2, QStringLiteral("ppLblTituloGrafico"), QString(),
+                                 0, 2, Largura, 10, true);
+    ppGrafico = &ppSummaryBand2->add<BarChart>(QStringLiteral("ppGrafico"));
+    ppGrafico->setGeometryMm(0, 10, Largura, 148);
+    ppGrafico->setFont(reportFont(7));
+    ppGrafico->setValueFormat(Moeda);
+    ppGrafico->setAxisFormat(Quantidade);
+    ppSummaryBand2->beforePrint = [this](Band&) { ppSummaryBand2BeforePrint(); };
+}
+
+std::vector<DemonstrativoLayout::PassoDoGrafico> DemonstrativoLayout::passosDoGrafico()
+{
+    std::vector<PassoDoGrafico> passos = {
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Receita Líquida")),
+         "RECEITA_LIQUIDA", 1, true},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "CMV")), "CMV", -1, false},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Bruto")),
+         "LUCRO_BRUTO", 1, true},
+    };
+    // The financial lines enter the updated gross profit by their signs.
+    for (const LinhaDemonstrativo& l : secoesDoDemonstrativo()[2].linhas)
+        passos.push_back({traduz(l.rotulo).trimmed(), l.campo,
+                          std::string_view(l.sinal) == "(-)" ? -1 : 1, false});
+    passos.push_back(
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Bruto Atualizado")),
+         "LUCRO_BRUTO_ATUALIZADO", 1, true});
+    // The expense total is negative already: net profit is the updated
+    // gross profit plus it.
+    passos.push_back({traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Despesas")),
+                      "VALOR_TOTAL", 1, false});
+    passos.push_back(
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Lucro Líquido")),
+         "LUCRO_LIQUIDO", 1, true});
+    return passos;
+}
+
+std::vector<report::WaterfallStep>
+DemonstrativoLayout::passosDoGrafico(const std::function<double(const char*)>& figura)
+{
+    std::vector<WaterfallStep> passos;
+    for (const PassoDoGrafico& p : passosDoGrafico())
+        passos.push_back({p.titulo, p.sinal * figura(p.campo), p.total});
+    return passos;
+}
+
+std::vector<report::BarChart::Category> DemonstrativoLayout::categoriasDoGrafico(
+    const std::vector<std::vector<report::WaterfallStep>>& periodos)
+{
+    std::vector<BarChart::Category> categorias;
+    for (std::size_t p = 0; p < periodos.size(); ++p) {
+        WaterfallColours cores = coresDoGrafico();
+        if (p + 1 < periodos.size())
+            cores = {cores.rise.lighter(160), cores.fall.lighter(160), cores.total.lighter(160)};
+        const auto barras = waterfallBars(periodos[p], cores);
+        if (categorias.empty())
+            for (const WaterfallStep& passo : periodos[p])
+                categorias.push_back({passo.title, {}});
+        for (std::size_t i = 0; i < barras.size() && i < categorias.size(); ++i)
+            categorias[i].bars.push_back(barras[i]);
+    }
+    return categorias;
+}
+
+void DemonstrativoLayout::ppSummaryBand2BeforePrint()
+{
+    // A figure missing from its statement (no expense rows) counts as zero.
+    const auto valor = [](db::Query& q, const char* campo) {
+        db::Field* f = q.active() ? q.findField(campo) : nullptr;
+        if (!f || q.recordCount() == 0)
+            return 0.0;
+        const db::Variant& v = q.valueAt(0, f->index());
+        return v.isEmptyOrNull() ? 0.0 : v.toDouble();
+    };
+    const auto figura = [&](const char* campo) {
+        const std::string_view nome(campo);
+        if (nome == "VALOR_TOTAL")
+            return valor(consultas.Qr_DespesaContabil, campo);
+        if (nome == "LUCRO_LIQUIDO")
+            return valor(consultas.Qr_LucroLiquido, campo);
+        return valor(consultas.Qr_LucroBrutoAtualizado, campo);
+    };
+    std::vector<std::vector<WaterfallStep>> periodos;
+    if (figuraDoPeriodoAnterior)
+        periodos.push_back(passosDoGrafico(figuraDoPeriodoAnterior));
+    periodos.push_back(passosDoGrafico(figura));
+    ppGrafico->setCategories(categoriasDoGrafico(periodos));
+
+    const WaterfallColours& cores = coresDoGrafico();
+    std::vector<BarChart::LegendEntry> legenda = {
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Aumento")), cores.rise},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Redução")), cores.fall},
+        {traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Total")), cores.total}};
+    if (figuraDoPeriodoAnterior)
+        legenda.push_back({traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout",
+                                                    "Período anterior (cores claras)")),
+                           cores.total.lighter(160)});
+    ppGrafico->setLegend(std::move(legenda));
+    ppLblTituloGrafico->setText(
+        traduz(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", "Resultado em cascata")));
+    ppSummaryBand2->setOutlineTitle(ppLblTituloGrafico->text());
 }
 
 void DemonstrativoLayout::montaFamilias(ReportBody& corpo)
@@ -444,14 +574,13 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
 
 void DemonstrativoLayout::montaComparativo()
 {
-    // The report's summary holds it: after everything else, on a page of
-    // its own, shown only when asked for.
+    // The report's summary holds it below the chart, which fills the
+    // summary's page: after everything else, on a page of its own (its
+    // header starts one), shown only when asked for.
     Band& resumo = ppReport.summary();
-    resumo.setStartsNewPage(true);
-    resumo.setHeightMm(5);
-    resumo.setVisible(false);
     ppSubReportComparativo = &resumo.add<SubReport>(QStringLiteral("ppSubReportComparativo"));
-    ppSubReportComparativo->setGeometryMm(0, 0, Largura, 5);
+    ppSubReportComparativo->setGeometryMm(0, resumo.heightMm() - 2, Largura, 2);
+    ppSubReportComparativo->setVisible(false);
     ReportBody& corpo = ppSubReportComparativo->childReport();
     ppComparativo.setFields(
         {"ROTULO", "SINAL", "ATUAL", "ANTERIOR", "DIFERENCA", "PERCENTUAL", "NEGRITO"});
@@ -463,6 +592,7 @@ void DemonstrativoLayout::montaComparativo()
     g.setReprintHeaderOnNewPage(true);
     Band& h = g.header();
     h.setName(QStringLiteral("ppGroupHeaderBandComparativo"));
+    h.setStartsNewPage(true);
     h.setHeightMm(10.2);
     h.setOutlineTitle(rotulo(h, QStringLiteral("ppLblTituloComparativo"),
                              QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO DO ANO ANTERIOR"),
@@ -514,9 +644,21 @@ void DemonstrativoLayout::montaComparativo()
 void DemonstrativoLayout::mostraComparativo(const Comparativo* comparativo)
 {
     ppComparativo.clear();
-    ppReport.summary().setVisible(comparativo != nullptr);
+    ppSubReportComparativo->setVisible(comparativo != nullptr);
+    figuraDoPeriodoAnterior = nullptr;
     if (!comparativo)
         return;
+    // The chart shows the previous period beside this one when it has
+    // figures (a year without data shows this period alone).
+    std::map<std::string, double, std::less<>> anteriores;
+    for (const LinhaComparada& l : comparativo->linhas)
+        if (l.linha.temValor() && l.anterior)
+            anteriores.emplace(l.linha.campo, *l.anterior);
+    if (!anteriores.empty())
+        figuraDoPeriodoAnterior = [anteriores](const char* campo) {
+            const auto f = anteriores.find(std::string_view(campo));
+            return f == anteriores.end() ? 0.0 : f->second;
+        };
     ppLblPeriodoAtual->setText(comparativo->textoPeriodo);
     ppLblPeriodoAnterior->setText(comparativo->textoPeriodoAnterior);
     auto valor = [](const std::optional<double>& v) {

@@ -7,6 +7,7 @@
 // statements and opens them before every printing; the pipelines only read
 // them.
 
+#include "platform/report/BarChart.h"
 #include "platform/report/CheckBoxItem.h"
 #include "platform/report/DataText.h"
 #include "platform/report/ImageItem.h"
@@ -87,6 +88,33 @@ public:
     // when that cost object has more than one line.
     void ppGroupFooterBand3BeforePrint();
 
+    // The chart page: the statement as a waterfall (net revenue, cost of
+    // goods, gross profit, each financial line, updated gross profit,
+    // expenses, net profit). Each step is a figure by field name
+    // (RECEITA_LIQUIDA, CMV, ..., VALOR_TOTAL of the expense list,
+    // LUCRO_LIQUIDO) with the sign it enters the result by; a total stands
+    // on zero. Titles in the user's language. The workbook's chart reads the
+    // same steps.
+    struct PassoDoGrafico
+    {
+        QString titulo;
+        const char* campo;
+        int sinal; // +1 or -1
+        bool total;
+    };
+    static std::vector<PassoDoGrafico> passosDoGrafico();
+    static std::vector<report::WaterfallStep>
+    passosDoGrafico(const std::function<double(const char*)>& figura);
+    // The bars of one or more periods side by side in each category, the
+    // earliest first and in lighter colours; the last period in full colour.
+    static std::vector<report::BarChart::Category>
+    categoriasDoGrafico(const std::vector<std::vector<report::WaterfallStep>>& periodos);
+    // A run comparing periods supplies the previous period's figure by
+    // field name; unset, the chart shows the one period.
+    std::function<double(const char*)> figuraDoPeriodoAnterior;
+    // Before the chart page prints: its bars from the statements.
+    void ppSummaryBand2BeforePrint();
+
     Consultas consultas;
     report::QueryPipeline ppBDEPipeline_LucroBrutoAtualizado;
     report::QueryPipeline ppBDEPipeline_LucroLiquido;
@@ -102,6 +130,10 @@ public:
     report::CheckBoxItem* myCheckBoxQuebrarObjetoCusto = nullptr;
     // Page footer.
     report::Label* ppNomeUsuario = nullptr;
+    // Chart page (the main report's summary, on a page of its own).
+    report::Band* ppSummaryBand2 = nullptr;
+    report::Label* ppLblTituloGrafico = nullptr;
+    report::BarChart* ppGrafico = nullptr;
 
     report::Group* ppGroup2 = nullptr;
     report::Band* ppGroupHeaderBand2 = nullptr;
@@ -150,6 +182,7 @@ private:
     void montaDemonstrativo();
     void montaFamilias(report::ReportBody& corpo);
     void montaDespesas(report::ReportBody& corpo);
+    void montaGrafico();
     void montaRodape();
     void montaComparativo();
 };

@@ -185,8 +185,10 @@ std::string formulaDaSoma(const std::string& soma, const std::map<std::string, i
 }
 
 // totalDespesas: the row of the expense list's total, whose balance the
-// statement's expense line repeats.
-void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados, int totalDespesas)
+// statement's expense line repeats. Returns the row of each figure by field
+// (the expenses as VALOR_TOTAL, the net profit as LUCRO_LIQUIDO).
+std::map<std::string, int> escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados,
+                                                int totalDespesas)
 {
     const auto& c = dados.layout.consultas;
     std::map<std::string, int> linhas; // field -> row of its figure
@@ -232,6 +234,146 @@ void escreveDemonstrativo(Escritor& e, const PlanilhaDemonstrativo& dados, int t
     e.formula(1, "=IF(" + vendas + "<>0," + celula(lucro, 1) + "/" + vendas + "*100,0)",
               numero(c.Qr_LucroLiquido, 0, percentual.campo), e.moedaNegrito);
     e.linha += 2;
+    linhas["VALOR_TOTAL"] = despesas;
+    linhas["LUCRO_LIQUIDO"] = lucro;
+    return linhas;
+}
+
+// The statement as a waterfall chart beside it, over a table of its bars
+// below the lists: each step refers to the statement's cell, and the bars
+// are formulas over the steps, so the chart follows an edited figure.
+// Stacked columns draw a floating bar on an invisible base; since they
+// stack values above zero upwards and below zero downwards apart, each bar
+// is split at zero into a part above (on the base above) and a part below
+// (under the base below).
+void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
+                    const std::map<std::string, int>& linhas, const PlanilhaDemonstrativo& dados,
+                    int linhaDoGrafico)
+{
+    const auto passos = DemonstrativoLayout::passosDoGrafico();
+    const auto& c = dados.layout.consultas;
+    // The stored results, for readers that do not calculate: the steps of
+    // the printed chart.
+    std::vector<report::WaterfallStep> figuras;
+    for (const auto& p : passos) {
+        const std::string_view campo(p.campo);
+        db::Query& q = campo == "VALOR_TOTAL"     ? c.Qr_DespesaContabil
+                       : campo == "LUCRO_LIQUIDO" ? c.Qr_LucroLiquido
+                                                  : c.Qr_LucroBrutoAtualizado;
+        figuras.push_back({p.titulo, p.sinal * numero(q, 0, p.campo), p.total});
+    }
+    const auto barras = report::waterfallBars(figuras, {});
+
+    const auto tr = [](const char* texto) {
+        return QCoreApplication::translate("lirva::reports::DemonstrativoPlanilha", texto)
+            .toStdString();
+    };
+    e.texto(0, tr("Gráfico do resultado: as barras"), e.negrito);
+    ++e.linha;
+    const char* const titulos[] = {
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Etapa"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Valor"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "De"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Até"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base acima de zero"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base abaixo de zero"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento abaixo de zero"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução abaixo de zero"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total"),
+        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total abaixo de zero"),
+    };
+    for (int col = 0; col < 12; ++col)
+        e.texto(col, tr(titulos[col]), e.negrito);
+    ++e.linha;
+
+    const int primeira = e.linha;
+    for (std::size_t i = 0; i < passos.size(); ++i) {
+        const auto& p = passos[i];
+        const auto& b = barras[i];
+        const auto it = linhas.find(p.campo);
+        if (it == linhas.end())
+            throw db::DatabaseError(std::string("The statement line ") + p.campo +
+                                    " is not on the sheet");
+        const int r = e.linha;
+        const std::string valor = celula(r, 1), de = celula(r, 2), ate = celula(r, 3);
+        e.texto(0, p.titulo.toStdString());
+        e.formula(1, std::string(p.sinal < 0 ? "=-" : "=") + celula(it->second, 1), b.value,
+                  e.moeda);
+        if (p.total) {
+            e.numero(2, 0.0, e.moeda);
+            e.formula(3, "=" + valor, b.to, e.moeda);
+        } else {
+            // A first step that is no total starts from zero.
+            if (r == primeira)
+                e.numero(2, 0.0, e.moeda);
+            else
+                e.formula(2, "=" + celula(r - 1, 3), b.from, e.moeda);
+            e.formula(3, "=" + de + "+" + valor, b.to, e.moeda);
+        }
+        const double baixo = std::min(b.from, b.to), alto = std::max(b.from, b.to);
+        const std::string minimo = "MIN(" + de + "," + ate + ")",
+                          maximo = "MAX(" + de + "," + ate + ")";
+        e.formula(4, "=MAX(" + minimo + ",0)", std::max(baixo, 0.0), e.moeda);
+        e.formula(5, "=MIN(" + maximo + ",0)", std::min(alto, 0.0), e.moeda);
+        const std::string acima = "MAX(" + maximo + ",0)-MAX(" + minimo + ",0)";
+        const std::string abaixo = "MIN(" + minimo + ",0)-MIN(" + maximo + ",0)";
+        const double acimaV = std::max(alto, 0.0) - std::max(baixo, 0.0);
+        const double abaixoV = std::min(baixo, 0.0) - std::min(alto, 0.0);
+        // Rise, fall and total columns: only the bar's own kind has height;
+        // a step is a rise or a fall by its sign as the cell now holds it.
+        for (int tipo = 0; tipo < 3; ++tipo) {
+            const bool desteTipo =
+                tipo == 2 ? p.total : !p.total && ((tipo == 0) == (b.value >= 0));
+            const int col = 6 + 2 * tipo;
+            if (tipo == 2 ? !p.total : p.total) {
+                // Never this kind: no height, whatever the figure.
+                e.numero(col, 0.0, e.moeda);
+                e.numero(col + 1, 0.0, e.moeda);
+                continue;
+            }
+            const std::string condicao = valor + (tipo == 0 ? ">=0" : "<0");
+            const auto parte = [&](const std::string& f) {
+                return p.total ? "=" + f : "=IF(" + condicao + "," + f + ",0)";
+            };
+            e.formula(col, parte(acima), desteTipo ? acimaV : 0.0, e.moeda);
+            e.formula(col + 1, parte(abaixo), desteTipo ? abaixoV : 0.0, e.moeda);
+        }
+        ++e.linha;
+    }
+    const int ultima = e.linha - 1;
+    ++e.linha;
+
+    // "=Demonstrativo!$B$40:$B$55": the column's cells of the steps.
+    const auto faixa = [&](int col) {
+        std::string letras = celula(0, col);
+        letras.pop_back();
+        return "=Demonstrativo!$" + letras + "$" + std::to_string(primeira + 1) + ":$" + letras +
+               "$" + std::to_string(ultima + 1);
+    };
+    WorkbookFile::StackedColumnChart grafico;
+    grafico.title =
+        QCoreApplication::translate("lirva::reports::DemonstrativoLayout", "Resultado em cascata")
+            .toStdString();
+    grafico.categories = faixa(0);
+    grafico.axisFormat = "#,##0";
+    const std::uint32_t subida = 0x2E8B57, queda = 0xC0392B, total = 0x2962A3;
+    // The values on the bars: a fall printed with its minus sign, whichever
+    // side of zero it stands; a part of no height unlabelled.
+    const std::string comSinal = "#,##0.00;-#,##0.00;;", semSinal = "#,##0.00;#,##0.00;;",
+                      negativo = "-#,##0.00;-#,##0.00;;";
+    grafico.series = {
+        {tr(titulos[4]), faixa(4), std::nullopt, {}, false},
+        {tr(titulos[5]), faixa(5), std::nullopt, {}, false},
+        {tr(titulos[6]), faixa(6), subida, comSinal, true},
+        {tr(titulos[7]), faixa(7), subida, semSinal, false},
+        {tr(titulos[8]), faixa(8), queda, negativo, true},
+        {tr(titulos[9]), faixa(9), queda, negativo, false},
+        {tr(titulos[10]), faixa(10), total, comSinal, true},
+        {tr(titulos[11]), faixa(11), total, comSinal, false},
+    };
+    livro.insertChart(folha, linhaDoGrafico, 3, grafico);
 }
 
 void escreveFamilias(Escritor& e, db::Query& q)
@@ -530,9 +672,12 @@ std::unique_ptr<WorkbookFile> montaPlanilhaDemonstrativo(const PlanilhaDemonstra
     escreveFamilias(ensaio, dados.layout.consultas.Qr_Relatorio);
     const int totalDespesas = escreveDespesas(ensaio, dados.layout.consultas.Qr_DespesaContabil,
                                               dados.quebrarObjetoCusto);
-    escreveDemonstrativo(e, dados, totalDespesas);
+    const int inicioDoDemonstrativo = e.linha;
+    const auto linhas = escreveDemonstrativo(e, dados, totalDespesas);
     escreveFamilias(e, dados.layout.consultas.Qr_Relatorio);
     escreveDespesas(e, dados.layout.consultas.Qr_DespesaContabil, dados.quebrarObjetoCusto);
+    e.linha += 2;
+    escreveGrafico(e, livro, folha, linhas, dados, inicioDoDemonstrativo);
     livro.freezePanes(folha, 4, 0);
     livro.setLandscape(folha);
     const double larguras[] = {36, 30, 30, 40};

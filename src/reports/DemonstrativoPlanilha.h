@@ -9,10 +9,14 @@
 // lines (net revenue, cost of goods, gross profit, updated gross profit, the
 // expenses as the expense list's total, net profit, its share of sales), all
 // stored with their results (equal to the printed figures) for readers that
-// do not calculate. With the comparison with the previous year, the
-// worksheet "Comparativo" follows: each statement line with the period's
-// figure, the previous year's, the difference and its percentage (the last
-// two formulas over the row). Then one worksheet per statement with its rows as the
+// do not calculate. Beside the statement, a native chart draws it as a
+// waterfall, the same steps as the printed chart page; its series are
+// ranges of a table of formulas below the lists, each step referring to
+// the statement's cell, so the chart follows an edited figure. With the
+// comparison with the previous year, the worksheet "Comparativo" follows:
+// each statement line with the period's figure, the previous year's, the
+// difference and its percentage (the last two formulas over the row). Then
+// one worksheet per statement with its rows as the
 // server returned them, under readable captions ("Código empenho") and in the
 // report's number formats. Landscape, one page wide. The texts stay as
 // printed (Portuguese); only the cost-object answer follows the language.

@@ -2,6 +2,10 @@
 
 namespace lirva::reports {
 
+// The financial lines' labels are also the waterfall chart's, which speaks
+// the user's language: marked for the translator in the layout's context.
+#define LINHA(texto) QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoLayout", texto)
+
 const std::vector<SecaoDemonstrativo>& secoesDoDemonstrativo()
 {
     static const std::vector<SecaoDemonstrativo> s = {
@@ -14,16 +18,16 @@ const std::vector<SecaoDemonstrativo>& secoesDoDemonstrativo()
           {"(-) Estoque Final", "(-)", "ESTOQUE_FINAL", false},
           {"CMV", "(=)", "CMV", true, "ESTOQUE_INICIAL+COMPRAS-DEVOLUCAO_COMPRAS-ESTOQUE_FINAL"}},
          {"LUCRO BRUTO", "", "LUCRO_BRUTO", true, "RECEITA_LIQUIDA-CMV"}},
-        {{{"Descontos Concedidos a Clientes", "(-)", "DESCONTOS_CONCEDIDOS", false},
-          {"Juros Cobrados de Clientes", "(+)", "JUROS_COBRADOS", false},
-          {"Abatimentos Concedidos ", "(-)", "ABATIMENTO_CONCEDIDO", false},
-          {"Abatimentos Acordo Comercial", "(-)", "ABATIMENTO_ACORDO", false},
-          {"Descontos Obtidos de Fornecedores", "(+)", "DESCONTOS_OBTIDOS", false},
-          {"Juros Pagos a Fornecedores", "(-)", "JUROS_PAGOS", false},
-          {"Baixas de Títulos (Receber)", "(-)", "BAIXA_CANCELAMENTO", false},
-          {"Baixas de Títulos (Pagar)", "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
-          {"Receitas Diversas", "(+)", "RECEITAS_DIVERSAS", false},
-          {"Ajustes C/C", "(+)", "AJUSTES_CC", false}},
+        {{{LINHA("Descontos Concedidos a Clientes"), "(-)", "DESCONTOS_CONCEDIDOS", false},
+          {LINHA("Juros Cobrados de Clientes"), "(+)", "JUROS_COBRADOS", false},
+          {LINHA("Abatimentos Concedidos "), "(-)", "ABATIMENTO_CONCEDIDO", false},
+          {LINHA("Abatimentos Acordo Comercial"), "(-)", "ABATIMENTO_ACORDO", false},
+          {LINHA("Descontos Obtidos de Fornecedores"), "(+)", "DESCONTOS_OBTIDOS", false},
+          {LINHA("Juros Pagos a Fornecedores"), "(-)", "JUROS_PAGOS", false},
+          {LINHA("Baixas de Títulos (Receber)"), "(-)", "BAIXA_CANCELAMENTO", false},
+          {LINHA("Baixas de Títulos (Pagar)"), "(+)", "BAIXA_CANCELAMENTO_PAGAR", false},
+          {LINHA("Receitas Diversas"), "(+)", "RECEITAS_DIVERSAS", false},
+          {LINHA("Ajustes C/C"), "(+)", "AJUSTES_CC", false}},
          {"LUCRO BRUTO ATUALIZADO", "", "LUCRO_BRUTO_ATUALIZADO", true,
           "LUCRO_BRUTO-DESCONTOS_CONCEDIDOS+JUROS_COBRADOS-ABATIMENTO_CONCEDIDO"
           "-ABATIMENTO_ACORDO+DESCONTOS_OBTIDOS-JUROS_PAGOS-BAIXA_CANCELAMENTO"
@@ -31,6 +35,8 @@ const std::vector<SecaoDemonstrativo>& secoesDoDemonstrativo()
     };
     return s;
 }
+
+#undef LINHA
 
 const std::vector<LinhaDemonstrativo>& finaisDoDemonstrativo()
 {

@@ -61,7 +61,7 @@ def check_pdf_outline(pdf, cost_objects):
     outline = json.loads(run("qpdf", "--json", "--json-key=outlines", pdf).stdout)["outlines"]
     titles = [item["title"] for item in outline]
     wanted = ["Demonstrativo do Resultado do Exercício", "DEMONSTRATIVO POR FAMILIA E GRUPO",
-              "DEMONSTRATIVO DE DESPESAS"]
+              "DEMONSTRATIVO DE DESPESAS", "Resultado em cascata"]
     if titles != wanted:
         raise StepFailed("the PDF's outline is %r, not %r" % (titles, wanted))
     if cost_objects and not outline[2]["kids"]:
@@ -457,8 +457,13 @@ def income_statement(t):
     t.settled(different_from=first)
     t.shot("preview-zoom-list")
     t.keys(preview, "Home", "Down", "Return")
-    t.settled(different_from=first)
+    whole = t.settled(different_from=first)
     t.shot("preview-whole-page")
+
+    # The last page, whole: the statement as a waterfall chart.
+    t.keys(preview, "ctrl+g", "ctrl+End")
+    t.settled(different_from=whole)
+    t.shot("preview-chart")
 
     # Esc closes the preview; the window is there again.
     t.keys(preview, "Escape")

@@ -23,6 +23,7 @@
 namespace lirva::report {
 
 class Band;
+class BarChart;
 class DataText;
 class Group;
 class Memo;
@@ -71,6 +72,7 @@ private:
     void emitBand(const BandLayout& layout, BodyRun& run, double x, double y);
     template <class Placed>
     void emitPlaced(const Placed& placed, BodyRun& run, double x, double yOffset);
+    void emitChart(const BarChart& chart, const QRectF& frame);
     void addText(const ReportItem& item, const QFont& font, Qt::Alignment alignment,
                  const QRectF& rect, const QString& text);
 

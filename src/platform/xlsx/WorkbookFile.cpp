@@ -184,6 +184,56 @@ void WorkbookFile::setLandscape(int sheet)
     worksheet_fit_to_pages(s, 1, 0);
 }
 
+void WorkbookFile::insertChart(int sheet, int row, int column, const StackedColumnChart& definition)
+{
+    lxw_worksheet* ws = d->sheet(sheet);
+    lxw_chart* chart = workbook_add_chart(d->workbook, LXW_CHART_COLUMN_STACKED);
+    if (!chart)
+        throw XlsxError("Cannot add the chart '" + definition.title + "'");
+    std::vector<int16_t> hidden;
+    for (std::size_t i = 0; i < definition.series.size(); ++i) {
+        const ChartSeries& s = definition.series[i];
+        lxw_chart_series* series =
+            chart_add_series(chart, definition.categories.c_str(), s.values.c_str());
+        if (!series)
+            throw XlsxError("Cannot add the chart series '" + s.name + "'");
+        chart_series_set_name(series, s.name.c_str());
+        lxw_chart_fill fill{};
+        lxw_chart_line line{};
+        if (s.fill) {
+            fill.color = *s.fill;
+            line.color = *s.fill;
+        } else {
+            fill.none = LXW_TRUE;
+            line.none = LXW_TRUE;
+        }
+        chart_series_set_fill(series, &fill);
+        chart_series_set_line(series, &line);
+        if (!s.labelFormat.empty()) {
+            chart_series_set_labels(series);
+            chart_series_set_labels_num_format(series, s.labelFormat.c_str());
+        }
+        if (!s.inLegend)
+            hidden.push_back(int16_t(i));
+    }
+    if (!hidden.empty()) {
+        hidden.push_back(-1);
+        confere(chart_legend_delete_series(chart, hidden.data()), "Chart legend");
+    }
+    if (!definition.title.empty())
+        chart_title_set_name(chart, definition.title.c_str());
+    if (!definition.axisFormat.empty())
+        chart_axis_set_num_format(chart->y_axis, definition.axisFormat.c_str());
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    chart_set_series_gap(chart, 50);
+    lxw_chart_options options{};
+    // The writer's default chart is 480 by 288 pixels.
+    options.x_scale = definition.widthPixels / 480.0;
+    options.y_scale = definition.heightPixels / 288.0;
+    confere(worksheet_insert_chart_opt(ws, lxw_row_t(row), lxw_col_t(column), chart, &options),
+            "Chart");
+}
+
 void WorkbookFile::commit()
 {
     if (!d->workbook)

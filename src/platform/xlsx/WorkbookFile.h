@@ -19,9 +19,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lirva::xlsx {
 
@@ -63,6 +66,34 @@ public:
     void freezePanes(int sheet, int row, int column);
     // Landscape, fitted to the page width.
     void setLandscape(int sheet);
+
+    // A native chart of stacked columns over ranges of the workbook, so it
+    // follows when the user edits the cells. Ranges are in A1 form with
+    // their sheet ("=Demonstrativo!$B$40:$B$55").
+    struct ChartSeries
+    {
+        std::string name;
+        std::string values;
+        // 0xRRGGBB; none draws the series invisible (no fill, no border):
+        // the base a floating bar stands on.
+        std::optional<std::uint32_t> fill;
+        // The values printed on the bars in this number format; empty for
+        // none. A format with an empty zero section ("#,##0;-#,##0;;")
+        // leaves the bars of no height unlabelled.
+        std::string labelFormat;
+        bool inLegend = true;
+    };
+    struct StackedColumnChart
+    {
+        std::string title;
+        std::string categories;
+        std::vector<ChartSeries> series;
+        std::string axisFormat; // number format of the value axis
+        int widthPixels = 960;
+        int heightPixels = 440;
+    };
+    // Places the chart with its top-left corner on a cell (0-based).
+    void insertChart(int sheet, int row, int column, const StackedColumnChart& chart);
 
     // Writes the workbook and puts it in the target's place.
     void commit();

@@ -77,6 +77,90 @@
         <source>%1 e mais %2 empresas</source>
         <translation>%1 and %2 more companies</translation>
     </message>
+    <message>
+        <source>Descontos Concedidos a Clientes</source>
+        <translation>Discounts Granted to Customers</translation>
+    </message>
+    <message>
+        <source>Juros Cobrados de Clientes</source>
+        <translation>Interest Charged to Customers</translation>
+    </message>
+    <message>
+        <source>Abatimentos Concedidos </source>
+        <translation>Allowances Granted </translation>
+    </message>
+    <message>
+        <source>Abatimentos Acordo Comercial</source>
+        <translation>Trade Agreement Allowances</translation>
+    </message>
+    <message>
+        <source>Descontos Obtidos de Fornecedores</source>
+        <translation>Discounts Received from Suppliers</translation>
+    </message>
+    <message>
+        <source>Juros Pagos a Fornecedores</source>
+        <translation>Interest Paid to Suppliers</translation>
+    </message>
+    <message>
+        <source>Baixas de Títulos (Receber)</source>
+        <translation>Receivables Written Off</translation>
+    </message>
+    <message>
+        <source>Baixas de Títulos (Pagar)</source>
+        <translation>Payables Written Off</translation>
+    </message>
+    <message>
+        <source>Receitas Diversas</source>
+        <translation>Other Income</translation>
+    </message>
+    <message>
+        <source>Ajustes C/C</source>
+        <translation>Current Account Adjustments</translation>
+    </message>
+    <message>
+        <source>Receita Líquida</source>
+        <translation>Net Revenue</translation>
+    </message>
+    <message>
+        <source>CMV</source>
+        <translation>Cost of Goods Sold</translation>
+    </message>
+    <message>
+        <source>Lucro Bruto</source>
+        <translation>Gross Profit</translation>
+    </message>
+    <message>
+        <source>Lucro Bruto Atualizado</source>
+        <translation>Updated Gross Profit</translation>
+    </message>
+    <message>
+        <source>Despesas</source>
+        <translation>Expenses</translation>
+    </message>
+    <message>
+        <source>Lucro Líquido</source>
+        <translation>Net Profit</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>Redução</source>
+        <translation>Decrease</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Período anterior (cores claras)</source>
+        <translation>Previous period (light colours)</translation>
+    </message>
+    <message>
+        <source>Resultado em cascata</source>
+        <translation>Result as a waterfall</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoPlanilha</name>
@@ -87,6 +171,58 @@
     <message>
         <source>Não</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Gráfico do resultado: as barras</source>
+        <translation>Result chart: the bars</translation>
+    </message>
+    <message>
+        <source>Etapa</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>De</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Até</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Base acima de zero</source>
+        <translation>Base above zero</translation>
+    </message>
+    <message>
+        <source>Base abaixo de zero</source>
+        <translation>Base below zero</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>Aumento abaixo de zero</source>
+        <translation>Increase below zero</translation>
+    </message>
+    <message>
+        <source>Redução</source>
+        <translation>Decrease</translation>
+    </message>
+    <message>
+        <source>Redução abaixo de zero</source>
+        <translation>Decrease below zero</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Total abaixo de zero</source>
+        <translation>Total below zero</translation>
     </message>
 </context>
 </TS>

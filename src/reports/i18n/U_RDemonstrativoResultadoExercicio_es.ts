@@ -77,6 +77,90 @@
         <source>%1 e mais %2 empresas</source>
         <translation>%1 y %2 empresas más</translation>
     </message>
+    <message>
+        <source>Descontos Concedidos a Clientes</source>
+        <translation>Descuentos Concedidos a Clientes</translation>
+    </message>
+    <message>
+        <source>Juros Cobrados de Clientes</source>
+        <translation>Intereses Cobrados a Clientes</translation>
+    </message>
+    <message>
+        <source>Abatimentos Concedidos </source>
+        <translation>Rebajas Concedidas </translation>
+    </message>
+    <message>
+        <source>Abatimentos Acordo Comercial</source>
+        <translation>Rebajas por Acuerdo Comercial</translation>
+    </message>
+    <message>
+        <source>Descontos Obtidos de Fornecedores</source>
+        <translation>Descuentos Obtenidos de Proveedores</translation>
+    </message>
+    <message>
+        <source>Juros Pagos a Fornecedores</source>
+        <translation>Intereses Pagados a Proveedores</translation>
+    </message>
+    <message>
+        <source>Baixas de Títulos (Receber)</source>
+        <translation>Bajas de Títulos (Cobrar)</translation>
+    </message>
+    <message>
+        <source>Baixas de Títulos (Pagar)</source>
+        <translation>Bajas de Títulos (Pagar)</translation>
+    </message>
+    <message>
+        <source>Receitas Diversas</source>
+        <translation>Ingresos Diversos</translation>
+    </message>
+    <message>
+        <source>Ajustes C/C</source>
+        <translation>Ajustes C/C</translation>
+    </message>
+    <message>
+        <source>Receita Líquida</source>
+        <translation>Ingreso Neto</translation>
+    </message>
+    <message>
+        <source>CMV</source>
+        <translation>Costo de Ventas</translation>
+    </message>
+    <message>
+        <source>Lucro Bruto</source>
+        <translation>Utilidad Bruta</translation>
+    </message>
+    <message>
+        <source>Lucro Bruto Atualizado</source>
+        <translation>Utilidad Bruta Actualizada</translation>
+    </message>
+    <message>
+        <source>Despesas</source>
+        <translation>Gastos</translation>
+    </message>
+    <message>
+        <source>Lucro Líquido</source>
+        <translation>Utilidad Neta</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Aumento</translation>
+    </message>
+    <message>
+        <source>Redução</source>
+        <translation>Disminución</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Período anterior (cores claras)</source>
+        <translation>Período anterior (colores claros)</translation>
+    </message>
+    <message>
+        <source>Resultado em cascata</source>
+        <translation>Resultado en cascada</translation>
+    </message>
 </context>
 <context>
     <name>lirva::reports::DemonstrativoPlanilha</name>
@@ -87,6 +171,58 @@
     <message>
         <source>Não</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>Gráfico do resultado: as barras</source>
+        <translation>Gráfico del resultado: las barras</translation>
+    </message>
+    <message>
+        <source>Etapa</source>
+        <translation>Etapa</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>De</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>Até</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>Base acima de zero</source>
+        <translation>Base sobre cero</translation>
+    </message>
+    <message>
+        <source>Base abaixo de zero</source>
+        <translation>Base bajo cero</translation>
+    </message>
+    <message>
+        <source>Aumento</source>
+        <translation>Aumento</translation>
+    </message>
+    <message>
+        <source>Aumento abaixo de zero</source>
+        <translation>Aumento bajo cero</translation>
+    </message>
+    <message>
+        <source>Redução</source>
+        <translation>Disminución</translation>
+    </message>
+    <message>
+        <source>Redução abaixo de zero</source>
+        <translation>Disminución bajo cero</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Total abaixo de zero</source>
+        <translation>Total bajo cero</translation>
     </message>
 </context>
 </TS>

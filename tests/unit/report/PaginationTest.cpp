@@ -86,6 +86,29 @@ TEST_F(Pagination, EmptyMainReportPrintsOnePageWithHeaderAndFooter)
     EXPECT_TRUE(textsFrom(*pages[0], "name").isEmpty());
 }
 
+// A band that starts a new page does so after content, never leaving an
+// empty page before it.
+TEST(PaginationNewPage, BandThatStartsANewPageSkipsOnlyAPageWithContent)
+{
+    for (const int count : {3, 0}) {
+        SCOPED_TRACE(count);
+        Report local;
+        setUpPage(local);
+        const auto data = numberedRows(count);
+        local.setPipeline(data.get());
+        local.detail().setHeightMm(5.0);
+        addField(local.detail(), "name", "NAME", 0);
+        addLabel(local.summary(), "summaryText", "END", 0);
+        local.summary().setHeightMm(5);
+        local.summary().setStartsNewPage(true);
+        const auto pages = generatePages(local);
+        ASSERT_EQ(pages.size(), count ? 2u : 1u);
+        EXPECT_EQ(textsFrom(*pages.back(), "summaryText"), QStringList{"END"});
+        EXPECT_DOUBLE_EQ(topOf(*pages.back(), "summaryText"), BodyTop);
+        EXPECT_EQ(textsFrom(*pages.front(), "name").size(), count);
+    }
+}
+
 TEST_F(Pagination, GroupHeaderReprintedOnEachFurtherPage)
 {
     // Groups of 60 rows: every group runs onto a second page.

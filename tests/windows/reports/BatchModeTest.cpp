@@ -253,7 +253,12 @@ TEST_F(BatchModeTest, PdfOutlineOpensEachPartOnThePageWhereItStarts)
         }
         EXPECT_EQ(partes, QStringList({QString::fromUtf8("Demonstrativo do Resultado do Exercício"),
                                        QStringLiteral("DEMONSTRATIVO POR FAMILIA E GRUPO"),
-                                       QStringLiteral("DEMONSTRATIVO DE DESPESAS")}));
+                                       QStringLiteral("DEMONSTRATIVO DE DESPESAS"),
+                                       QStringLiteral("Resultado em cascata")}));
+        // The chart is the last page, alone.
+        EXPECT_EQ(documento.outline.back().page, documento.pages);
+        EXPECT_FALSE(paginas[std::size_t(documento.pages - 2)].contains(
+            QStringLiteral("Resultado em cascata")));
         if (quebrar)
             EXPECT_GT(objetos, 1);
         else
@@ -313,6 +318,11 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
         QString texto;
     };
     std::vector<Formula> doDemonstrativo;
+    int tabelaDoGrafico = int(d.linhas.size());
+    for (std::size_t l = 0; l < d.linhas.size(); ++l)
+        if (d.linhas[l].value(0) == QString::fromUtf8("s:Gráfico do resultado: as barras"))
+            tabelaDoGrafico = int(l);
+    EXPECT_LT(tabelaDoGrafico, int(d.linhas.size()));
     for (std::size_t l = 0; l < d.linhas.size(); ++l)
         for (int c = 0; c < d.linhas[l].size(); ++c) {
             const QString cel = d.linhas[l][c];
@@ -352,7 +362,10 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
             if (!cel.startsWith(u'='))
                 continue;
             if (!cel.startsWith(QStringLiteral("=SUM("))) {
-                doDemonstrativo.push_back({int(l), c, cel});
+                // The chart's table of bars below the lists has formulas of
+                // its own (tested with the layout).
+                if (int(l) < tabelaDoGrafico)
+                    doDemonstrativo.push_back({int(l), c, cel});
                 continue;
             }
             ++formulas;

@@ -3,15 +3,20 @@
 // the PDF text.
 
 #include "reports/DemonstrativoLayout.h"
+#include "../../unit/exports/Planilha.h"
 #include "../../unit/lookup/MemoryDriver.h"
 #include "PdfCheck.h"
 #include "platform/report/Label.h"
 #include "platform/report/TextFit.h"
 #include "reports/LinhasDemonstrativo.h"
+#include "reports/DemonstrativoPlanilha.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <iostream>
+#include <map>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,18 @@ protected:
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // The text of one page of the last PDF printed.
+    QString textoDaPagina(int pagina)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
+                 QStringLiteral("-l"), QString::number(pagina),
+                 m_dir.filePath(QStringLiteral("dre.pdf")), QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(30000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
@@ -207,13 +224,14 @@ TEST_F(DemonstrativoLayoutTest, PdfOutlineHasEachPartAndWithTheBreakdownEachCost
         {false,
          {QString::fromUtf8("0 Demonstrativo do Resultado do Exercício 1"),
           QStringLiteral("0 DEMONSTRATIVO POR FAMILIA E GRUPO 1"),
-          QStringLiteral("0 DEMONSTRATIVO DE DESPESAS 1")},
+          QStringLiteral("0 DEMONSTRATIVO DE DESPESAS 1"),
+          QStringLiteral("0 Resultado em cascata 2")},
          "Demonstrativo do Resultado do Exercício; DRE; CTB003; (01) ALFA COMERCIO"},
         {true,
          {QString::fromUtf8("0 Demonstrativo do Resultado do Exercício 1"),
           QStringLiteral("0 DEMONSTRATIVO POR FAMILIA E GRUPO 1"),
           QStringLiteral("0 DEMONSTRATIVO DE DESPESAS 1"), QStringLiteral("1 7 - LOJA CENTRO 1"),
-          QStringLiteral("1 8 - DEPOSITO 1")},
+          QStringLiteral("1 8 - DEPOSITO 1"), QStringLiteral("0 Resultado em cascata 2")},
          "Demonstrativo do Resultado do Exercício; DRE; CTB003; (01) ALFA COMERCIO; "
          "Objeto de Custo"},
     };
@@ -224,9 +242,14 @@ TEST_F(DemonstrativoLayoutTest, PdfOutlineHasEachPartAndWithTheBreakdownEachCost
         const auto pdf = lirva::test::readPdf(m_dir.filePath(QStringLiteral("dre.pdf")));
         QStringList esboco;
         double acima = pdf.pageHeightPt + 1;
+        int pagina = 1;
         for (const auto& marca : pdf.outline) {
             esboco << QStringLiteral("%1 %2 %3").arg(marca.level).arg(marca.title).arg(marca.page);
-            // One page: each part starts below the one before.
+            // Within a page, each part starts below the one before.
+            if (marca.page != pagina) {
+                pagina = marca.page;
+                acima = pdf.pageHeightPt + 1;
+            }
             EXPECT_LT(marca.topPt, acima) << marca.title.toStdString();
             acima = marca.topPt;
         }
@@ -318,6 +341,250 @@ TEST_F(DemonstrativoLayoutTest, NoExpenseRows)
     EXPECT_TRUE(texto.contains(QStringLiteral("DEMONSTRATIVO DE DESPESAS")) ||
                 !texto.contains(QStringLiteral("ALUGUEL")));
     EXPECT_FALSE(texto.contains(QStringLiteral("-450,00")));
+}
+
+TEST_F(DemonstrativoLayoutTest, ChartPageAfterTheStatementShowsItsFiguresOnTheBars)
+{
+    layout->ajustaObjetoCusto(false);
+    imprime();
+    const QString grafico = textoDaPagina(2);
+    // The page header frames it as every page; the steps' titles below the
+    // bars, their values on them in the statement's format, the axis in
+    // whole amounts with the locale's grouping.
+    for (const char* texto : {"Demonstrativo do Resultado do Exercício",
+                              "Resultado em cascata",
+                              "Receita",
+                              "CMV",
+                              "Lucro Bruto",
+                              "Juros Pagos",
+                              "Ajustes C/C",
+                              "Atualizado",
+                              "Despesas",
+                              "Lucro Líquido",
+                              "Aumento",
+                              "Redução",
+                              "Total",
+                              "1.384,50",
+                              "-1.075,00",
+                              "309,50",
+                              "-11,00",
+                              "12,00",
+                              "1.234,56",
+                              "1.543,06",
+                              "-450,00",
+                              "1.093,06",
+                              "1.200",
+                              "1.600"})
+        EXPECT_TRUE(grafico.contains(QString::fromUtf8(texto))) << texto << "\n"
+                                                                << grafico.toStdString();
+    // The statement and its lists stay on the first page.
+    EXPECT_FALSE(textoDaPagina(1).contains(QStringLiteral("Resultado em cascata")));
+    EXPECT_EQ(lirva::test::readPdf(m_dir.filePath(QStringLiteral("dre.pdf"))).pages, 2);
+}
+
+// The chart's bars from the statement's figures, through the layout's steps
+// and the chart's geometry, as pure functions.
+TEST(GraficoDoDemonstrativoTest, BarsStandAtTheStatementsFigures)
+{
+    using Figuras = std::map<std::string, double>;
+    struct Caso
+    {
+        const char* nome;
+        Figuras figuras;
+    } casos[] = {
+        {"lucro",
+         {{"RECEITA_LIQUIDA", 1384.5},
+          {"CMV", 1075},
+          {"LUCRO_BRUTO", 309.5},
+          {"DESCONTOS_CONCEDIDOS", 11},
+          {"JUROS_COBRADOS", 12},
+          {"AJUSTES_CC", 1234.56},
+          {"LUCRO_BRUTO_ATUALIZADO", 1545.06},
+          {"VALOR_TOTAL", -450},
+          {"LUCRO_LIQUIDO", 1095.06}}},
+        // The net profit bar hangs below the zero line.
+        {"prejuizo",
+         {{"RECEITA_LIQUIDA", 1000},
+          {"CMV", 700},
+          {"LUCRO_BRUTO", 300},
+          {"JUROS_PAGOS", 50},
+          {"LUCRO_BRUTO_ATUALIZADO", 250},
+          {"VALOR_TOTAL", -400},
+          {"LUCRO_LIQUIDO", -150}}},
+        // No sales: the first bars have no height, the expenses make a loss.
+        {"sem receita", {{"VALOR_TOTAL", -120}, {"LUCRO_LIQUIDO", -120}}},
+        // Nothing at all: an axis still, no bar of any height.
+        {"tudo zero", {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const auto figura = [&](const char* campo) {
+            const auto it = caso.figuras.find(campo);
+            return it == caso.figuras.end() ? 0.0 : it->second;
+        };
+        const auto passos = DemonstrativoLayout::passosDoGrafico(figura);
+        const auto categorias = DemonstrativoLayout::categoriasDoGrafico({passos});
+        ASSERT_EQ(categorias.size(), 16u);
+        report::ChartRoom sala;
+        const report::ChartGeometry g =
+            report::chartGeometry(categorias, QRectF(0, 0, 266, 148), sala);
+        ASSERT_GT(g.axis.maximum - g.axis.minimum, 0);
+        const double escala = g.plot.height() / (g.axis.maximum - g.axis.minimum);
+
+        // The totals stand on zero at their figures.
+        const std::pair<std::size_t, const char*> totais[] = {{0, "RECEITA_LIQUIDA"},
+                                                              {2, "LUCRO_BRUTO"},
+                                                              {13, "LUCRO_BRUTO_ATUALIZADO"},
+                                                              {15, "LUCRO_LIQUIDO"}};
+        for (const auto& [i, campo] : totais) {
+            SCOPED_TRACE(campo);
+            const double valor = figura(campo);
+            const QRectF& barra = g.bars[i][0];
+            EXPECT_TRUE(passos[i].total);
+            EXPECT_DOUBLE_EQ(categorias[i].bars[0].value, valor);
+            EXPECT_NEAR(barra.height(), std::fabs(valor) * escala, 1e-6);
+            EXPECT_NEAR(valor >= 0 ? barra.bottom() : barra.top(), g.zeroY, 1e-6);
+            EXPECT_GE(barra.top(), g.plot.top() - 1e-6);
+            EXPECT_LE(barra.bottom(), g.plot.bottom() + 1e-6);
+        }
+        // Cost of goods and the expenses go down from the total before.
+        EXPECT_DOUBLE_EQ(categorias[1].bars[0].from, figura("RECEITA_LIQUIDA"));
+        EXPECT_DOUBLE_EQ(categorias[1].bars[0].value, -figura("CMV"));
+        EXPECT_DOUBLE_EQ(categorias[14].bars[0].from, figura("LUCRO_BRUTO_ATUALIZADO"));
+        EXPECT_DOUBLE_EQ(categorias[14].bars[0].to,
+                         figura("LUCRO_BRUTO_ATUALIZADO") + figura("VALOR_TOTAL"));
+        EXPECT_NEAR(g.bars[14][0].height(), std::fabs(figura("VALOR_TOTAL")) * escala, 1e-6);
+        // The financial lines by their signs: a discount granted lowers the
+        // result, interest charged raises it.
+        EXPECT_DOUBLE_EQ(categorias[3].bars[0].value, -figura("DESCONTOS_CONCEDIDOS"));
+        EXPECT_DOUBLE_EQ(categorias[4].bars[0].value, figura("JUROS_COBRADOS"));
+        EXPECT_DOUBLE_EQ(categorias[8].bars[0].value, -figura("JUROS_PAGOS"));
+        // In consistent figures the financial lines end at the updated
+        // gross profit.
+        EXPECT_NEAR(categorias[12].bars[0].to, figura("LUCRO_BRUTO_ATUALIZADO"), 1e-9);
+        // A fall is red, a rise green, a total blue.
+        for (const auto& c : categorias) {
+            const auto& barra = c.bars[0];
+            if (&c == &categorias[0] || &c == &categorias[2] || &c == &categorias[13] ||
+                &c == &categorias[15])
+                EXPECT_EQ(barra.fill, QColor(41, 98, 163));
+            else
+                EXPECT_EQ(barra.fill, barra.value < 0 ? QColor(192, 57, 43) : QColor(46, 139, 87));
+        }
+    }
+}
+
+TEST(GraficoDoDemonstrativoTest, TwoPeriodsStandSideBySide)
+{
+    const auto anterior = DemonstrativoLayout::passosDoGrafico(
+        [](const char* campo) { return std::string_view(campo) == "LUCRO_LIQUIDO" ? -10.0 : 0.0; });
+    const auto atual = DemonstrativoLayout::passosDoGrafico(
+        [](const char* campo) { return std::string_view(campo) == "LUCRO_LIQUIDO" ? 25.0 : 0.0; });
+    const auto categorias = DemonstrativoLayout::categoriasDoGrafico({anterior, atual});
+    ASSERT_EQ(categorias.size(), 16u);
+    for (const auto& c : categorias)
+        ASSERT_EQ(c.bars.size(), 2u);
+    EXPECT_DOUBLE_EQ(categorias[15].bars[0].value, -10);
+    EXPECT_DOUBLE_EQ(categorias[15].bars[1].value, 25);
+    // The earlier period in lighter colours.
+    EXPECT_GT(categorias[15].bars[0].fill.lightness(), categorias[15].bars[1].fill.lightness());
+}
+
+// The workbook's chart is built from the sheet's cells: its series are
+// ranges of a table of formulas that refer to the statement's figures.
+TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
+{
+    const QString arquivo = m_dir.filePath(QStringLiteral("dre.xlsx"));
+    gravaPlanilhaDemonstrativo({*layout, false, {}}, arquivo);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), arquivo, QStringLiteral("xl/charts/chart1.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    ASSERT_FALSE(xml.isEmpty());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<c:grouping val=\"stacked\"/>")));
+    EXPECT_EQ(xml.count(QStringLiteral("<c:ser>")), 8);
+    // The two bases (above and below zero) are drawn invisible.
+    EXPECT_EQ(xml.count(QStringLiteral("<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>")), 2);
+    // The legend names rise, fall and total once: the bases and the parts
+    // below zero are left out of it.
+    static const QRegularExpression deixados(
+        QStringLiteral("<c:legendEntry><c:idx val=\"(\\d+)\"/><c:delete val=\"1\"/>"));
+    QStringList fora;
+    for (auto it = deixados.globalMatch(xml); it.hasNext();)
+        fora << it.next().captured(1);
+    EXPECT_EQ(fora, QStringList({"0", "1", "3", "5", "7"}));
+
+    const auto folhas = exporttest::lePlanilha(arquivo);
+    const auto& linhas = folhas.at(0).linhas;
+    const auto celula = [&](int linha, int coluna) { return linhas.at(linha).value(coluna); };
+    int titulo = -1;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].value(0) == QString::fromUtf8("s:Gráfico do resultado: as barras"))
+            titulo = int(i);
+    ASSERT_GE(titulo, 0);
+    const int primeira = titulo + 2, ultima = primeira + 15; // 16 steps
+    // Every series is a column of those rows (1-based in A1 form).
+    const QRegularExpression faixa(QStringLiteral(
+        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
+    QStringList colunas;
+    for (auto it = faixa.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
+        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
+        colunas << m.captured(1);
+    }
+    EXPECT_EQ(colunas, QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
+    // The steps' titles name the columns (a reference without cached
+    // values: the writer keeps no cells in constant-memory mode).
+    EXPECT_EQ(xml.count(QStringLiteral("<c:cat><c:numRef><c:f>Demonstrativo!$A$%1:$A$%2</c:f>")
+                            .arg(primeira + 1)
+                            .arg(ultima + 1)) +
+                  xml.count(QStringLiteral("<c:cat><c:strRef><c:f>Demonstrativo!$A$%1:$A$%2</c:f>")
+                                .arg(primeira + 1)
+                                .arg(ultima + 1)),
+              8);
+
+    // Each step's value is a formula over the statement's cell of its figure,
+    // by its sign; the statement's label on that row names the figure.
+    struct Passo
+    {
+        int indice;
+        const char* etapa;
+        const char* rotulo; // on the statement's row the formula refers to
+        const char* sinal;
+        double valor;
+    } passos[] = {
+        {0, "Receita Líquida", "RECEITA LIQUIDA", "=", 1384.5},
+        {1, "CMV", "CMV", "=-", -1075},
+        {3, "Descontos Concedidos a Clientes", "Descontos Concedidos a Clientes", "=-", -11},
+        {14, "Despesas", "TOTAL DESPESAS", "=", -450},
+        {15, "Lucro Líquido", "LUCRO LIQUIDO", "=", 1093.06},
+    };
+    const QJsonObject& resultados = folhas[0].resultados;
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.etapa);
+        const int linha = primeira + p.indice;
+        EXPECT_EQ(celula(linha, 0), QStringLiteral("s:") + QString::fromUtf8(p.etapa));
+        const QString formula = celula(linha, 1);
+        ASSERT_TRUE(formula.startsWith(QString::fromLatin1(p.sinal) + QStringLiteral("B")))
+            << formula.toStdString();
+        const int referida = formula.mid(int(strlen(p.sinal)) + 1).toInt() - 1;
+        EXPECT_EQ(celula(referida, 0), QStringLiteral("s:") + QString::fromUtf8(p.rotulo));
+        EXPECT_NEAR(resultados[QStringLiteral("B%1").arg(linha + 1)].toDouble(), p.valor, 1e-9);
+        // The bars' columns are formulas over the step, not constants.
+        for (const char* coluna : {"D", "E", "F"})
+            EXPECT_TRUE(celula(linha, QChar::fromLatin1(*coluna).unicode() - 'A').startsWith(u'='))
+                << coluna;
+    }
+    // The net profit's total stands from zero up to it; the expenses fall
+    // from the updated gross profit (1.543,06) to it.
+    EXPECT_NEAR(resultados[QStringLiteral("K%1").arg(ultima + 1)].toDouble(), 1093.06, 1e-9);
+    EXPECT_NEAR(resultados[QStringLiteral("E%1").arg(ultima)].toDouble(), 1093.06, 1e-9);
+    EXPECT_NEAR(resultados[QStringLiteral("I%1").arg(ultima)].toDouble(), 450, 1e-9);
+    EXPECT_EQ(celula(ultima - 1, 8),
+              QStringLiteral("=IF(B%1<0,MAX(MAX(C%1,D%1),0)-MAX(MIN(C%1,D%1),0),0)").arg(ultima));
 }
 
 } // namespace

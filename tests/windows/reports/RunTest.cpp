@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
+#include "platform/report/BarChart.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/ScreenDevice.h"
 #include "platform/report/TextItem.h"
@@ -815,8 +816,10 @@ void RunTest::verificaAnoDeDistribuidora(const QStringList& codigos)
                     continue;
                 textos.push_back(&item);
                 const auto* fonte = dynamic_cast<const report::TextItem*>(item.source);
-                ASSERT_NE(fonte, nullptr);
-                EXPECT_TRUE(!item.clipped && pagina.fonts[item.font] == fonte->font())
+                // The chart's texts may be drawn smaller to fit their column.
+                const bool grafico = dynamic_cast<const report::BarChart*>(item.source);
+                ASSERT_TRUE(fonte || grafico);
+                EXPECT_TRUE(!item.clipped && (grafico || pagina.fonts[item.font] == fonte->font()))
                     << "page " << n << ": " << fonte->name().toStdString() << " \""
                     << item.text.toStdString() << "\" does not fit its " << item.rect.width()
                     << " mm";
