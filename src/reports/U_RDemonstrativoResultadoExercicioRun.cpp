@@ -1,5 +1,7 @@
 #include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 
+#include "platform/db/DateQt.h"
+
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -58,7 +60,7 @@ QString tr(const char* texto)
 // A date box's date as the system's date-time (checked not to be empty).
 db::DateTime dataDe(const framework::TDateEdit* edit)
 {
-    return db::DateTime(QDate(1899, 12, 30).daysTo(edit->date()));
+    return db::fromQDate(edit->date());
 }
 
 double numeroDe(db::Query& q, const char* coluna)
@@ -71,9 +73,7 @@ QJsonValue valorJson(const db::Variant& v)
     if (v.isEmptyOrNull())
         return QJsonValue(QJsonValue::Null);
     if (v.kind() == db::VariantKind::DateTime)
-        return QDate(1899, 12, 30)
-            .addDays(static_cast<qint64>(std::floor(v.doubleValue())))
-            .toString(QStringLiteral("yyyy-MM-dd"));
+        return db::toQDate(v.doubleValue()).toString(QStringLiteral("yyyy-MM-dd"));
     if (v.isIntegral())
         return QJsonValue(static_cast<qint64>(v.intValue()));
     if (v.isFloating())

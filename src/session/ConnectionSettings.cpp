@@ -1,6 +1,9 @@
 #include "session/ConnectionSettings.h"
+#include "platform/db/Text.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/RolePasswordFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,14 +23,7 @@ std::string envValue(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
+using lirva::text::trimmed;
 
 // Reads the whole file through one descriptor (never through a link), so
 // the file checked is the file read. `what` names it in messages; an owner-
@@ -113,14 +109,11 @@ std::string ConnectionSettings::rolePasswordFor(const std::string& serverName) c
     if (serverName.size() <= embedded.size() ||
         serverName.compare(0, embedded.size(), embedded) != 0)
         return {};
-    std::string folder = serverName.substr(embedded.size());
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    // Its first line; the folder's permissions decide who may read it.
-    bool exists = false;
-    const std::string content =
-        readFile(folder + "/role_password", "Role password file", false, exists);
-    return std::string(trimmed(std::string_view(content).substr(0, content.find('\n'))));
+    try {
+        return db::readRolePasswordFile(serverName.substr(embedded.size())).value_or(std::string());
+    } catch (const db::DatabaseError& e) {
+        throw SettingsError(e.what());
+    }
 }
 
 std::string ConnectionSettings::filePath()

@@ -1,4 +1,5 @@
 #include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
@@ -193,10 +194,7 @@ public:
             const Variant name = statement.value(0);
             if (!name.isText())
                 continue;
-            std::string lowered = name.text();
-            for (char& c : lowered)
-                if (c >= 'A' && c <= 'Z')
-                    c = char(c - 'A' + 'a');
+            const std::string lowered = lirva::text::lowerAscii(name.text());
             const Variant kind = statement.value(1);
             const int code = kind.isText() ? std::atoi(kind.text().c_str()) : int(kind.toDouble());
             columns[lowered] = code == 1   ? sqlite::ColumnKind::Date

@@ -1,12 +1,13 @@
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/OutputFile.h"
 #include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
-#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SchemaNames.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
 #include <filesystem>
@@ -140,13 +141,7 @@ public:
     }
 
 private:
-    static std::string lowerName(std::string s)
-    {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return s;
-    }
+    static std::string lowerName(const std::string& s) { return lirva::text::lowerAscii(s); }
 
     const SqliteConnection& m_connection;
     sqlite3* m_db;
