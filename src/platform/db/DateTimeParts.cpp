@@ -112,6 +112,14 @@ void splitSerial(DateTime value, long long& day, long long& msOfDay)
     }
 }
 
+long long serialDay(DateTime value)
+{
+    long long day = 0;
+    long long ms = 0;
+    splitSerial(value, day, ms);
+    return day;
+}
+
 DateTimeParts decodeDateTime(DateTime value)
 {
     DateTimeParts parts;

@@ -48,6 +48,9 @@ DateTime serialOf(long long day, long long msOfDay);
 // millisecond (a time that rounds to midnight belongs to the next day).
 void splitSerial(DateTime value, long long& day, long long& msOfDay);
 
+// The day (counted from day 0) a date-time falls on.
+long long serialDay(DateTime value);
+
 // Days (and fraction) to calendar parts, rounded to the millisecond.
 DateTimeParts decodeDateTime(DateTime value);
 // Calendar parts to days; nullopt when a part is out of range (31/02, 25:00).

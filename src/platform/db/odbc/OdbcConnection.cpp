@@ -175,12 +175,7 @@ public:
     std::optional<sqlite::TableColumns> tableColumns(const std::string& schema,
                                                      const std::string& table) override
     {
-        auto quoted = [](const std::string& name) {
-            std::string out = "\"";
-            for (char c : name)
-                out += c == '"' ? std::string("\"\"") : std::string(1, c);
-            return out + "\"";
-        };
+        auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
         auto translation = std::make_shared<Translation>();
         translation->kind = Translation::Kind::Query;
         translation->statements = {m_query};

@@ -388,7 +388,7 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
 std::string formatDate(double days, std::string_view format)
 {
     const CivilDateTime c = decodeCivil(days);
-    const long long dayNumber = (long long)std::trunc(days); // the sign is the day's
+    const long long dayNumber = serialDay(days);
     // 1899-12-30 was a Saturday.
     const int weekday = int(((dayNumber % 7) + 7 + 6) % 7); // 0 = Sunday
     std::string out;
@@ -424,7 +424,7 @@ std::string formatDate(double days, std::string_view format)
             out += std::to_string(weekday + 1);
         } else if (el == "DDD") {
             const double jan1 = encodeCivil(CivilDateTime{c.year, 1, 1});
-            out += zeroPadded((long long)(std::trunc(days) - jan1) + 1, 3, fill);
+            out += zeroPadded((long long)(double(serialDay(days)) - jan1) + 1, 3, fill);
         } else if (el == "DY") {
             out += applyCase(std::string(dayNames[std::size_t(weekday)]).substr(0, 3), e.written);
         } else if (el == "DAY") {
@@ -729,7 +729,7 @@ double truncDate(double days, std::string_view format)
         fmt += upperChar(c);
     CivilDateTime c = decodeCivil(days);
     if (fmt == "DD" || fmt == "DDD" || fmt == "J")
-        return std::trunc(days); // the sign is the day's, the fraction the time
+        return double(serialDay(days)); // the day TO_CHAR shows
     if (fmt == "MM" || fmt == "MON" || fmt == "MONTH" || fmt == "RM")
         return encodeCivil(CivilDateTime{c.year, c.month, 1});
     if (fmt == "YYYY" || fmt == "YYY" || fmt == "YY" || fmt == "Y" || fmt == "YEAR" ||

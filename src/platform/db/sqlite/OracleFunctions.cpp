@@ -392,7 +392,7 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
             const double days = numberOf(ctx, argv[0]);
-            if (truncDate(days, textOf(argv[1])) != std::trunc(days))
+            if (truncDate(days, textOf(argv[1])) != double(serialDay(days)))
                 throw DatabaseError("ORA-03001: unimplemented feature: ROUND of a date to " +
                                     textOf(argv[1]));
             long long day = 0;

@@ -114,12 +114,7 @@ public:
     std::optional<TableColumns> tableColumns(const std::string& schema,
                                              const std::string& table) override
     {
-        auto quoted = [](const std::string& name) {
-            std::string out = "\"";
-            for (char c : name)
-                out += c == '"' ? std::string("\"\"") : std::string(1, c);
-            return out + "\"";
-        };
+        auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
         const std::string sql = m_connection.nativeSql(
             "SELECT * FROM " + (schema.empty() ? "" : quoted(schema) + ".") + quoted(table));
         sqlite3_stmt* stmt = nullptr;
