@@ -1,7 +1,7 @@
 #include "suite/EmbeddedServer.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"

@@ -1,7 +1,7 @@
 #include "lookup/LookupQuery.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 #include <QString>
 

@@ -1,11 +1,10 @@
 #include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 
-#include "platform/db/DateQt.h"
-
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DateQt.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/OutputFile.h"

@@ -1,7 +1,7 @@
 #include "suite/postgresql/PgConnection.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 namespace lirva::suite::postgres {
 

@@ -1,9 +1,9 @@
 #include "suite/postgresql/PostgresSuite.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"

@@ -1,7 +1,7 @@
 #include "ScriptSplitter.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/NameMatch.h"
+#include "platform/db/Text.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 #include "SqlConsole.h"
-#include "platform/db/Text.h"
 
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "suite/postgresql/PostgresDemo.h"
 #include "suite/postgresql/PostgresShards.h"

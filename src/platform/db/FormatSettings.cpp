@@ -1,7 +1,7 @@
 #include "platform/db/FormatSettings.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DateTimeParts.h"
+#include "platform/db/Text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "platform/report/PageGenerator.h"
 
 #include "platform/db/DateQt.h"
-
 #include "platform/report/CheckBoxItem.h"
 #include "platform/report/DataText.h"
 #include "platform/report/ImageItem.h"

@@ -1,9 +1,9 @@
 #include "platform/db/odbc/OdbcConnection.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcDialect.h"
 #include "platform/db/odbc/OdbcStatement.h"
 #include "platform/db/odbc/OdbcText.h"

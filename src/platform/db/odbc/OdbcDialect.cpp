@@ -1,6 +1,6 @@
 #include "platform/db/odbc/OdbcDialect.h"
-#include "platform/db/Text.h"
 
+#include "platform/db/Text.h"
 #include "platform/db/odbc/ScramKeys.h"
 
 #include "platform/db/DatabaseError.h"

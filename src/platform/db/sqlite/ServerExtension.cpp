@@ -1,7 +1,7 @@
 #include "platform/db/sqlite/ServerExtension.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 namespace lirva::db::sqlite {
 

@@ -1,9 +1,9 @@
 #include "platform/db/sqlite/SqliteConnection.h"
-#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/OutputFile.h"
+#include "platform/db/Text.h"
 #include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 #include "platform/db/sqlite/SchemaNames.h"
