@@ -1,10 +1,12 @@
 #include "suite/EmbeddedServer.h"
 
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/RolePasswordFile.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/Accounts.h"
@@ -35,7 +37,7 @@ namespace {
 
 // The file of a database folder that keeps the role password the database
 // was given when no setting named one; only its owner may read it.
-constexpr const char* kRolePasswordFile = "role_password";
+constexpr const char* kRolePasswordFile = db::kRolePasswordFileName;
 
 // Characters and length of a role password (upper-case letters and digits).
 constexpr std::string_view kRoleAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -250,13 +252,17 @@ std::string rolePasswordSetting(const std::string& folder)
     const char* value = std::getenv("LIRVA_ROLE_PASSWORD");
     if (value && *value)
         return value;
-    const fs::path file = fs::absolute(folder) / kRolePasswordFile;
-    std::ifstream in(file, std::ios::binary);
-    std::string password;
-    if (in && std::getline(in, password) && !password.empty())
-        return password;
+    const fs::path base = fs::absolute(folder);
+    std::optional<std::string> password;
+    try {
+        password = db::readRolePasswordFile(base.string());
+    } catch (const DatabaseError&) {
+        // Reported below as the missing setting it amounts to.
+    }
+    if (password && !password->empty())
+        return *password;
     throw DatabaseError("The role password setting is missing: set LIRVA_ROLE_PASSWORD (" +
-                        file.string() + " cannot be read)");
+                        (base / kRolePasswordFile).string() + " cannot be read)");
 }
 
 void createDatabase(const std::string& folder, const std::string& user, const std::string& password)
@@ -387,10 +393,7 @@ std::vector<std::string> firstColumn(sqlite3* db, const std::string& sql,
 
 std::string quoted(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+    return lirva::text::quoteIdentifier(name);
 }
 
 // An object of main.db by name.

@@ -1,4 +1,6 @@
 #include "suite/NlsConversion.h"
+#include "platform/db/DateTimeParts.h"
+#include "platform/db/Text.h"
 
 #include <cctype>
 #include <charconv>
@@ -14,38 +16,12 @@ constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
 
 std::string_view trimBlanks(std::string_view text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
+    return lirva::text::trimmed(text);
 }
 
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-bool isLeap(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
 enum class Element { Day, Month, Year4, Year2, Hour24, Hour12, Minute, Second, Separator };
@@ -60,9 +36,7 @@ struct FormatItem
 std::vector<FormatItem> parseFormat(const std::string& format)
 {
     std::vector<FormatItem> items;
-    std::string upper;
-    for (char c : format)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = lirva::text::upperAscii(format);
     std::size_t i = 0;
     auto starts = [&](const char* token) {
         return upper.compare(i, std::char_traits<char>::length(token), token) == 0;
@@ -172,10 +146,10 @@ NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& 
 
 double encodeDays(int year, int month, int day, int hour, int minute, int second)
 {
-    // 1899-12-30 is 25569 days before 1970-01-01.
     const long long days =
-        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 25569;
-    return static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
+        db::daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        db::kUnixEpochSerialDay;
+    return db::serialOf(days, (hour * 3600LL + minute * 60LL + second) * 1000LL);
 }
 
 double nlsToDate(std::string_view text, const std::string& format)
@@ -265,7 +239,7 @@ double nlsToDate(std::string_view text, const std::string& format)
         throw ConversionFailure("ORA-01843: not a valid month");
     if (day < 1 || day > 31)
         throw ConversionFailure("ORA-01847: day of month must be between 1 and last day of month");
-    if (day > daysInMonth(year, month))
+    if (day > db::daysInMonth(year, month))
         throw ConversionFailure("ORA-01839: date not valid for month specified");
     if (hour12) {
         if (hour < 1 || hour > 12)

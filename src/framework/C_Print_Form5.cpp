@@ -5,6 +5,7 @@
 
 #include "framework/ProximoControle.h"
 #include "framework/U_Preview.h"
+#include "framework/U_RelatorioExportar.h"
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
@@ -337,4 +338,45 @@ void TF_Print_Form5::executaFilho(QObject* Sender, const NotifyEvent& filho)
     FlagScope scope(BotaoClicado);
     if (filho)
         filho(Sender);
+}
+
+void TF_Print_Form5::exportar_excel2(lirva::db::Query& Q_Registro, const QString& caminho)
+{
+    m_exportacao.exportar_excel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_excel_filtro_fields(lirva::db::Query& Q_Registro,
+                                                  const QString& pFields, const QString& caminho)
+{
+    m_exportacao.exportar_excel_filtro_fields(Q_Registro, pFields, caminho);
+}
+
+void TF_Print_Form5::exportar_excel(lirva::db::Query& Q_Registro, const QString& caminho,
+                                    int NumeroTotalColunas)
+{
+    m_exportacao.exportar_excel(Q_Registro, caminho, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_csv_filtro_fields(lirva::db::Query& DataSet, const QString& caminho,
+                                                const QString& pJsonArrayStr)
+{
+    m_exportacao.exportar_csv_filtro_fields(DataSet, caminho, pJsonArrayStr);
+}
+
+void TF_Print_Form5::exportar_pdf(lirva::report::Report& ppRelatorio, const QString& caminho)
+{
+    m_exportacao.exportar_pdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::exportar_planilha(const EscritaPlanilha& escreve, const QString& caminho)
+{
+    m_exportacao.exportar_planilha(escreve, caminho);
+}
+
+void TF_Print_Form5::exportar_relatorio(lirva::db::Query* Q_Registro,
+                                        lirva::report::Report* ppRelatorio, int NumeroTotalColunas,
+                                        EscritaPlanilha planilha)
+{
+    lirva::framework::abreExportacao(Q_Registro, ppRelatorio, NumeroTotalColunas,
+                                     std::move(planilha));
 }

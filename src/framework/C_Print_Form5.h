@@ -20,6 +20,8 @@
 // those slots and puts the guard in their place; a handler bound afterwards
 // replaces the guard instead of being guarded.
 
+#include "framework/Exportacao.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -36,16 +38,6 @@ class QPrinter;
 class QToolBar;
 class QToolButton;
 
-namespace lirva::db {
-class Field;
-class Query;
-} // namespace lirva::db
-namespace lirva::xlsx {
-class Workbook;
-}
-namespace lirva::report {
-class Report;
-}
 namespace lirva::ui {
 class KeyPreview;
 }
@@ -75,33 +67,18 @@ public:
     // releases that window afterwards, also when the report fails.
     void Preview(QObject* Sender, lirva::report::Report& Report);
 
-    // Exports. The file is written beside its place and takes the name only
-    // when complete: a failed or cancelled export (an export running for
-    // more than a second shows its progress and can be cancelled) leaves no
-    // file and keeps the one it would have replaced.
-    //
-    // All fields to a workbook written by XLS(); an existing file is
-    // replaced. Failures end with a message, nothing is raised.
+    // The exports (Exportacao), run by this window's own export service:
+    // messages and the progress box over this window, and a spreadsheet
+    // writer kept between the exports of this window.
     void exportar_excel2(lirva::db::Query& Q_Registro, const QString& caminho);
-    // As exportar_excel2, only the fields whose names pFields lists between
-    // commas (",Código,Descrição,").
     void exportar_excel_filtro_fields(lirva::db::Query& Q_Registro, const QString& pFields,
                                       const QString& caminho);
-    // The first NumeroTotalColunas fields (all for 0), each text that reads
-    // as a number or a date written as one, columns as wide as their texts;
-    // asks before replacing a file. Failures go on to the caller.
     void exportar_excel(lirva::db::Query& Q_Registro, const QString& caminho,
                         int NumeroTotalColunas);
-    // The columns of a JSON list [{"campo": field, "descricao": title}] from
-    // the current row on, as ";"-terminated UTF-8 lines with CR LF.
     void exportar_csv_filtro_fields(lirva::db::Query& DataSet, const QString& caminho,
                                     const QString& pJsonArrayStr);
-    // The report to a PDF file; asks before replacing a file.
     void exportar_pdf(lirva::report::Report& ppRelatorio, const QString& caminho);
-
-    // A workbook written by the caller (which raises on failure), with the
-    // ending of exportar_excel2: the offer to open it, or the error message.
-    using EscritaPlanilha = std::function<void(const QString& caminho)>;
+    using EscritaPlanilha = lirva::framework::Exportacao::EscritaPlanilha;
     void exportar_planilha(const EscritaPlanilha& escreve, const QString& caminho);
 
     // The export dialog for a query and a report; `planilha`, when given,
@@ -109,19 +86,13 @@ public:
     void exportar_relatorio(lirva::db::Query* Q_Registro, lirva::report::Report* ppRelatorio,
                             int NumeroTotalColunas, EscritaPlanilha planilha = {});
 
-    // What opens a saved spreadsheet for the user: first the desktop's
-    // application for the file, then the office suite. Each answers whether
-    // it could start. Tests put their own in place of the real ones.
-    struct AbridoresPlanilha
+    using AbridoresPlanilha = lirva::framework::Exportacao::AbridoresPlanilha;
+    static AbridoresPlanilha setAbridoresPlanilha(AbridoresPlanilha abridores)
     {
-        std::function<bool(const QString& fileName)> aplicativoPadrao;
-        std::function<bool(const QString& fileName)> escritorio;
-    };
-    // Installs openers for the process and returns the previous ones.
-    static AbridoresPlanilha setAbridoresPlanilha(AbridoresPlanilha abridores);
+        return lirva::framework::Exportacao::setAbridoresPlanilha(std::move(abridores));
+    }
 
-    // The spreadsheet writer, kept between the exports of this window.
-    lirva::xlsx::Workbook& XLS();
+    lirva::xlsx::Workbook& XLS() { return m_exportacao.XLS(); }
 
     // For derived windows and the exports; the base neither reads nor writes them.
     lirva::db::Query* MainTable = nullptr;
@@ -171,11 +142,6 @@ protected:
     virtual void retranslateUi();
 
 private:
-    void AbrirPlanilha(const QString& FileName);
-    bool AbrirNoExcel(const QString& FileName);
-    bool AbrirNoOpenOffice(const QString& FileName);
-    void exportaPlanilhaXls(lirva::db::Query& Q_Registro, const QString& caminho,
-                            const std::function<bool(const lirva::db::Field&)>& exporta);
     void ExecutaVisualizaFilho(QObject* Sender);
     void ExecutaImprimeFilho(QObject* Sender);
     void executaFilho(QObject* Sender, const NotifyEvent& filho);
@@ -191,5 +157,5 @@ private:
     QAction* m_acaoEnvia = nullptr;
     std::unique_ptr<QPrinter> m_printer; // the set-up of PrintDialog1
     lirva::ui::KeyPreview* m_keyPreview = nullptr;
-    std::unique_ptr<lirva::xlsx::Workbook> m_xls;
+    lirva::framework::Exportacao m_exportacao{this};
 };

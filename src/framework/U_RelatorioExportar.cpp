@@ -18,7 +18,6 @@
 #include <stdexcept>
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
-TF_Print_Form5* F_Print_Form5 = nullptr;
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
 {
@@ -103,10 +102,8 @@ void TF_RelatorioExportar::changeEvent(QEvent* event)
 void TF_RelatorioExportar::FormCreate(QObject* Sender)
 {
     TF_Consult_Form5::FormCreate(Sender);
-    if (!m_print) {
-        m_print = std::make_unique<TF_Print_Form5>(nullptr);
-        F_Print_Form5 = m_print.get();
-    }
+    if (!m_exportacao)
+        m_exportacao = std::make_unique<lirva::framework::Exportacao>(this);
 }
 
 void TF_RelatorioExportar::FormShow(QObject* Sender)
@@ -118,11 +115,7 @@ void TF_RelatorioExportar::FormShow(QObject* Sender)
 void TF_RelatorioExportar::FormDestroy(QObject* Sender)
 {
     TF_Consult_Form5::FormDestroy(Sender);
-    if (m_print) {
-        if (F_Print_Form5 == m_print.get())
-            F_Print_Form5 = nullptr;
-        m_print.reset();
-    }
+    m_exportacao.reset();
 }
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*)
@@ -166,27 +159,27 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
         caminho->setFocus();
         return;
     }
-    if (!F_Print_Form5)
+    if (!m_exportacao)
         FormCreate(this);
     if (cxComboFormaExportar->currentIndex() == 0) {
         if (EscrevePlanilha)
-            F_Print_Form5->exportar_planilha(EscrevePlanilha, arquivo);
+            m_exportacao->exportar_planilha(EscrevePlanilha, arquivo);
         else if (Q_Registro)
-            F_Print_Form5->exportar_excel2(*Q_Registro, arquivo);
+            m_exportacao->exportar_excel2(*Q_Registro, arquivo);
         else
-            F_Print_Form5->exportar_planilha(
+            m_exportacao->exportar_planilha(
                 [](const QString&) { throw std::runtime_error("No data to export"); }, arquivo);
         return;
     }
     if (!ppRelatorio)
         throw std::runtime_error("No report to export");
-    F_Print_Form5->exportar_pdf(*ppRelatorio, caminhoPdf(arquivo));
+    m_exportacao->exportar_pdf(*ppRelatorio, caminhoPdf(arquivo));
 }
 
 namespace lirva::framework {
 
 void abreExportacao(lirva::db::Query* Q_Registro, lirva::report::Report* ppRelatorio,
-                    int NumeroTotalColunas, TF_Print_Form5::EscritaPlanilha planilha)
+                    int NumeroTotalColunas, Exportacao::EscritaPlanilha planilha)
 {
     lirva::ui::DeferredPtr<TF_RelatorioExportar> dialogo(new TF_RelatorioExportar(nullptr));
     F_RelatorioExportar = dialogo.get();

@@ -1,9 +1,9 @@
 #pragma once
 // The export dialog (form F_RelatorioExportar): the user picks "Excel" or
 // "PDF" and a file path and presses "Salvar"; the dialog stays open for
-// further exports until closed. The exports run through a hidden report
-// window base (F_Print_Form5) that the dialog holds from its creation to its
-// destruction, so each dialog starts with a fresh spreadsheet writer.
+// further exports until closed. The exports run through an export service
+// (Exportacao) that the dialog holds from its creation to its destruction, so
+// each dialog starts with a fresh spreadsheet writer.
 //
 // "Excel" writes the query's rows (or, when the opener supplies one, its own
 // workbook) to the path as typed and replaces an existing file; "PDF" writes
@@ -11,7 +11,7 @@
 // other format is replaced) and asks before replacing a file.
 
 #include "framework/C_Consult_Form5.h"
-#include "framework/C_Print_Form5.h"
+#include "framework/Exportacao.h"
 
 #include <memory>
 
@@ -41,7 +41,7 @@ public:
     lirva::report::Report* ppRelatorio = nullptr;
     int NumeroTotalColunas = 0; // handed over; not used here
     // Writes the workbook for "Excel" in place of Q_Registro's rows.
-    TF_Print_Form5::EscritaPlanilha EscrevePlanilha;
+    lirva::framework::Exportacao::EscritaPlanilha EscrevePlanilha;
 
     QLabel* Label1 = nullptr;
     QComboBox* cxComboFormaExportar = nullptr;
@@ -64,17 +64,15 @@ protected:
 
 private:
     void retranslateUi();
-    std::unique_ptr<TF_Print_Form5> m_print;
+    std::unique_ptr<lirva::framework::Exportacao> m_exportacao;
 };
 
-// The export dialog while one is open, and the hidden report window base it
-// exports through.
+// The export dialog while one is open.
 extern TF_RelatorioExportar* F_RelatorioExportar;
-extern TF_Print_Form5* F_Print_Form5;
 
 namespace lirva::framework {
 // Opens the export dialog modally for a query and a report and releases it
 // afterwards (exportar_relatorio of the report window base).
 void abreExportacao(lirva::db::Query* Q_Registro, lirva::report::Report* ppRelatorio,
-                    int NumeroTotalColunas, TF_Print_Form5::EscritaPlanilha planilha);
+                    int NumeroTotalColunas, Exportacao::EscritaPlanilha planilha);
 } // namespace lirva::framework

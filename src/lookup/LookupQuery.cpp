@@ -2,6 +2,7 @@
 
 #include "platform/db/AccentFold.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 #include <QString>
 
@@ -65,30 +66,17 @@ void devolveParametros(db::Query& query, const std::vector<ValorParametro>& copi
 
 std::string identificadorEntreAspas(const std::string& nome)
 {
-    std::string out = "\"";
-    for (char c : nome) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    out += '"';
-    return out;
+    return lirva::text::quoteIdentifier(nome);
 }
 
 std::string maiusculasAscii(std::string texto)
 {
-    for (char& c : texto)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return texto;
+    return lirva::text::upperAscii(texto);
 }
 
 std::string minusculasAscii(std::string texto)
 {
-    for (char& c : texto)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return texto;
+    return lirva::text::lowerAscii(texto);
 }
 
 std::string aparaBrancos(const std::string& texto)

@@ -4,6 +4,7 @@
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DateQt.h"
 #include "platform/db/Field.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/OutputFile.h"
@@ -55,16 +56,10 @@ QString tr(const char* texto)
     return QCoreApplication::translate("lirva::reports::DemonstrativoExecucao", texto);
 }
 
-// A date as the system's date-time.
-db::DateTime serialDe(const QDate& data)
-{
-    return db::DateTime(QDate(1899, 12, 30).daysTo(data));
-}
-
 // A date box's date as the system's date-time (checked not to be empty).
 db::DateTime dataDe(const framework::TDateEdit* edit)
 {
-    return serialDe(edit->date());
+    return db::fromQDate(edit->date());
 }
 
 QJsonValue valorJson(const db::Variant& v)
@@ -72,9 +67,7 @@ QJsonValue valorJson(const db::Variant& v)
     if (v.isEmptyOrNull())
         return QJsonValue(QJsonValue::Null);
     if (v.kind() == db::VariantKind::DateTime)
-        return QDate(1899, 12, 30)
-            .addDays(static_cast<qint64>(std::floor(v.doubleValue())))
-            .toString(QStringLiteral("yyyy-MM-dd"));
+        return db::toQDate(v.doubleValue()).toString(QStringLiteral("yyyy-MM-dd"));
     if (v.isIntegral())
         return QJsonValue(static_cast<qint64>(v.intValue()));
     if (v.isFloating())
@@ -318,9 +311,9 @@ void DemonstrativoExecucao::comparaAnoAnterior(bool quebrar)
     // Without data the previous year has no figures (a run of its own would
     // print nothing): its column stays blank.
     const bool temDados =
-        abreRelatorio(consultas, serialDe(anterior.inicio), serialDe(anterior.fim));
+        abreRelatorio(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim));
     if (temDados)
-        abreResultados(consultas, serialDe(anterior.inicio), serialDe(anterior.fim), quebrar);
+        abreResultados(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim), quebrar);
     const auto texto = [](const Periodo& p) {
         return p.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
                p.fim.toString(QStringLiteral("dd/MM/yyyy"));

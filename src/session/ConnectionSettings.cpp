@@ -1,14 +1,13 @@
 #include "session/ConnectionSettings.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/RolePasswordFile.h"
+#include "platform/db/SecretFile.h"
+#include "platform/db/Text.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lirva::session {
 
@@ -20,68 +19,7 @@ std::string envValue(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Reads the whole file through one descriptor (never through a link), so
-// the file checked is the file read. `what` names it in messages; an owner-
-// only file must belong to the user and be closed to group and others.
-// A missing file reads as empty, with `exists` false.
-std::string readFile(const std::string& path, const char* what, bool ownerOnly, bool& exists)
-{
-    exists = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return {};
-        throw SettingsError(std::string(what) + " " + path +
-                            " cannot be read: " + std::strerror(errno));
-    }
-    exists = true;
-    struct FdCloser
-    {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0)
-        throw SettingsError(std::string(what) + " " + path +
-                            " cannot be read: " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        throw SettingsError(std::string(what) + " " + path + " is not a regular file");
-    if (ownerOnly && info.st_uid != ::geteuid())
-        throw SettingsError(std::string(what) + " " + path +
-                            " belongs to another user; it holds passwords and is refused");
-    if (ownerOnly && (info.st_mode & (S_IRWXG | S_IRWXO)))
-        throw SettingsError(std::string(what) + " " + path +
-                            " can be read or changed by other users; it holds passwords and is "
-                            "refused (allow its owner only: chmod 600)");
-
-    std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw SettingsError(std::string(what) + " " + path +
-                                " cannot be read: " + std::strerror(errno));
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, std::size_t(n));
-    }
-    return content;
-}
+using lirva::text::trimmed;
 
 void applyLine(ConnectionSettings& settings, std::string_view line)
 {
@@ -113,14 +51,11 @@ std::string ConnectionSettings::rolePasswordFor(const std::string& serverName) c
     if (serverName.size() <= embedded.size() ||
         serverName.compare(0, embedded.size(), embedded) != 0)
         return {};
-    std::string folder = serverName.substr(embedded.size());
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    // Its first line; the folder's permissions decide who may read it.
-    bool exists = false;
-    const std::string content =
-        readFile(folder + "/role_password", "Role password file", false, exists);
-    return std::string(trimmed(std::string_view(content).substr(0, content.find('\n'))));
+    try {
+        return db::readRolePasswordFile(serverName.substr(embedded.size())).value_or(std::string());
+    } catch (const db::DatabaseError& e) {
+        throw SettingsError(e.what());
+    }
 }
 
 std::string ConnectionSettings::filePath()
@@ -143,8 +78,12 @@ ConnectionSettings ConnectionSettings::loadFile(const std::string& path)
     ConnectionSettings settings;
     if (path.empty())
         return settings;
-    bool exists = false;
-    const std::string content = readFile(path, "Settings file", true, exists);
+    std::string content;
+    try {
+        content = db::readSecretFile(path, "Settings file", true).value_or(std::string());
+    } catch (const db::DatabaseError& e) {
+        throw SettingsError(e.what());
+    }
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);

@@ -1,15 +1,13 @@
 #include "suite/postgresql/PgConnection.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 namespace lirva::suite::postgres {
 
 std::string lowerName(std::string name)
 {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return name;
+    return lirva::text::lowerAscii(name);
 }
 
 PgConnection::PgConnection(const ServerLogin& login)

@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"
@@ -24,15 +25,9 @@ constexpr int kLoginIterations = 4096;
 
 std::string literal(const std::string& text)
 {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\0')
-            throw db::DatabaseError("A text with a null character");
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
+    if (text.find('\0') != std::string::npos)
+        throw db::DatabaseError("A text with a null character");
+    return lirva::text::quoteLiteral(text);
 }
 
 // A user name as the suite takes them: a plain identifier, upper case in
@@ -43,11 +38,7 @@ std::string roleName(const std::string& user)
     if (!std::regex_match(user, plain))
         throw db::DatabaseError("ORA-01935: missing user or role name (" + user +
                                 ": letters, digits and _ only)");
-    std::string out = user;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
+    return lirva::text::lowerAscii(user);
 }
 
 } // namespace
@@ -229,10 +220,7 @@ void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
     // password (a role made before with NOINHERIT gets them too).
     admin.exec("ALTER ROLE \"" + role + "\" INHERIT");
     admin.exec("GRANT lirva_user TO \"" + role + "\"");
-    std::string upper = role;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+    const std::string upper = lirva::text::upperAscii(role);
     if (!grantCompanies)
         return;
     if (companies.empty()) {
@@ -278,10 +266,7 @@ void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user
 {
     const std::string role = roleName(user);
     admin.exec("GRANT lirva_user TO \"" + role + "\"");
-    std::string upper = role;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+    const std::string upper = lirva::text::upperAscii(role);
     admin.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES (" +
                literal(upper) + ", NULL) ON CONFLICT DO NOTHING");
 }

@@ -1,6 +1,7 @@
 #include "ScriptSplitter.h"
 
 #include "platform/db/NameMatch.h"
+#include "platform/db/Text.h"
 
 #include <cctype>
 
@@ -8,19 +9,11 @@ namespace lirva::tools {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+using lirva::text::isBlank;
 
 std::string trim(const std::string& s)
 {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
+    return std::string(lirva::text::trimmed(s));
 }
 
 // Lexical state carried from one line to the next: inside a quoted text, a

@@ -1,5 +1,6 @@
 #include "SqlConsole.h"
 
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "suite/postgresql/PostgresDemo.h"
 #include "suite/postgresql/PostgresShards.h"
@@ -63,12 +64,9 @@ Script load(const ScriptSource& source)
     return {source.value, withoutByteOrderMark(text.str())};
 }
 
-std::string upperText(std::string s)
+std::string upperText(const std::string& s)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
+    return lirva::text::upperAscii(s);
 }
 
 // A server's address as messages show it: never a login written into it.

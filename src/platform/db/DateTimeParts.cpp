@@ -8,8 +8,7 @@ namespace lirva::db {
 namespace {
 
 // Day 0 of the system's calendar, 1899-12-30, counted from 1970-01-01.
-constexpr long long kEpochShift = -25569;
-constexpr long long kMsPerDay = 86400000;
+constexpr long long kEpochShift = -kUnixEpochSerialDay;
 
 bool readNumber(std::string_view text, std::size_t& pos, std::size_t minDigits,
                 std::size_t maxDigits, int& out)
@@ -94,17 +93,39 @@ int daysInMonth(int year, int month)
     return days[month - 1];
 }
 
+DateTime serialOf(long long day, long long msOfDay)
+{
+    const double time = double(msOfDay) / double(kMsPerDay);
+    return day >= 0 ? double(day) + time : double(day) - time;
+}
+
+void splitSerial(DateTime value, long long& day, long long& msOfDay)
+{
+    const double whole = std::trunc(value);
+    day = (long long)whole;
+    msOfDay = std::llround(std::fabs(value - whole) * double(kMsPerDay));
+    if (msOfDay >= kMsPerDay) {
+        // Midnight of the next calendar day (day numbers run forwards on
+        // both sides of day 0; only the fraction ignores the sign).
+        msOfDay -= kMsPerDay;
+        ++day;
+    }
+}
+
+long long serialDay(DateTime value)
+{
+    long long day = 0;
+    long long ms = 0;
+    splitSerial(value, day, ms);
+    return day;
+}
 
 DateTimeParts decodeDateTime(DateTime value)
 {
     DateTimeParts parts;
-    double whole = std::trunc(value);
-    long long ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
-    long long dayNumber = (long long)whole;
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        ++dayNumber;
-    }
+    long long dayNumber = 0;
+    long long ms = 0;
+    splitSerial(value, dayNumber, ms);
     civilFromDays(dayNumber + kEpochShift, parts.year, parts.month, parts.day);
     parts.hour = int(ms / 3600000);
     parts.minute = int(ms / 60000 % 60);
@@ -120,11 +141,7 @@ std::optional<DateTime> encodeDateTime(const DateTimeParts& p)
         p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
         return std::nullopt;
     const long long days = daysFromCivil(p.year, unsigned(p.month), unsigned(p.day)) - kEpochShift;
-    const double time =
-        double(((p.hour * 60LL + p.minute) * 60 + p.second) * 1000 + p.millisecond) /
-        double(kMsPerDay);
-    // Before day 0 the fraction still counts forwards from midnight.
-    return days >= 0 ? double(days) + time : double(days) - time;
+    return serialOf(days, ((p.hour * 60LL + p.minute) * 60 + p.second) * 1000 + p.millisecond);
 }
 
 std::string formatShortDateTime(DateTime value)

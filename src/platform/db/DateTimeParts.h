@@ -1,7 +1,13 @@
 #pragma once
-// The system's date-time: days since 1899-12-30 with the time of day as the
-// fraction. These routines take it apart and put it together for the text
-// forms ("dd/mm/yyyy", "YYYY-MM-DD HH:MM:SS") and the conversions.
+// The system's date-time, the one date core of client and server: days
+// since 1899-12-30 (day 0) with the time of day as the fraction. These
+// routines take it apart and put it together for the text forms
+// ("dd/mm/yyyy", "YYYY-MM-DD HH:MM:SS"), the server's format models and the
+// conversions.
+//
+// Before day 0 the sign belongs to the day only: the time of day does not
+// depend on it, so -1.25 is 1899-12-29 06:00 and -0.25 is 1899-12-30 06:00
+// (the OLE automation date rule the host's files use).
 
 #include "platform/db/Variant.h"
 
@@ -30,6 +36,20 @@ struct DateTimeParts
 long long daysFromCivil(long long y, unsigned m, unsigned d);
 void civilFromDays(long long z, int& year, int& month, int& day);
 int daysInMonth(int year, int month);
+
+// Day 1970-01-01 counted from day 0.
+inline constexpr long long kUnixEpochSerialDay = 25569;
+inline constexpr long long kMsPerDay = 86400000;
+
+// The date-time of `day` (counted from day 0) at `msOfDay` milliseconds after
+// midnight, by the sign rule above.
+DateTime serialOf(long long day, long long msOfDay);
+// The day and the milliseconds after midnight of a date-time, rounded to the
+// millisecond (a time that rounds to midnight belongs to the next day).
+void splitSerial(DateTime value, long long& day, long long& msOfDay);
+
+// The day (counted from day 0) a date-time falls on.
+long long serialDay(DateTime value);
 
 // Days (and fraction) to calendar parts, rounded to the millisecond.
 DateTimeParts decodeDateTime(DateTime value);

@@ -1,6 +1,7 @@
 #include "platform/db/FormatSettings.h"
 
 #include "platform/db/DateTimeParts.h"
+#include "platform/db/Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,14 +63,7 @@ std::string variantText(const Variant& value)
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
+using lirva::text::trimmed;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/report/DisplayFormat.h"
 
+#include "platform/db/DateQt.h"
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -289,13 +291,9 @@ QString formatNumber(double value, const QString& picture, const FormatLocale& l
 
 QString formatDateTime(db::DateTime value, const QString& picture, const FormatLocale& locale)
 {
-    const double whole = std::trunc(value);
-    const double dayFraction = std::fabs(value - whole);
-    const QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
-    qint64 ms = qint64(std::llround(dayFraction * 86400000.0));
-    if (ms >= 86400000)
-        ms = 86400000 - 1;
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    const QDateTime when = db::toQDateTime(value);
+    const QDate date = when.date();
+    const QTime time = when.time();
     const QLocale names;
 
     QString out;

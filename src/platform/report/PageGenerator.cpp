@@ -1,5 +1,6 @@
 #include "platform/report/PageGenerator.h"
 
+#include "platform/db/DateQt.h"
 #include "platform/report/BarChart.h"
 #include "platform/report/CheckBoxItem.h"
 #include "platform/report/DataText.h"
@@ -34,8 +35,7 @@ bool isNumber(const db::Variant& value)
 
 db::DateTime toDateTime(const QDateTime& when)
 {
-    const QDate epoch(1899, 12, 30);
-    return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    return db::fromQDateTime(when);
 }
 
 bool sameValue(const db::Variant& a, const db::Variant& b)

@@ -1,6 +1,7 @@
 // The embedded server's driver on a small test server: logins, Oracle's
 // transactions, blocks, types, errors.
 
+#include "DateTable.h"
 #include "TestServer.h"
 
 #include "platform/db/Database.h"
@@ -311,3 +312,24 @@ TEST_F(Embedded, AFolderOfTheEarlierLayoutIsRefused)
 }
 
 } // namespace
+
+TEST_F(Embedded, DateSerialsReadAsTheClientReadsThem)
+{
+    // The server's TO_CHAR, TO_DATE and TRUNC on the table the client's
+    // conversions are tested with (DateTable.h).
+    for (const auto& c : lirva::test::kDateTable) {
+        Query q;
+        q.setSqlText("select to_char(:d, 'YYYY-MM-DD HH24:MI:SS') texto,"
+                     " to_char(trunc(:d, 'DD'), 'YYYY-MM-DD HH24:MI:SS') dia,"
+                     " to_date(:t, 'YYYY-MM-DD HH24:MI:SS') data from dual");
+        q.setParamDateTime("d", c.serial);
+        q.setParamString("t", c.text);
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), c.text) << c.serial;
+        EXPECT_EQ(q.field(1).asString(), std::string(c.text).substr(0, 10) + " 00:00:00")
+            << c.serial;
+        if (c.canonical) {
+            EXPECT_EQ(q.field(2).asFloat(), c.serial) << c.text;
+        }
+    }
+}

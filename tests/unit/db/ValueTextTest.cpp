@@ -1,8 +1,11 @@
 // Date-times and numbers as text, both ways.
 
+#include "DateTable.h"
+
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace lirva::db;
@@ -58,4 +61,19 @@ TEST(NumberText, PlatformGeneralForm)
     EXPECT_FALSE(parseFloat(""));
     EXPECT_EQ(parseInteger("-42"), -42);
     EXPECT_FALSE(parseInteger("4.2"));
+}
+
+TEST(DateTimeText, SerialsBeforeAndAfterDayZero)
+{
+    for (const auto& c : lirva::test::kDateTable) {
+        const DateTimeParts p = decodeDateTime(c.serial);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day,
+                      p.hour, p.minute, p.second);
+        EXPECT_STREQ(text, c.text) << c.serial;
+        if (c.canonical) {
+            EXPECT_EQ(parseIsoDateTime(c.text), c.serial) << c.text;
+            EXPECT_EQ(encodeDateTime(p), c.serial) << c.text;
+        }
+    }
 }

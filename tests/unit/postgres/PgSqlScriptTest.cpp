@@ -8,6 +8,7 @@
 #include "SqlScript.h"
 #include "TestCluster.h"
 #include "TranslatorTestServer.h"
+#include "platform/db/Text.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -55,13 +56,7 @@ std::vector<std::string> scriptNames()
 
 std::string literal(const std::string& text)
 {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
+    return lirva::text::quoteLiteral(text);
 }
 
 std::string joined(const std::vector<std::string>& lines)

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/Query.h"
+#include "session/ConnectionSettings.h"
 #include "session/SharedRoutines.h"
 #include "session/U_Datamodule_Library.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace lirva;
 using lirva::db::Variant;
@@ -176,6 +178,21 @@ TEST(EmbeddedDataModuleTest, OpensByItselfWithTheSettingsAndDefaultCompany)
         // No role-password setting: the owner's database folder holds it.
         unsetenv("LIRVA_ROLE_PASSWORD");
         ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/role_password")));
+        session::TDataModule_Library module;
+        EXPECT_EQ(session::EmpresaAtual(), Variant::fromInt(1));
+        EXPECT_TRUE(module.Database1.connected());
+    }
+    {
+        // The file written with CR LF (edited on another system) holds the
+        // same password for the suite's tools and for the session.
+        const std::string password = suite::rolePasswordSetting(folder);
+        {
+            std::ofstream file(folder + "/role_password", std::ios::binary | std::ios::trunc);
+            file << password << "\r\n";
+        }
+        EXPECT_EQ(suite::rolePasswordSetting(folder), password);
+        EXPECT_EQ(session::ConnectionSettings().rolePasswordFor(suite::serverNameFor(folder)),
+                  password);
         session::TDataModule_Library module;
         EXPECT_EQ(session::EmpresaAtual(), Variant::fromInt(1));
         EXPECT_TRUE(module.Database1.connected());

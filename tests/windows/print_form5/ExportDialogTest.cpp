@@ -4,6 +4,7 @@
 #include "../../unit/exports/TabelaFixa.h"
 #include "PdfCheck.h"
 
+#include "framework/C_Print_Form5.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/report/Label.h"
@@ -124,8 +125,10 @@ TEST_F(DialogoExportar, LayoutAsTheUserSeesIt)
     EXPECT_FALSE(dialogo.b_imprime->isVisible());
     EXPECT_FALSE(dialogo.b_grafico->isVisible());
     EXPECT_EQ(dialogo.cxComboFormaExportar->currentText(), "Excel");
-    EXPECT_NE(F_Print_Form5, nullptr); // the hidden report window base
-    EXPECT_FALSE(F_Print_Form5->isVisible());
+    // The exports run through a service, not through a hidden report window.
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TF_Print_Form5*>(janela), nullptr)
+            << janela->objectName().toStdString();
 }
 
 TEST_F(DialogoExportar, EmptyPathShowsTheMessageAndPutsTheFocusInThePathBox)

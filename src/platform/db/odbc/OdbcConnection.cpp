@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/SecretText.h"
+#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcDialect.h"
 #include "platform/db/odbc/OdbcStatement.h"
 #include "platform/db/odbc/OdbcText.h"
@@ -174,12 +175,7 @@ public:
     std::optional<sqlite::TableColumns> tableColumns(const std::string& schema,
                                                      const std::string& table) override
     {
-        auto quoted = [](const std::string& name) {
-            std::string out = "\"";
-            for (char c : name)
-                out += c == '"' ? std::string("\"\"") : std::string(1, c);
-            return out + "\"";
-        };
+        auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
         auto translation = std::make_shared<Translation>();
         translation->kind = Translation::Kind::Query;
         translation->statements = {m_query};
@@ -193,10 +189,7 @@ public:
             const Variant name = statement.value(0);
             if (!name.isText())
                 continue;
-            std::string lowered = name.text();
-            for (char& c : lowered)
-                if (c >= 'A' && c <= 'Z')
-                    c = char(c - 'A' + 'a');
+            const std::string lowered = lirva::text::lowerAscii(name.text());
             const Variant kind = statement.value(1);
             const int code = kind.isText() ? std::atoi(kind.text().c_str()) : int(kind.toDouble());
             columns[lowered] = code == 1   ? sqlite::ColumnKind::Date

@@ -1,5 +1,6 @@
 #include "platform/db/odbc/OdbcDialect.h"
 
+#include "platform/db/Text.h"
 #include "platform/db/odbc/ScramKeys.h"
 
 #include "platform/db/DatabaseError.h"
@@ -17,11 +18,7 @@ namespace {
 
 std::string lowerRole(const std::string& role)
 {
-    std::string out = role;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
+    return lirva::text::lowerAscii(role);
 }
 
 // The first word of a statement, upper case, past blanks and comments.

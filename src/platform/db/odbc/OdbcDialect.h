@@ -6,6 +6,7 @@
 // Oracle-dialect parser into PostgreSQL, and the driver keeps Oracle's
 // transaction model on top of PostgreSQL's.
 
+#include "platform/db/Text.h"
 #include "platform/db/sqlite/PostgresEmitter.h"
 
 #include <memory>
@@ -119,11 +120,7 @@ public:
     // lower-case names.
     std::string loginName(const std::string& user) const override
     {
-        std::string out = user;
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return out;
+        return lirva::text::lowerAscii(user);
     }
     std::string errorText(const std::string& sqlState, const std::string& message) const override;
     void setRole(OdbcConnection& connection, const std::string& role,

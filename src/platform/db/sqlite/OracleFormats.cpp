@@ -181,25 +181,23 @@ void decimalParts(double value, int places, std::string& integerPart, std::strin
 
 } // namespace
 
-
+// The client's date core (DateTimeParts), so that both read a date-time
+// before day 0 alike.
 double encodeCivil(const CivilDateTime& c)
 {
     const long long days =
         daysFromCivil(c.year, unsigned(c.month), unsigned(c.day)) + unixEpochInDays;
     const long long ms = ((c.hour * 60LL + c.minute) * 60LL + c.second) * 1000LL + c.millisecond;
-    return double(days) + double(ms) / double(msPerDay);
+    return serialOf(days, ms);
 }
 
 CivilDateTime decodeCivil(double days)
 {
-    double whole = std::floor(days);
-    long long ms = std::llround((days - whole) * double(msPerDay));
-    if (ms >= msPerDay) {
-        whole += 1;
-        ms -= msPerDay;
-    }
+    long long whole = 0;
+    long long ms = 0;
+    splitSerial(days, whole, ms);
     CivilDateTime c;
-    civilFromDays((long long)whole - unixEpochInDays, c.year, c.month, c.day);
+    civilFromDays(whole - unixEpochInDays, c.year, c.month, c.day);
     c.millisecond = int(ms % 1000);
     ms /= 1000;
     c.second = int(ms % 60);
@@ -390,7 +388,7 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
 std::string formatDate(double days, std::string_view format)
 {
     const CivilDateTime c = decodeCivil(days);
-    const long long dayNumber = (long long)std::floor(days);
+    const long long dayNumber = serialDay(days);
     // 1899-12-30 was a Saturday.
     const int weekday = int(((dayNumber % 7) + 7 + 6) % 7); // 0 = Sunday
     std::string out;
@@ -426,7 +424,7 @@ std::string formatDate(double days, std::string_view format)
             out += std::to_string(weekday + 1);
         } else if (el == "DDD") {
             const double jan1 = encodeCivil(CivilDateTime{c.year, 1, 1});
-            out += zeroPadded((long long)(std::floor(days) - jan1) + 1, 3, fill);
+            out += zeroPadded((long long)(double(serialDay(days)) - jan1) + 1, 3, fill);
         } else if (el == "DY") {
             out += applyCase(std::string(dayNames[std::size_t(weekday)]).substr(0, 3), e.written);
         } else if (el == "DAY") {
@@ -731,7 +729,7 @@ double truncDate(double days, std::string_view format)
         fmt += upperChar(c);
     CivilDateTime c = decodeCivil(days);
     if (fmt == "DD" || fmt == "DDD" || fmt == "J")
-        return std::floor(days);
+        return double(serialDay(days)); // the day TO_CHAR shows
     if (fmt == "MM" || fmt == "MON" || fmt == "MONTH" || fmt == "RM")
         return encodeCivil(CivilDateTime{c.year, c.month, 1});
     if (fmt == "YYYY" || fmt == "YYY" || fmt == "YY" || fmt == "Y" || fmt == "YEAR" ||

@@ -392,10 +392,13 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
             const double days = numberOf(ctx, argv[0]);
-            if (truncDate(days, textOf(argv[1])) != std::floor(days))
+            if (truncDate(days, textOf(argv[1])) != double(serialDay(days)))
                 throw DatabaseError("ORA-03001: unimplemented feature: ROUND of a date to " +
                                     textOf(argv[1]));
-            return sqlite3_result_double(ctx, std::floor(days + 0.5));
+            long long day = 0;
+            long long ms = 0;
+            splitSerial(days, day, ms);
+            return sqlite3_result_double(ctx, double(day + (ms >= kMsPerDay / 2 ? 1 : 0)));
         }
         const double value = numberOf(ctx, argv[0]);
         const int places = argc > 1 ? intOf(ctx, argv[1]) : 0;
@@ -570,8 +573,8 @@ void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
             a.day == daysInMonth(a.year, a.month) && b.day == daysInMonth(b.year, b.month);
         if (a.day == b.day || bothLast)
             return resultNumber(ctx, months);
-        const double timeA = d1 - std::floor(d1);
-        const double timeB = d2 - std::floor(d2);
+        const double timeA = std::fabs(d1 - std::trunc(d1));
+        const double timeB = std::fabs(d2 - std::trunc(d2));
         sqlite3_result_double(ctx, months + ((a.day - b.day) + (timeA - timeB)) / 31.0);
     });
 }

@@ -1,4 +1,5 @@
 #include "platform/db/sqlite/SchemaNames.h"
+#include "platform/db/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,13 +21,7 @@ bool isIdentChar(unsigned char c)
 
 bool sameWord(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return lirva::text::sameAscii(a, b);
 }
 
 // One token of SQLite text: a name (bare or quoted, `name` holding it
@@ -145,13 +140,7 @@ private:
 
 std::string quoted(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
+    return lirva::text::quoteIdentifier(name);
 }
 
 const std::string* schemaNamed(const std::string& name, const std::vector<std::string>& schemas)

@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/ServerExtension.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 namespace lirva::db::sqlite {
 
@@ -12,7 +13,7 @@ std::string sqliteNameOf(const std::string& oracleName)
         if (c == '.')
             out += "__";
         else
-            out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+            out += lirva::text::lowerAscii(c);
     }
     return out;
 }

@@ -3,10 +3,11 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/OutputFile.h"
+#include "platform/db/Text.h"
 #include "platform/db/sqlite/AccountStatement.h"
 #include "platform/db/sqlite/OracleTranslator.h"
-#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SchemaNames.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
 #include <filesystem>
@@ -113,12 +114,7 @@ public:
     std::optional<TableColumns> tableColumns(const std::string& schema,
                                              const std::string& table) override
     {
-        auto quoted = [](const std::string& name) {
-            std::string out = "\"";
-            for (char c : name)
-                out += c == '"' ? std::string("\"\"") : std::string(1, c);
-            return out + "\"";
-        };
+        auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
         const std::string sql = m_connection.nativeSql(
             "SELECT * FROM " + (schema.empty() ? "" : quoted(schema) + ".") + quoted(table));
         sqlite3_stmt* stmt = nullptr;
@@ -140,13 +136,7 @@ public:
     }
 
 private:
-    static std::string lowerName(std::string s)
-    {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return s;
-    }
+    static std::string lowerName(const std::string& s) { return lirva::text::lowerAscii(s); }
 
     const SqliteConnection& m_connection;
     sqlite3* m_db;

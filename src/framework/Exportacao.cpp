@@ -1,11 +1,6 @@
-// The export operations of the report window base: a query's rows to a
-// workbook or to ";"-separated text, a report to PDF, and the opening of a
-// saved workbook for the user.
-
-#include "framework/C_Print_Form5.h"
+#include "framework/Exportacao.h"
 
 #include "framework/ProgressoExportacao.h"
-#include "framework/U_RelatorioExportar.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
 #include "platform/db/OutputFile.h"
@@ -28,18 +23,19 @@
 #include <limits>
 #include <stdexcept>
 
+namespace lirva::framework {
+
 using lirva::db::Field;
 using lirva::db::FieldType;
 using lirva::db::Query;
 using lirva::db::Variant;
-using lirva::framework::ExportacaoCancelada;
-using lirva::framework::ProgressoExportacao;
 using lirva::ui::MsgButton;
 using lirva::ui::MsgType;
 
 namespace {
 
-// The export's messages, in the active language.
+// The export's messages, in the active language; they keep the context of
+// the report window base, whose translations carry them.
 QString texto(const char* s)
 {
     return QCoreApplication::translate("TF_Print_Form5", s);
@@ -58,9 +54,9 @@ bool abreNoEscritorio(const QString& fileName)
                                    {QStringLiteral("--calc"), fileName});
 }
 
-TF_Print_Form5::AbridoresPlanilha& abridores()
+Exportacao::AbridoresPlanilha& abridores()
 {
-    static TF_Print_Form5::AbridoresPlanilha a{abreNoAplicativoPadrao, abreNoEscritorio};
+    static Exportacao::AbridoresPlanilha a{abreNoAplicativoPadrao, abreNoEscritorio};
     return a;
 }
 
@@ -117,27 +113,31 @@ bool podeSobrescrever(const QString& caminho, QWidget* parent)
 
 } // namespace
 
-TF_Print_Form5::AbridoresPlanilha TF_Print_Form5::setAbridoresPlanilha(AbridoresPlanilha novos)
+Exportacao::Exportacao(QWidget* parent) : m_parent(parent) {}
+
+Exportacao::~Exportacao() = default;
+
+Exportacao::AbridoresPlanilha Exportacao::setAbridoresPlanilha(AbridoresPlanilha novos)
 {
     AbridoresPlanilha antigos = abridores();
     abridores() = std::move(novos);
     return antigos;
 }
 
-lirva::xlsx::Workbook& TF_Print_Form5::XLS()
+lirva::xlsx::Workbook& Exportacao::XLS()
 {
     if (!m_xls)
         m_xls = std::make_unique<lirva::xlsx::Workbook>();
     return *m_xls;
 }
 
-void TF_Print_Form5::exportar_excel2(Query& Q_Registro, const QString& caminho)
+void Exportacao::exportar_excel2(Query& Q_Registro, const QString& caminho)
 {
     exportaPlanilhaXls(Q_Registro, caminho, [](const Field&) { return true; });
 }
 
-void TF_Print_Form5::exportar_excel_filtro_fields(Query& Q_Registro, const QString& pFields,
-                                                  const QString& caminho)
+void Exportacao::exportar_excel_filtro_fields(Query& Q_Registro, const QString& pFields,
+                                              const QString& caminho)
 {
     exportaPlanilhaXls(Q_Registro, caminho, [&pFields](const Field& field) {
         return pFields.contains(QLatin1Char(',') + QString::fromStdString(nomeExibicao(field)) +
@@ -145,8 +145,8 @@ void TF_Print_Form5::exportar_excel_filtro_fields(Query& Q_Registro, const QStri
     });
 }
 
-void TF_Print_Form5::exportaPlanilhaXls(Query& Q_Registro, const QString& caminho,
-                                        const std::function<bool(const Field&)>& exporta)
+void Exportacao::exportaPlanilhaXls(Query& Q_Registro, const QString& caminho,
+                                    const std::function<bool(const Field&)>& exporta)
 {
     exportar_planilha(
         [&](const QString&) {
@@ -170,7 +170,7 @@ void TF_Print_Form5::exportaPlanilhaXls(Query& Q_Registro, const QString& caminh
             for (std::size_t c = 0; c < campos.size(); ++c)
                 arquivo->writeString(0, 0, int(c), nomeExibicao(Q_Registro.field(campos[c])));
 
-            ProgressoExportacao progresso(this, Q_Registro.recordCount());
+            ProgressoExportacao progresso(m_parent, Q_Registro.recordCount());
             int linha = 1;
             static const std::string vazio;
             while (!Q_Registro.eof()) {
@@ -218,27 +218,26 @@ void TF_Print_Form5::exportaPlanilhaXls(Query& Q_Registro, const QString& caminh
         caminho);
 }
 
-void TF_Print_Form5::exportar_planilha(const EscritaPlanilha& escreve, const QString& caminho)
+void Exportacao::exportar_planilha(const EscritaPlanilha& escreve, const QString& caminho)
 {
     try {
         escreve(caminho);
         if (lirva::ui::messageBox(texto("Exportação concluída! \r\nDeseja visualizar a planilha?"),
                                   texto(".:: Processo Concluído ::."), MsgType::Confirmation,
-                                  MsgButton::Yes | MsgButton::No, this) == MsgButton::Yes)
+                                  MsgButton::Yes | MsgButton::No, m_parent) == MsgButton::Yes)
             AbrirPlanilha(caminho);
     } catch (const ExportacaoCancelada&) {
         // The user stopped it: no file, nothing more to say.
     } catch (...) {
         lirva::ui::messageDlg(texto("Erro ao Gerar Arquivo! Por favor verifique se esta instalado "
                                     "o programa: Office ou OpenOffice."),
-                              MsgType::Information, MsgButton::OK, this);
+                              MsgType::Information, MsgButton::OK, m_parent);
     }
 }
 
-void TF_Print_Form5::exportar_excel(Query& Q_Registro, const QString& caminho,
-                                    int NumeroTotalColunas)
+void Exportacao::exportar_excel(Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
-    if (!podeSobrescrever(caminho, this))
+    if (!podeSobrescrever(caminho, m_parent))
         return;
     if (NumeroTotalColunas == 0)
         NumeroTotalColunas = Q_Registro.fieldCount();
@@ -252,7 +251,7 @@ void TF_Print_Form5::exportar_excel(Query& Q_Registro, const QString& caminho,
     std::vector<double> larguras(std::size_t(NumeroTotalColunas), 8.43);
     {
         lirva::ui::WaitCursor cursor;
-        ProgressoExportacao progresso(this, Q_Registro.recordCount());
+        ProgressoExportacao progresso(m_parent, Q_Registro.recordCount());
         Q_Registro.first();
         int j = 1;
         while (!Q_Registro.eof()) {
@@ -289,11 +288,11 @@ void TF_Print_Form5::exportar_excel(Query& Q_Registro, const QString& caminho,
         arquivo.setColumnWidth(planilha, i, i, larguras[std::size_t(i)]);
     arquivo.commit();
     lirva::ui::messageDlg(texto("Relatório exportado com sucesso"), MsgType::Information,
-                          MsgButton::OK, this);
+                          MsgButton::OK, m_parent);
 }
 
-void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& caminho,
-                                                const QString& pJsonArrayStr)
+void Exportacao::exportar_csv_filtro_fields(Query& DataSet, const QString& caminho,
+                                            const QString& pJsonArrayStr)
 {
     QJsonParseError erroJson{};
     const QJsonDocument documento = QJsonDocument::fromJson(pJsonArrayStr.toUtf8(), &erroJson);
@@ -329,7 +328,7 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
             arquivo.write(conteudo.constData(), std::size_t(conteudo.size()));
             conteudo.clear();
         };
-        ProgressoExportacao progresso(this, DataSet.recordCount());
+        ProgressoExportacao progresso(m_parent, DataSet.recordCount());
         int feitos = 0;
         while (!DataSet.eof()) {
             for (const int i : campos) {
@@ -351,16 +350,16 @@ void TF_Print_Form5::exportar_csv_filtro_fields(Query& DataSet, const QString& c
     }
 }
 
-void TF_Print_Form5::exportar_pdf(lirva::report::Report& ppRelatorio, const QString& caminho)
+void Exportacao::exportar_pdf(lirva::report::Report& ppRelatorio, const QString& caminho)
 {
-    if (!podeSobrescrever(caminho, this))
+    if (!podeSobrescrever(caminho, m_parent))
         return;
     ppRelatorio.setDeviceType(QStringLiteral("PDFFile"));
     ppRelatorio.setTextFileName(caminho);
     ppRelatorio.setShowPrintDialog(false);
     {
         // Pages are the steps of a report; a cancelled one leaves no file.
-        ProgressoExportacao progresso(this, 0);
+        ProgressoExportacao progresso(m_parent, 0);
         auto anterior = ppRelatorio.pageGenerated;
         ppRelatorio.pageGenerated = [&](int pagina) {
             if (anterior)
@@ -376,35 +375,30 @@ void TF_Print_Form5::exportar_pdf(lirva::report::Report& ppRelatorio, const QStr
         ppRelatorio.print();
     }
     lirva::ui::messageDlg(texto("Relatório exportado com sucesso"), MsgType::Information,
-                          MsgButton::OK, this);
+                          MsgButton::OK, m_parent);
 }
 
-void TF_Print_Form5::exportar_relatorio(Query* Q_Registro, lirva::report::Report* ppRelatorio,
-                                        int NumeroTotalColunas, EscritaPlanilha planilha)
-{
-    lirva::framework::abreExportacao(Q_Registro, ppRelatorio, NumeroTotalColunas,
-                                     std::move(planilha));
-}
-
-void TF_Print_Form5::AbrirPlanilha(const QString& FileName)
+void Exportacao::AbrirPlanilha(const QString& FileName)
 {
     if (AbrirNoExcel(FileName) || AbrirNoOpenOffice(FileName))
         return;
     lirva::ui::messageBox(texto("Não foi possível abrir a planilha: nem o aplicativo padrão da "
                                 "área de trabalho nem o LibreOffice puderam ser iniciados."),
-                          texto(".:: Advertência ::."), MsgType::Warning, MsgButton::OK, this);
+                          texto(".:: Advertência ::."), MsgType::Warning, MsgButton::OK, m_parent);
 }
 
 // The desktop's own application for the file.
-bool TF_Print_Form5::AbrirNoExcel(const QString& FileName)
+bool Exportacao::AbrirNoExcel(const QString& FileName)
 {
     const auto& abre = abridores().aplicativoPadrao;
     return abre && abre(FileName);
 }
 
 // The office suite's spreadsheet, where one is installed.
-bool TF_Print_Form5::AbrirNoOpenOffice(const QString& FileName)
+bool Exportacao::AbrirNoOpenOffice(const QString& FileName)
 {
     const auto& abre = abridores().escritorio;
     return abre && abre(FileName);
 }
+
+} // namespace lirva::framework
