@@ -8,7 +8,7 @@
 namespace lirva::db::odbc {
 
 using namespace oracle::ast;
-using namespace oracle::emit;
+using namespace oracle::emitter;
 using oracle::ObjectKind;
 using oracle::SchemaTypes;
 using oracle::ServerObject;
@@ -96,12 +96,7 @@ private:
         const std::string canonical = n.quoted ? n.text : upper(n.text);
         if (canonical != upper(canonical))
             return quoteIdentifier(canonical);
-        bool simple = !n.text.empty() && !(n.text[0] >= '0' && n.text[0] <= '9');
-        for (char c : n.text) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '_';
-            simple = simple && ok;
-        }
+        const bool simple = isSimpleName(n.text);
         const std::string folded = lower(canonical);
         if (simple && !reservedWords.count(folded))
             return folded;
@@ -122,7 +117,7 @@ private:
 
     // Oracle's functions that PostgreSQL lacks or has with another meaning
     // are server functions of the schema lirva_ora (suite/postgresql).
-    std::string function(const std::string& name) const override
+    const std::map<std::string, std::string>& functionNames() const override
     {
         static const std::map<std::string, std::string> names = {
             {"nvl", "COALESCE"},
@@ -142,8 +137,7 @@ private:
             {"sysdate", "lirva_ora.sysdate"},
             {"user", "lirva_ora.ora_user"},
         };
-        const auto it = names.find(name);
-        return it == names.end() ? name : it->second;
+        return names;
     }
 
     std::string compoundMember(const std::string& nestedQuery) const override
@@ -416,8 +410,9 @@ PostgresTranslator::PostgresTranslator(std::vector<ServerObject> catalog,
 {
 }
 
-Translation PostgresTranslator::emit(const Statement& statement, std::string_view oracleSql,
-                                     const oracle::CatalogIndex& catalog, SchemaTypes* schema) const
+Translation PostgresTranslator::write(const Statement& statement, std::string_view oracleSql,
+                                      const oracle::CatalogIndex& catalog,
+                                      SchemaTypes* schema) const
 {
     return emitPostgres(statement, oracleSql, catalog, m_sessionTables, schema, m_lookupFunctions);
 }

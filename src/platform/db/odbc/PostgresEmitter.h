@@ -41,9 +41,9 @@ public:
                                 std::set<std::string> lookupFunctions = {});
 
 protected:
-    oracle::Translation emit(const oracle::ast::Statement& statement, std::string_view oracleSql,
-                             const oracle::CatalogIndex& catalog,
-                             oracle::SchemaTypes* schema) const override;
+    oracle::Translation write(const oracle::ast::Statement& statement, std::string_view oracleSql,
+                              const oracle::CatalogIndex& catalog,
+                              oracle::SchemaTypes* schema) const override;
 
 private:
     std::set<std::string> m_sessionTables;

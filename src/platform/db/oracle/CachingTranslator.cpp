@@ -31,7 +31,7 @@ CachingTranslator::CachingTranslator(std::vector<ServerObject> catalog)
 Translation CachingTranslator::translateUncached(const std::string& oracleSql,
                                                  SchemaTypes* schema) const
 {
-    return emit(parseOracle(oracleSql), oracleSql, m_catalog, schema);
+    return write(parseOracle(oracleSql), oracleSql, m_catalog, schema);
 }
 
 std::shared_ptr<const Translation> CachingTranslator::translate(const std::string& oracleSql,

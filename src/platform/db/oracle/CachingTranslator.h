@@ -3,7 +3,7 @@
 // server's own dialect, keeping Oracle's meaning. It parses (tokens, query
 // blocks, expressions with precedence) and emits; it never pattern-replaces
 // text. Anything it does not understand is refused with an error naming the
-// construct. A dialect gives the emitter (emit); the cache and its rules
+// construct. A dialect gives the emitter (write); the cache and its rules
 // are the same for every dialect.
 
 #include "platform/db/oracle/OracleAst.h"
@@ -44,8 +44,8 @@ public:
 
 protected:
     // The dialect's text of a parsed statement (EmitterCore).
-    virtual Translation emit(const ast::Statement& statement, std::string_view oracleSql,
-                             const CatalogIndex& catalog, SchemaTypes* schema) const = 0;
+    virtual Translation write(const ast::Statement& statement, std::string_view oracleSql,
+                              const CatalogIndex& catalog, SchemaTypes* schema) const = 0;
 
 private:
     CatalogIndex m_catalog;

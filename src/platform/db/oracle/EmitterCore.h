@@ -22,7 +22,7 @@
 namespace lirva::db::oracle {
 
 // Small pieces of text every dialect's emitter uses.
-namespace emit {
+namespace emitter {
 
 std::string lower(std::string_view s);
 std::string upper(std::string_view s);
@@ -34,11 +34,18 @@ std::string quoteIdentifier(std::string_view text);
 std::string stringLiteral(std::string_view text);
 bool sameName(const ast::Name& a, const ast::Name& b);
 bool isDual(const ast::FromItem& item);
+// Letters, digits and _, not starting with a digit: a name no dialect
+// must quote unless it is a keyword.
+bool isSimpleName(std::string_view text);
+// The name under which a FROM item's columns are qualified.
+ast::Name exposedName(const ast::FromItem& item);
+[[noreturn]] void argumentCount(const std::string& function, bool tooMany);
 [[noreturn]] void unsupported(const std::string& construct);
 [[noreturn]] void invalidIdentifier(const std::string& name);
 extern const std::set<std::string> aggregateNames;
+extern const std::set<std::string> windowOnlyNames;
 
-} // namespace emit
+} // namespace emitter
 
 class EmitterCore
 {
@@ -69,12 +76,13 @@ protected:
     // The schema of the session's temporary table that stands for a table
     // of the session (ServerObject::SessionTable), empty for any other table.
     virtual std::string sessionSchema(const std::vector<Name>& table) const = 0;
-    // The dialect's function for one of Oracle's (nvl, to_number, to_char,
-    // to_date, round, trunc, substr, ascii, chr, mod, instr, add_months,
-    // months_between, last_day), for a date written as text in the
-    // session's format ("date_to_char"), a number written as Oracle writes
-    // it ("number_to_text") and the pseudo-columns sysdate and user.
-    virtual std::string function(const std::string& name) const = 0;
+    // The dialect's names of Oracle's functions where they differ (nvl,
+    // to_number, to_char, to_date, round, trunc, substr, ascii, chr, mod,
+    // instr, add_months, months_between, last_day), of a date written as
+    // text in the session's format ("date_to_char"), a number written as
+    // Oracle writes it ("number_to_text") and the pseudo-columns sysdate
+    // and user. A name not listed is the dialect's as it stands.
+    virtual const std::map<std::string, std::string>& functionNames() const = 0;
     // A member of a compound query that is a parenthesised query.
     virtual std::string compoundMember(const std::string& nestedQuery) const = 0;
     // Between the items of a FROM list that a join tree follows.
@@ -117,6 +125,8 @@ protected:
     virtual std::string nullSafeEquals() const = 0;
 
     // ---- names and scopes ------------------------------------------------
+
+    std::string function(const std::string& name) const; // functionNames
 
     std::string ident(const Name& n) const { return identifier(n); }
     std::string dottedIdent(const std::vector<Name>& names) const;

@@ -4,9 +4,9 @@
 
 namespace lirva::db::sqlite {
 
-Translation OracleTranslator::emit(const oracle::ast::Statement& statement,
-                                   std::string_view oracleSql, const oracle::CatalogIndex& catalog,
-                                   SchemaTypes* schema) const
+Translation OracleTranslator::write(const oracle::ast::Statement& statement,
+                                    std::string_view oracleSql, const oracle::CatalogIndex& catalog,
+                                    SchemaTypes* schema) const
 {
     return emitSqlite(statement, oracleSql, catalog, schema);
 }

@@ -23,8 +23,8 @@ public:
     using CachingTranslator::CachingTranslator;
 
 protected:
-    Translation emit(const oracle::ast::Statement& statement, std::string_view oracleSql,
-                     const oracle::CatalogIndex& catalog, SchemaTypes* schema) const override;
+    Translation write(const oracle::ast::Statement& statement, std::string_view oracleSql,
+                      const oracle::CatalogIndex& catalog, SchemaTypes* schema) const override;
 };
 
 // Registers Oracle's built-in functions that SQLite lacks or has with a

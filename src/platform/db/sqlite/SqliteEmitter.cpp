@@ -12,7 +12,7 @@
 namespace lirva::db::sqlite {
 
 using namespace oracle::ast;
-using namespace oracle::emit;
+using namespace oracle::emitter;
 using oracle::realLiteral;
 
 namespace {
@@ -31,12 +31,7 @@ private:
     {
         if (n.quoted)
             return quoteIdentifier(n.text);
-        bool simple = !n.text.empty() && !(n.text[0] >= '0' && n.text[0] <= '9');
-        for (char c : n.text) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '_';
-            simple = simple && ok;
-        }
+        const bool simple = isSimpleName(n.text);
         if (simple && !sqlite3_keyword_check(n.text.data(), int(n.text.size())))
             return n.text;
         return quoteIdentifier(n.text);
@@ -56,7 +51,7 @@ private:
 
     // SQLite's own functions where they have Oracle's meaning, the
     // functions of OracleFunctions.cpp where they do not.
-    std::string function(const std::string& name) const override
+    const std::map<std::string, std::string>& functionNames() const override
     {
         static const std::map<std::string, std::string> names = {
             {"nvl", "IFNULL"},
@@ -67,8 +62,7 @@ private:
             {"number_to_text", "to_char"},
             {"user", "ora_user"},
         };
-        const auto it = names.find(name);
-        return it == names.end() ? name : it->second;
+        return names;
     }
 
     // SQLite takes no parenthesised member in a compound.
