@@ -359,7 +359,7 @@ private:
                 if (x.kind == Expr::Kind::Subquery || x.kind == Expr::Kind::Exists ||
                     x.kind == Expr::Kind::InQuery || x.over ||
                     (x.kind == Expr::Kind::Call && x.names.size() == 1 &&
-                     aggregateNames.count(lower(x.names[0].text))))
+                     aggregateNames().count(lower(x.names[0].text))))
                     plain = false;
             });
         if (!plain)

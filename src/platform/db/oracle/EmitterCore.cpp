@@ -106,11 +106,23 @@ bool sameName(const Name& a, const Name& b)
                         " (" + function + ")");
 }
 
-const std::set<std::string> aggregateNames = {"count", "sum",    "avg",      "min",
-                                              "max",   "stddev", "variance", "median"};
-const std::set<std::string> windowOnlyNames = {
-    "row_number",  "rank",       "dense_rank",   "lag",       "lead",
-    "first_value", "last_value", "percent_rank", "cume_dist", "ntile"};
+// Function-local: the emitter's library is linked into more than one
+// binary of a process, where a global's constructor and destructor would
+// run once per copy on one object.
+const std::set<std::string>& aggregateNames()
+{
+    static const std::set<std::string> names = {"count", "sum",    "avg",      "min",
+                                                "max",   "stddev", "variance", "median"};
+    return names;
+}
+
+const std::set<std::string>& windowOnlyNames()
+{
+    static const std::set<std::string> names = {
+        "row_number",  "rank",       "dense_rank",   "lag",       "lead",
+        "first_value", "last_value", "percent_rank", "cume_dist", "ntile"};
+    return names;
+}
 
 bool isDual(const FromItem& item)
 {
@@ -255,6 +267,17 @@ const ServerObject* EmitterCore::catalogObject(const std::vector<Name>& names) c
 {
     auto it = m_catalog.find(dottedLower(names));
     return it == m_catalog.end() ? nullptr : &it->second;
+}
+
+const ServerObject& EmitterCore::catalogObjectOf(const std::vector<Name>& names, ObjectKind kind,
+                                                 const char* otherKind) const
+{
+    const ServerObject* object = catalogObject(names);
+    if (!object)
+        invalidIdentifier(dottedOracle(names));
+    if (object->kind != kind)
+        throw DatabaseError(std::string(otherKind) + " (" + dottedOracle(names) + ")");
+    return *object;
 }
 
 std::string EmitterCore::tableName(const std::vector<Name>& names) const
@@ -472,13 +495,10 @@ std::string EmitterCore::fromItemText(const FromItem& item)
         break;
     case FromItem::Kind::TableFunction: {
         const Expr& call = *item.call;
-        const ServerObject* object = catalogObject(call.names);
-        if (!object)
-            invalidIdentifier(dottedOracle(call.names));
-        if (object->kind != ObjectKind::TableFunction)
-            throw DatabaseError("ORA-22905: cannot access rows from a non-nested table item (" +
-                                dottedOracle(call.names) + ")");
-        out = serverName(object->oracleName) + "(" + argumentList(call.args) + ")";
+        const ServerObject& object =
+            catalogObjectOf(call.names, ObjectKind::TableFunction,
+                            "ORA-22905: cannot access rows from a non-nested table item");
+        out = serverName(object.oracleName) + "(" + argumentList(call.args) + ")";
         break;
     }
     }

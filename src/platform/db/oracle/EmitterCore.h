@@ -42,8 +42,8 @@ ast::Name exposedName(const ast::FromItem& item);
 [[noreturn]] void argumentCount(const std::string& function, bool tooMany);
 [[noreturn]] void unsupported(const std::string& construct);
 [[noreturn]] void invalidIdentifier(const std::string& name);
-extern const std::set<std::string> aggregateNames;
-extern const std::set<std::string> windowOnlyNames;
+const std::set<std::string>& aggregateNames();
+const std::set<std::string>& windowOnlyNames(); // analytic only, never plain aggregates
 
 } // namespace emitter
 
@@ -132,6 +132,10 @@ protected:
     std::string dottedIdent(const std::vector<Name>& names) const;
     bool inScope(const Name& qualifier) const;
     const ServerObject* catalogObject(const std::vector<Name>& names) const;
+    // The catalog's object of that name, which must be of `kind`: an unknown
+    // name is ORA-00904, another kind the error `otherKind` naming it.
+    const ServerObject& catalogObjectOf(const std::vector<Name>& names, ObjectKind kind,
+                                        const char* otherKind) const;
     // A table's name as the dialect reaches it: a session table lives among
     // the connection's temporary tables under its own last name, so its
     // unaliased columns keep their qualifier.

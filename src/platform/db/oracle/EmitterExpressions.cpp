@@ -354,8 +354,8 @@ std::string EmitterCore::call(const Expr& e)
 {
     if (e.names.size() == 1 && !e.names[0].quoted) {
         const std::string fn = lower(e.names[0].text);
-        if (aggregateNames.count(fn) || windowOnlyNames.count(fn)) {
-            if (windowOnlyNames.count(fn) && !e.over)
+        if (aggregateNames().count(fn) || windowOnlyNames().count(fn)) {
+            if (windowOnlyNames().count(fn) && !e.over)
                 throw DatabaseError("ORA-30484: missing OVER clause for this analytic function (" +
                                     upper(fn) + ")");
             if (fn == "median")
@@ -384,18 +384,14 @@ std::string EmitterCore::call(const Expr& e)
         if (std::optional<std::string> out = builtin(e, fn))
             return *out;
     }
-    const ServerObject* object = catalogObject(e.names);
-    if (!object)
-        invalidIdentifier(dottedOracle(e.names));
-    if (object->kind != ObjectKind::ScalarFunction)
-        throw DatabaseError("ORA-06576: not a valid function or procedure name (" +
-                            dottedOracle(e.names) + ")");
+    const ServerObject& object = catalogObjectOf(
+        e.names, ObjectKind::ScalarFunction, "ORA-06576: not a valid function or procedure name");
     if (e.over)
         throw DatabaseError("ORA-30483: window functions are not allowed here (" +
                             dottedOracle(e.names) + ")");
-    if (std::optional<std::string> written = catalogCall(e, *object))
+    if (std::optional<std::string> written = catalogCall(e, object))
         return *written;
-    return serverName(object->oracleName) + "(" + argumentList(e.args) + ")";
+    return serverName(object.oracleName) + "(" + argumentList(e.args) + ")";
 }
 
 std::optional<std::string> EmitterCore::builtin(const Expr& e, const std::string& fn)
@@ -556,7 +552,7 @@ std::string EmitterCore::scalarSubquery(const Query& q)
     bool ownColumn = false;
     visitLevel(item, [&](const Expr& x) {
         if (x.kind == Expr::Kind::Call && x.names.size() == 1 &&
-            (aggregateNames.count(lower(x.names[0].text)) || x.over))
+            (aggregateNames().count(lower(x.names[0].text)) || x.over))
             aggregates = true;
         if (x.kind == Expr::Kind::Column && !isPseudoColumn(x, "SYSDATE") &&
             !isPseudoColumn(x, "USER")) {
