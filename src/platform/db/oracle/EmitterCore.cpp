@@ -38,24 +38,12 @@ std::string oracleSpelling(const Name& n)
 
 std::string dottedLower(const std::vector<Name>& names)
 {
-    std::string out;
-    for (const Name& n : names) {
-        if (!out.empty())
-            out += '.';
-        out += n.quoted ? n.text : lower(n.text);
-    }
-    return out;
+    return dotted(names, [](const Name& n) { return n.quoted ? n.text : lower(n.text); });
 }
 
 std::string dottedOracle(const std::vector<Name>& names)
 {
-    std::string out;
-    for (const Name& n : names) {
-        if (!out.empty())
-            out += '.';
-        out += oracleSpelling(n);
-    }
-    return out;
+    return dotted(names, oracleSpelling);
 }
 
 std::string quoteIdentifier(std::string_view text)
@@ -174,13 +162,7 @@ std::string EmitterCore::function(const std::string& name) const
 
 std::string EmitterCore::dottedIdent(const std::vector<Name>& names) const
 {
-    std::string out;
-    for (const Name& n : names) {
-        if (!out.empty())
-            out += '.';
-        out += ident(n);
-    }
-    return out;
+    return dotted(names, [this](const Name& n) { return ident(n); });
 }
 
 Translation EmitterCore::run(const Statement& st)

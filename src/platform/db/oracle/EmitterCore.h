@@ -28,6 +28,17 @@ std::string lower(std::string_view s);
 std::string upper(std::string_view s);
 // How Oracle spells a name it reports: upper case unless quoted.
 std::string oracleSpelling(const ast::Name& n);
+// The parts of a dotted name, each as `spell` writes it, joined by dots.
+template <class Spell> std::string dotted(const std::vector<ast::Name>& names, Spell&& spell)
+{
+    std::string out;
+    for (const ast::Name& n : names) {
+        if (!out.empty())
+            out += '.';
+        out += spell(n);
+    }
+    return out;
+}
 std::string dottedLower(const std::vector<ast::Name>& names);
 std::string dottedOracle(const std::vector<ast::Name>& names);
 std::string quoteIdentifier(std::string_view text);
