@@ -271,7 +271,7 @@ void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user
                literal(upper) + ", NULL) ON CONFLICT DO NOTHING");
 }
 
-std::vector<db::sqlite::ServerObject> catalog()
+std::vector<db::oracle::ServerObject> catalog()
 {
     return SuiteServer().objects();
 }

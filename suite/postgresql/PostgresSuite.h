@@ -5,7 +5,7 @@
 // server_objects.sql, the report schema, stock_functions.sql).
 
 #include "platform/db/Driver.h"
-#include "platform/db/sqlite/ServerExtension.h"
+#include "platform/db/oracle/Translation.h"
 
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ void createUser(db::odbc::OdbcConnection& admin, const std::string& user,
 void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user);
 
 // The package functions and table functions the translator must know.
-std::vector<db::sqlite::ServerObject> catalog();
+std::vector<db::oracle::ServerObject> catalog();
 
 // A connection's parameter list for a server named as
 //   postgresql://HOST[:PORT]/DATABASE        (the suite on PostgreSQL), or

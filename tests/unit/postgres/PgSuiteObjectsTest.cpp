@@ -51,9 +51,9 @@ protected:
         EngineSession::instance().registerDriver(std::make_shared<odbc::OdbcDriver>(catalog()));
     }
 
-    static std::vector<sqlite::ServerObject> catalog()
+    static std::vector<oracle::ServerObject> catalog()
     {
-        using sqlite::ObjectKind;
+        using oracle::ObjectKind;
         return {{"lirva.pkg_lirva.get_empresa", ObjectKind::ScalarFunction, {}},
                 {"lirva.pkg_lirva.set_empresa", ObjectKind::Procedure, {}},
                 {"lirva.set_nls_parameters", ObjectKind::Procedure, {}},
@@ -248,8 +248,8 @@ TEST_F(PgSuite, TheNextQueryAfterAChangeRefreshesASelectionListsStatistics)
 {
     logIn(session);
     auto plannedRows = [&] {
-        auto t = std::make_shared<sqlite::Translation>();
-        t->kind = sqlite::Translation::Kind::Query;
+        auto t = std::make_shared<oracle::Translation>();
+        t->kind = oracle::Translation::Kind::Query;
         t->statements = {"SELECT reltuples FROM pg_catalog.pg_class "
                          "WHERE oid = 'pg_temp.clausula_in'::regclass"};
         odbc::OdbcStatement q(odbcOf(session), t);

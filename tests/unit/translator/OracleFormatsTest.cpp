@@ -1,13 +1,13 @@
 // Oracle's format models and decimal rounding, case by case. Each expected
 // text is what Oracle gives for the same call.
 
-#include "platform/db/sqlite/OracleFormats.h"
+#include "platform/db/oracle/OracleFormats.h"
 #include "platform/db/DatabaseError.h"
 
 #include <gtest/gtest.h>
 
 using namespace lirva::db;
-using namespace lirva::db::sqlite;
+using namespace lirva::db::oracle;
 
 namespace {
 

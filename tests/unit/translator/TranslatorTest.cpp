@@ -125,6 +125,17 @@ TEST(OracleTranslator, RoleStatementIsParsedAndNeverCached)
     EXPECT_EQ(query.get(), translator.translate("select 1 from dual").get());
 }
 
+TEST(OracleTranslator, TheCacheIsBoundedAndStartsAfreshWhenFull)
+{
+    OracleTranslator translator;
+    const auto first = translator.translate("select 0 from dual");
+    for (std::size_t i = 1; i < OracleTranslator::maxCachedTranslations; ++i)
+        translator.translate("select " + std::to_string(i) + " from dual");
+    EXPECT_EQ(first.get(), translator.translate("select 0 from dual").get());
+    translator.translate("select -1 from dual"); // one more than the cache holds
+    EXPECT_NE(first.get(), translator.translate("select 0 from dual").get());
+}
+
 std::string repeated(const std::string& piece, std::size_t times)
 {
     std::string out;

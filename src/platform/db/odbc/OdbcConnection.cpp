@@ -164,7 +164,7 @@ namespace {
 
 // The declared types of a table as the server's catalog tells them, for the
 // translator to know a DATE column as a date and a text column as text.
-class ServerColumnTypes : public sqlite::SchemaTypes
+class ServerColumnTypes : public oracle::SchemaTypes
 {
 public:
     ServerColumnTypes(OdbcConnection& connection, const char* query)
@@ -172,7 +172,7 @@ public:
     {
     }
 
-    std::optional<sqlite::TableColumns> tableColumns(const std::string& schema,
+    std::optional<oracle::TableColumns> tableColumns(const std::string& schema,
                                                      const std::string& table) override
     {
         auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
@@ -184,7 +184,7 @@ public:
         statement.bind(
             "T", Variant::fromString((schema.empty() ? "" : quoted(schema) + ".") + quoted(table)));
         statement.execute();
-        sqlite::TableColumns columns;
+        oracle::TableColumns columns;
         while (statement.next()) {
             const Variant name = statement.value(0);
             if (!name.isText())
@@ -192,9 +192,9 @@ public:
             const std::string lowered = lirva::text::lowerAscii(name.text());
             const Variant kind = statement.value(1);
             const int code = kind.isText() ? std::atoi(kind.text().c_str()) : int(kind.toDouble());
-            columns[lowered] = code == 1   ? sqlite::ColumnKind::Date
-                               : code == 2 ? sqlite::ColumnKind::Text
-                                           : sqlite::ColumnKind::Other;
+            columns[lowered] = code == 1   ? oracle::ColumnKind::Date
+                               : code == 2 ? oracle::ColumnKind::Text
+                                           : oracle::ColumnKind::Other;
         }
         if (columns.empty()) // no such table
             return std::nullopt;

@@ -50,7 +50,7 @@ std::string firstWord(std::string_view sql)
 } // namespace
 
 std::shared_ptr<const Translation> OraclePassThrough::translate(const std::string& oracleSql,
-                                                                sqlite::SchemaTypes* schema)
+                                                                oracle::SchemaTypes* schema)
 {
     (void)schema;
     auto t = std::make_shared<Translation>();
@@ -73,7 +73,7 @@ std::shared_ptr<const Translation> OraclePassThrough::translate(const std::strin
 
 // The suite's tables that hold one session's rows, and its look-up functions
 // that also have a one-row table form (suite/postgresql).
-PostgresDialect::PostgresDialect(std::vector<sqlite::ServerObject> catalog)
+PostgresDialect::PostgresDialect(std::vector<oracle::ServerObject> catalog)
     : m_translator(
           std::move(catalog),
           {"lirva.clausula_in", "lirva.lirva_session", "lirva_fis.inconsistencia_contabilizacao"},
@@ -89,7 +89,7 @@ void PostgresDialect::afterConnect(OdbcConnection& connection)
 }
 
 std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql,
-                                                              sqlite::SchemaTypes* schema)
+                                                              oracle::SchemaTypes* schema)
 {
     return m_translator.translate(oracleSql, schema);
 }
@@ -259,7 +259,7 @@ void PostgresDialect::setRole(OdbcConnection& connection, const std::string& rol
 }
 
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,
-                                         const std::vector<sqlite::ServerObject>& catalog)
+                                         const std::vector<oracle::ServerObject>& catalog)
 {
     if (name.empty() || sameName(name, "oracle"))
         return std::make_unique<OraclePassThrough>();

@@ -7,7 +7,7 @@
 // transaction model on top of PostgreSQL's.
 
 #include "platform/db/Text.h"
-#include "platform/db/sqlite/PostgresEmitter.h"
+#include "platform/db/odbc/PostgresEmitter.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ namespace lirva::db::odbc {
 
 class OdbcConnection;
 
-using sqlite::Translation;
+using oracle::Translation;
 
 class OdbcDialect
 {
@@ -28,7 +28,7 @@ public:
     // :NAME. Throws DatabaseError for a statement the dialect refuses.
     // `schema`, when given, tells the declared types of the tables read.
     virtual std::shared_ptr<const Translation> translate(const std::string& oracleSql,
-                                                         sqlite::SchemaTypes* schema = nullptr) = 0;
+                                                         oracle::SchemaTypes* schema = nullptr) = 0;
     // True when the server's own transactions differ from Oracle's: the
     // driver then opens a transaction only at the first change, and undoes a
     // failed statement alone (a savepoint around each statement in a transaction).
@@ -89,7 +89,7 @@ class OraclePassThrough : public OdbcDialect
 public:
     std::string name() const override { return "oracle"; }
     std::shared_ptr<const Translation> translate(const std::string& oracleSql,
-                                                 sqlite::SchemaTypes* schema = nullptr) override;
+                                                 oracle::SchemaTypes* schema = nullptr) override;
     bool emulatesOracleTransactions() const override { return false; }
 };
 
@@ -97,10 +97,10 @@ public:
 class PostgresDialect : public OdbcDialect
 {
 public:
-    explicit PostgresDialect(std::vector<sqlite::ServerObject> catalog = {});
+    explicit PostgresDialect(std::vector<oracle::ServerObject> catalog = {});
     std::string name() const override { return "postgresql"; }
     std::shared_ptr<const Translation> translate(const std::string& oracleSql,
-                                                 sqlite::SchemaTypes* schema = nullptr) override;
+                                                 oracle::SchemaTypes* schema = nullptr) override;
     bool emulatesOracleTransactions() const override { return true; }
     // Values reach the server as typed literals of the driver, so that a
     // parameter takes its type from its value as Oracle's do (a number in a
@@ -149,12 +149,12 @@ public:
     }
 
 private:
-    sqlite::PostgresTranslator m_translator;
+    PostgresTranslator m_translator;
 };
 
 // The dialect named by a connection's "DIALECT" entry ("oracle" when empty);
 // throws DatabaseError for an unknown name.
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,
-                                         const std::vector<sqlite::ServerObject>& catalog);
+                                         const std::vector<oracle::ServerObject>& catalog);
 
 } // namespace lirva::db::odbc

@@ -9,7 +9,7 @@
 
 namespace lirva::db::odbc {
 
-OdbcDriver::OdbcDriver(std::vector<sqlite::ServerObject> catalog) : m_catalog(std::move(catalog)) {}
+OdbcDriver::OdbcDriver(std::vector<oracle::ServerObject> catalog) : m_catalog(std::move(catalog)) {}
 
 OdbcDriver::~OdbcDriver() = default;
 

@@ -7,7 +7,7 @@
 // the password goes to the ODBC driver only and never into a message.
 
 #include "platform/db/Driver.h"
-#include "platform/db/sqlite/ServerExtension.h"
+#include "platform/db/oracle/Translation.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +24,7 @@ class OdbcDriver : public Driver
 public:
     // `catalog`: the suite's package objects, which the PostgreSQL dialect
     // names by their server functions.
-    explicit OdbcDriver(std::vector<sqlite::ServerObject> catalog = {});
+    explicit OdbcDriver(std::vector<oracle::ServerObject> catalog = {});
     ~OdbcDriver() override;
 
     std::string name() const override { return "odbc"; }
@@ -37,7 +37,7 @@ public:
 private:
     std::shared_ptr<OdbcDialect> dialect(const std::string& name);
 
-    std::vector<sqlite::ServerObject> m_catalog;
+    std::vector<oracle::ServerObject> m_catalog;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<OdbcDialect>> m_dialects;
 };

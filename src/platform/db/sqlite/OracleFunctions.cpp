@@ -6,7 +6,7 @@
 // sub-queries, the session's user and clock.
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/sqlite/OracleFormats.h"
+#include "platform/db/oracle/OracleFormats.h"
 #include "platform/db/sqlite/OracleTranslator.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 
@@ -20,6 +20,8 @@
 #include <string>
 
 namespace lirva::db::sqlite {
+
+using namespace oracle; // Oracle's formats of dates and numbers
 
 namespace {
 

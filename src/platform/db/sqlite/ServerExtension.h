@@ -15,6 +15,8 @@
 // Procedures are functions with side effects, called by the translator as
 // "SELECT a__b__c(args)" for each call in an anonymous block.
 
+#include "platform/db/oracle/Translation.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,19 +38,9 @@ struct ConnectionState
     char groupSeparator = ',';
 };
 
-// SessionTable: a table whose rows belong to the connection that wrote them
-// (Oracle's global temporary table). The server creates it in SQLite's temp
-// schema under the last part of its name; the translator sends every use of
-// the Oracle name there, so that filling it takes no lock on a shared file.
-enum class ObjectKind { ScalarFunction, Procedure, TableFunction, SessionTable };
-
-struct ServerObject
-{
-    std::string oracleName; // lower case, dotted: "lirva.pkg_lirva.get_empresa"
-    ObjectKind kind = ObjectKind::ScalarFunction;
-    // Table functions only: the result columns, upper case.
-    std::vector<std::string> columns;
-};
+// The server objects the translator knows by name (platform/db/oracle).
+using oracle::ObjectKind;
+using oracle::ServerObject;
 
 // Mangled SQLite name of a dotted Oracle name: "lirva.pkg_lirva.get_empresa"
 // -> "lirva__pkg_lirva__get_empresa".

@@ -3,7 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
-#include "platform/db/sqlite/OracleFormats.h"
+#include "platform/db/oracle/OracleFormats.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 namespace lirva::db::sqlite {
+
+using namespace oracle; // Oracle's formats of dates and numbers
 
 namespace {
 

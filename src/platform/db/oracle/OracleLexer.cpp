@@ -1,8 +1,8 @@
-#include "platform/db/sqlite/OracleLexer.h"
+#include "platform/db/oracle/OracleLexer.h"
 
 #include "platform/db/DatabaseError.h"
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 namespace {
 
@@ -172,4 +172,4 @@ std::vector<Token> tokenizeOracle(std::string_view sql)
     return tokens;
 }
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle

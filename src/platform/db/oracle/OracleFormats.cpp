@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/OracleFormats.h"
+#include "platform/db/oracle/OracleFormats.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <vector>
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 namespace {
 
@@ -760,4 +760,4 @@ double currentDateTime()
                                      local.tm_hour, local.tm_min, local.tm_sec});
 }
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle

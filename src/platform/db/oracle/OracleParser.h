@@ -5,12 +5,12 @@
 // procedure calls and changes, and SET ROLE. Throws lirva::db::DatabaseError
 // with an Oracle-style text naming what it could not take.
 
-#include "platform/db/sqlite/OracleAst.h"
+#include "platform/db/oracle/OracleAst.h"
 
 #include <string_view>
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 ast::Statement parseOracle(std::string_view sql);
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle

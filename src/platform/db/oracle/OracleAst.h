@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace lirva::db::sqlite::ast {
+namespace lirva::db::oracle::ast {
 
 // The deepest statement tree the translator takes: parentheses, calls and
 // sub-queries each count one level. Deeper text is refused with ORA-00935
@@ -279,4 +279,4 @@ inline bool containsOuterMarkUnderOr(const Expr& e, bool underOr)
     return false;
 }
 
-} // namespace lirva::db::sqlite::ast
+} // namespace lirva::db::oracle::ast

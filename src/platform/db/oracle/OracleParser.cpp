@@ -1,12 +1,12 @@
-#include "platform/db/sqlite/OracleParser.h"
+#include "platform/db/oracle/OracleParser.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/sqlite/OracleLexer.h"
+#include "platform/db/oracle/OracleLexer.h"
 
 #include <algorithm>
 #include <array>
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 using namespace ast;
 
@@ -1107,4 +1107,4 @@ ast::Statement parseOracle(std::string_view sql)
     return parser.statement();
 }
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 enum class TokenType {
     Identifier,       // unquoted name; `text` as written
@@ -37,4 +37,4 @@ struct Token
 // comment, or on a character the dialect does not know.
 std::vector<Token> tokenizeOracle(std::string_view sql);
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace lirva::db::sqlite {
+namespace lirva::db::oracle {
 
 struct CivilDateTime
 {
@@ -63,4 +63,4 @@ double truncDate(double days, std::string_view format);
 // ("YYYY-MM-DD[ HH:MM[:SS]]") when it is set.
 double currentDateTime();
 
-} // namespace lirva::db::sqlite
+} // namespace lirva::db::oracle
