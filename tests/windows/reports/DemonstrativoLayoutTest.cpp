@@ -8,7 +8,6 @@
 #include "RotulosDemonstrativo.h"
 #include "platform/report/TextFit.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <iostream>
 
@@ -82,11 +81,7 @@ protected:
         layout->ppReport.setTextFileName(arquivo);
         EXPECT_TRUE(layout->ppReport.print());
         EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return lirva::test::pdfText(arquivo);
     }
 
     std::unique_ptr<db::Database> m_db;
