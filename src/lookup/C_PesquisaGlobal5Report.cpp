@@ -39,17 +39,9 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-// A tool button of the dialog's: raised on hover, bold, of a size to read.
 QToolButton* botao(const char* nome, QWidget* pai)
 {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoRaise(true);
-    b->setMinimumSize(65, 26);
-    QFont fonte = b->font();
-    fonte.setBold(true);
-    b->setFont(fonte);
-    return b;
+    return botaoDePesquisa(QString::fromLatin1(nome), pai);
 }
 
 bool contemAtivo(const std::string& sql)

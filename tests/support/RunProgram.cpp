@@ -88,6 +88,16 @@ ProgramRun runProgram(const QString& program, const QStringList& arguments,
     return RunningProgram(program, arguments, options).finish();
 }
 
+TextRun runTextProgram(const QString& program, const std::vector<std::string>& arguments,
+                       const ProgramOptions& options)
+{
+    QStringList list;
+    for (const std::string& a : arguments)
+        list << QString::fromStdString(a);
+    const ProgramRun run = runProgram(program, list, options);
+    return {run.status, run.out.toStdString(), run.err.toStdString()};
+}
+
 QString builtProgram(const QString& name)
 {
     return QStringLiteral(LIRVA_BINARY_DIR "/bin/") + name;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,17 @@ private:
     struct Process;
     std::unique_ptr<Process> m_process;
 };
+
+// The same for tests that speak std::string: the arguments, and the
+// outcome with its output as UTF-8 text.
+struct TextRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+TextRun runTextProgram(const QString& program, const std::vector<std::string>& arguments,
+                       const ProgramOptions& options = {});
 
 // A program of this build's own (LIRVA_BINARY_DIR/bin/<name>).
 QString builtProgram(const QString& name);

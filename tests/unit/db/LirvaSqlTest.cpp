@@ -15,12 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = lirva::test::TextRun;
 
 using lirva::test::readFile;
 
@@ -37,12 +32,8 @@ ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nu
     options.env = {{QStringLiteral("LIRVA_PASSWORD"), setting(password)},
                    {QStringLiteral("LIRVA_ROLE_PASSWORD"), setting(rolePassword)}};
     options.mergeErrors = false;
-    QStringList arguments;
-    for (const std::string& a : args)
-        arguments << QString::fromStdString(a);
-    const lirva::test::ProgramRun run = lirva::test::runProgram(
-        lirva::test::builtProgram(QStringLiteral("lirva-sql")), arguments, options);
-    return {run.status, run.out.toStdString(), run.err.toStdString()};
+    return lirva::test::runTextProgram(lirva::test::builtProgram(QStringLiteral("lirva-sql")), args,
+                                       options);
 }
 
 class LirvaSql : public ::testing::Test

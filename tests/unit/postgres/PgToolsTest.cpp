@@ -24,26 +24,17 @@ using namespace lirva::db;
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = lirva::test::TextRun;
 
 using lirva::test::readFile;
 
-ToolRun lirvaSql(std::vector<std::string> args, const std::string& password)
+ToolRun lirvaSql(const std::vector<std::string>& args, const std::string& password)
 {
     lirva::test::ProgramOptions options;
     options.env = {{QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(password)}};
     options.mergeErrors = false;
-    QStringList arguments;
-    for (const std::string& a : args)
-        arguments << QString::fromStdString(a);
-    const lirva::test::ProgramRun run = lirva::test::runProgram(
-        lirva::test::builtProgram(QStringLiteral("lirva-sql")), arguments, options);
-    return {run.status, run.out.toStdString(), run.err.toStdString()};
+    return lirva::test::runTextProgram(lirva::test::builtProgram(QStringLiteral("lirva-sql")), args,
+                                       options);
 }
 
 odbc::OdbcConnection& odbcOf(Database& db)

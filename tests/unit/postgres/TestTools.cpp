@@ -23,11 +23,8 @@ ToolRun runTool(const std::string& program, std::vector<std::string> args,
         options.env.push_back(
             {QString::fromStdString(name),
              value.empty() ? std::nullopt : std::optional(QString::fromStdString(value))});
-    QStringList arguments;
-    for (const std::string& a : args)
-        arguments << QString::fromStdString(a);
-    const ProgramRun run = runProgram(QString::fromStdString(program), arguments, options);
-    return {run.status, run.out.toStdString()};
+    const TextRun run = runTextProgram(QString::fromStdString(program), args, options);
+    return {run.status, run.out};
 }
 
 QJsonDocument readJson(const fs::path& file)
