@@ -1,5 +1,8 @@
 #include "suite/Accounts.h"
 
+#include "suite/ServerSession.h"
+#include "suite/SuiteServer.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/sqlite/SqliteErrors.h"
@@ -11,6 +14,8 @@
 namespace lirva::suite {
 
 using db::DatabaseError;
+using db::sqlite::AccountChange;
+using db::sqlite::ConnectionState;
 
 namespace {
 
@@ -170,6 +175,148 @@ void revokeRole(sqlite3* db, const std::string& role, const std::string& user)
         .text(1, role)
         .text(2, user)
         .run();
+}
+
+// --- the server's logins, roles and account statements (SuiteServer.h) ------
+
+namespace {
+
+std::string roleErrorText(const std::string& role)
+{
+    return "ORA-01979: missing or invalid password for role '" + role + "'";
+}
+
+} // namespace
+
+void SuiteServer::authenticate(sqlite3* db, const std::string& user, const std::string& password)
+{
+    const std::string name = db::upperName(user);
+    server::CatalogAccess access(db);
+    server::Statement read(
+        db, "SELECT SALT, HASH, ITERACOES FROM main.SUITE_USUARIO WHERE USUARIO = ?1");
+    db::sqlite::checkBind(sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT));
+    const int rc = sqlite3_step(read.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    bool valid = false;
+    if (rc == SQLITE_ROW) {
+        PasswordHash stored;
+        stored.salt = server::columnBytes(read.stmt, 0);
+        stored.hash = server::columnBytes(read.stmt, 1);
+        stored.iterations = sqlite3_column_int(read.stmt, 2);
+        valid = verifyPassword(password, stored);
+    } else {
+        spendVerificationTime(password);
+    }
+    if (!valid || name.empty())
+        throw DatabaseError("ORA-01017: invalid username/password; logon denied");
+    if (server::Session* session = server::sessionOf(db)) {
+        session->state->user = name;
+        session->state->roleEnabled = false;
+        session->administrator = isAdministrator(db, name);
+        session->userRole = roleGranted(db, kUserRole, name);
+    }
+}
+
+void SuiteServer::setRole(sqlite3* db, ConnectionState* state, const std::string& role,
+                          const std::string& password)
+{
+    const std::string name = db::upperName(role);
+    server::CatalogAccess access(db);
+    server::Statement read(db, "SELECT p.SALT, p.HASH, p.ITERACOES, "
+                               "       EXISTS (SELECT 1 FROM main.SUITE_PAPEL_USUARIO u "
+                               "                WHERE u.PAPEL = p.PAPEL AND u.USUARIO = ?2) "
+                               "  FROM main.SUITE_PAPEL p WHERE p.PAPEL = ?1");
+    db::sqlite::checkBind(sqlite3_bind_text(read.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT));
+    db::sqlite::checkBind(
+        sqlite3_bind_text(read.stmt, 2, state->user.c_str(), -1, SQLITE_TRANSIENT));
+    const int rc = sqlite3_step(read.stmt);
+    if (rc == SQLITE_DONE)
+        throw DatabaseError("ORA-01919: role '" + name + "' does not exist");
+    if (rc != SQLITE_ROW)
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    if (sqlite3_column_int(read.stmt, 3) == 0)
+        throw DatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
+    PasswordHash stored;
+    stored.salt = server::columnBytes(read.stmt, 0);
+    stored.hash = server::columnBytes(read.stmt, 1);
+    stored.iterations = sqlite3_column_int(read.stmt, 2);
+    if (!verifyPassword(password, stored))
+        throw DatabaseError(roleErrorText(name));
+    // Enabling a role disables the others, as Oracle's SET ROLE does.
+    state->roleEnabled = name == kUserRole;
+}
+
+void SuiteServer::changeAccount(sqlite3* db, ConnectionState* state, const AccountChange& change)
+{
+    using Kind = AccountChange::Kind;
+    server::Session* session = server::sessionOf(db);
+    const bool administrator = session && session->administrator;
+    // A user may change his own password; everything else is the
+    // administrator's.
+    const bool ownPassword = change.kind == Kind::AlterUser && change.users.size() == 1 &&
+                             change.users.front() == state->user;
+    if (!administrator && !ownPassword)
+        throw DatabaseError("ORA-01031: insufficient privileges");
+
+    for (const std::string& user : change.users)
+        checkUserName(user);
+    if (change.kind == Kind::CreateUser || change.kind == Kind::AlterUser)
+        checkPassword(change.password, "user's");
+
+    server::CatalogAccess access(db);
+    // Like Oracle's DDL, an account statement ends the session's transaction
+    // with a commit and is committed by itself.
+    if (!sqlite3_get_autocommit(db) &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    try {
+        for (const std::string& role : change.roles)
+            if (!roleExists(db, role))
+                throw DatabaseError("ORA-01919: role '" + role + "' does not exist");
+        for (const std::string& user : change.users) {
+            if (change.kind != Kind::CreateUser && !userExists(db, user))
+                throw DatabaseError("ORA-01918: user '" + user + "' does not exist");
+            switch (change.kind) {
+            case Kind::CreateUser:
+                insertUser(db, user, change.password, false);
+                break;
+            case Kind::AlterUser:
+                updatePassword(db, user, change.password);
+                break;
+            case Kind::DropUser:
+                if (user == state->user)
+                    throw DatabaseError(
+                        "ORA-01940: cannot drop a user that is currently connected");
+                if (isAdministrator(db, user))
+                    throw DatabaseError("ORA-28014: cannot drop administrative user " + user);
+                deleteUser(db, user);
+                break;
+            case Kind::Grant:
+                for (const std::string& role : change.roles)
+                    grantRole(db, role, user);
+                break;
+            case Kind::Revoke:
+                for (const std::string& role : change.roles) {
+                    if (!roleGranted(db, role, user))
+                        throw DatabaseError("ORA-01951: ROLE '" + role + "' not granted to '" +
+                                            user + "'");
+                    revokeRole(db, role, user);
+                }
+                break;
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string text = db::sqlite::oracleErrorText(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DatabaseError(text);
+    }
 }
 
 } // namespace lirva::suite

@@ -7,6 +7,7 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/RolePasswordFile.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/Accounts.h"
@@ -191,7 +192,7 @@ void openDatabase(Connection& c, const fs::path& base)
         throw DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" +
                             base.string() + ")");
     openFolder(c, base, SQLITE_OPEN_READWRITE);
-    sqlite3_busy_timeout(c.db, 10000);
+    sqlite3_busy_timeout(c.db, db::sqlite::kDefaultBusyTimeoutMs);
 }
 
 // Opens the database for a tool of its administrator's: the server's own

@@ -1,6 +1,6 @@
 #include "PdfCheck.h"
 
-#include <QProcess>
+#include "RunProgram.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -12,19 +12,29 @@ namespace lirva::test {
 
 ::testing::AssertionResult pdfChecks(const QString& path)
 {
-    QProcess qpdf;
-    qpdf.setProcessChannelMode(QProcess::MergedChannels);
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-    if (!qpdf.waitForFinished(120000))
-        return ::testing::AssertionFailure()
-               << "qpdf --check did not run on " << path.toStdString();
-    const QString output = QString::fromUtf8(qpdf.readAll());
+    const ProgramRun qpdf = runProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     // 0: no problem; 2: errors; 3: warnings only. Both are failures here.
-    if (qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+    if (qpdf.status != 0)
         return ::testing::AssertionFailure()
-               << "qpdf --check " << path.toStdString() << " exited " << qpdf.exitCode() << ":\n"
-               << output.toStdString();
+               << "qpdf --check " << path.toStdString() << " exited " << qpdf.status << ":\n"
+               << qpdf.out.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+QString pdfText(const QString& path, int first, int last)
+{
+    QStringList arguments;
+    if (first > 0)
+        arguments << QStringLiteral("-f") << QString::number(first);
+    if (last > 0)
+        arguments << QStringLiteral("-l") << QString::number(last);
+    arguments << QStringLiteral("-layout") << path << QStringLiteral("-");
+    ProgramOptions options;
+    options.mergeErrors = false;
+    const ProgramRun text = runProgram(QStringLiteral("pdftotext"), arguments, options);
+    EXPECT_EQ(text.status, 0) << "pdftotext " << path.toStdString() << ": "
+                              << text.err.toStdString();
+    return text.out;
 }
 
 namespace {

@@ -15,6 +15,10 @@ namespace lirva::test {
 // qpdf --check on the file; the failure carries qpdf's words.
 ::testing::AssertionResult pdfChecks(const QString& path);
 
+// The file's text as pdftotext -layout reads it (pages `first` to `last`,
+// from 1; 0 for all). A pdftotext that fails fails the running test.
+QString pdfText(const QString& path, int first = 0, int last = 0);
+
 struct PdfBookmark
 {
     QString title;

@@ -1,5 +1,6 @@
 #include "lookup/C_PesquisaGlobal5Report.h"
 
+#include "lookup/DesenhoSelecao.h"
 #include "lookup/LookupQuery.h"
 #include "lookup/PesquisaBase.h"
 #include "lookup/QueryModel.h"
@@ -38,227 +39,17 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-// The raw value of a cell, for the grid's sort by header (numbers as numbers).
-constexpr int PapelOrdem = Qt::UserRole + 1;
+QToolButton* botao(const char* nome, QWidget* pai)
+{
+    return botaoDePesquisa(QString::fromLatin1(nome), pai);
+}
 
 bool contemAtivo(const std::string& sql)
 {
     return maiusculasAscii(sql).find("ATIVO") != std::string::npos;
 }
 
-// Every cell is drawn here: the focused row white on dark blue; the others
-// black, or red for a row that is not active while the active filter is in
-// use. A click in the tick column ticks or unticks the row.
-class DesenhoSelecao : public QStyledItemDelegate
-{
-public:
-    DesenhoSelecao(TF_PesquisaGlobal5Report* dialogo, QObject* parent)
-        : QStyledItemDelegate(parent), m_dialogo(dialogo)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opcao(option);
-        initStyleOption(&opcao, index);
-        const QTableView* grade = m_dialogo->cxGrid1;
-        const bool focado =
-            grade->currentIndex().isValid() && grade->currentIndex().row() == index.row();
-        QColor fundo = opcao.palette.color(QPalette::Base);
-        QColor texto = Qt::black;
-        if (focado) {
-            fundo = QColor(10, 36, 106);
-            texto = Qt::white;
-        } else if (m_dialogo->filtroAtivo()) {
-            const QModelIndex ativo = index.siblingAtColumn(SelecaoModel::grdAtivo);
-            if (ativo.data(Qt::DisplayRole).toString() != QStringLiteral("1"))
-                texto = Qt::red;
-        }
-        painter->fillRect(opcao.rect, fundo);
-        opcao.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        opcao.backgroundBrush = fundo;
-        opcao.palette.setColor(QPalette::Text, texto);
-        opcao.palette.setColor(QPalette::WindowText, texto);
-        QStyle* estilo = grade->style();
-        if (!(opcao.features & QStyleOptionViewItem::HasCheckIndicator)) {
-            estilo->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, grade);
-            return;
-        }
-        // The tick box keeps the light colours of a box on every row, the
-        // focused one included, so that its tick shows on the dark row.
-        QStyleOptionViewItem caixa(opcao);
-        caixa.palette = grade->palette();
-        caixa.palette.setColor(QPalette::Base, Qt::white);
-        caixa.palette.setColor(QPalette::Window, Qt::white);
-        caixa.palette.setColor(QPalette::Text, Qt::black);
-        caixa.palette.setColor(QPalette::WindowText, Qt::black);
-        caixa.rect = estilo->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcao, grade);
-        caixa.state = (opcao.state & ~QStyle::State_HasFocus) | QStyle::State_Enabled;
-        caixa.state &= ~(QStyle::State_On | QStyle::State_Off);
-        caixa.state |= opcao.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-        painter->fillRect(caixa.rect.adjusted(-1, -1, 1, 1), Qt::white);
-        estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &caixa, painter, grade);
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (index.column() != SelecaoModel::grdColunSelecionado)
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        if (!(index.flags() & Qt::ItemIsUserCheckable))
-            return false;
-        // The release after a double-click that closed the dialog ticks nothing.
-        if (event->type() == QEvent::MouseButtonRelease && m_dialogo->isVisible()) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton &&
-                option.rect.contains(mouse->position().toPoint())) {
-                const bool marcado = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-                return model->setData(index, marcado ? Qt::Unchecked : Qt::Checked,
-                                      Qt::CheckStateRole);
-            }
-        }
-        // Keys are the grid's (Space ticks the current row, whatever its column).
-        return false;
-    }
-
-private:
-    TF_PesquisaGlobal5Report* m_dialogo;
-};
-
 } // namespace
-
-// --- the grid's model --------------------------------------------------------
-
-SelecaoModel::SelecaoModel(db::Query& query, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query), m_vinculos(Colunas, -1)
-{
-}
-
-int SelecaoModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_query.active() ? 0 : m_query.recordCount();
-}
-
-int SelecaoModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Colunas;
-}
-
-int SelecaoModel::vinculo(int coluna) const
-{
-    return coluna >= 0 && coluna < Colunas ? m_vinculos[std::size_t(coluna)] : -1;
-}
-
-const db::Variant* SelecaoModel::valor(int linha, int coluna) const
-{
-    const int campo = vinculo(coluna);
-    if (campo < 0 || !m_query.active() || linha < 0 || linha >= m_query.recordCount() ||
-        campo >= m_query.fieldCount())
-        return nullptr;
-    return &m_query.valueAt(linha, campo);
-}
-
-bool SelecaoModel::marcado(const db::Variant& valor)
-{
-    if (valor.isEmptyOrNull())
-        return false;
-    if (valor.isText())
-        return valor.text() == "1";
-    return valor.toDouble() == 1.0;
-}
-
-QVariant SelecaoModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const db::Variant* v = valor(index.row(), index.column());
-    if (!v)
-        return {};
-    if (index.column() == grdColunSelecionado) {
-        if (role == Qt::CheckStateRole)
-            return marcado(*v) ? Qt::Checked : Qt::Unchecked;
-        if (role == PapelOrdem)
-            return marcado(*v) ? 1 : 0;
-        return {};
-    }
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(db::variantText(*v));
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(
-            (v->isIntegral() || v->isFloating() ? Qt::AlignRight : Qt::AlignLeft) |
-            Qt::AlignVCenter);
-    case PapelOrdem:
-        if (v->isEmptyOrNull())
-            return {};
-        if (v->isText())
-            return QString::fromStdString(v->text());
-        return v->toDouble();
-    default:
-        return {};
-    }
-}
-
-bool SelecaoModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || index.column() != grdColunSelecionado || role != Qt::CheckStateRole ||
-        !valor(index.row(), index.column()))
-        return false;
-    marca(index.row(), value.toInt() == Qt::Checked);
-    return true;
-}
-
-void SelecaoModel::marca(int linha, bool marcar)
-{
-    const int campo = vinculo(grdColunSelecionado);
-    if (campo < 0 || !m_query.active() || linha < 0 || linha >= m_query.recordCount())
-        return;
-    m_query.moveTo(linha + 1);
-    m_query.edit();
-    m_query.setCurrentValue(campo, db::Variant::fromInt(marcar ? 1 : 0));
-    m_query.post();
-    emit dataChanged(index(linha, grdColunSelecionado), index(linha, grdColunSelecionado));
-}
-
-Qt::ItemFlags SelecaoModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    // The tick column is the only one the user can change.
-    if (index.column() == grdColunSelecionado && vinculo(grdColunSelecionado) >= 0)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-QVariant SelecaoModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    if (section == grdColunSelecionado && m_tituloSelecaoVazio)
-        return QString();
-    const int campo = vinculo(section);
-    if (campo < 0 || !m_query.active() || campo >= m_query.fieldCount())
-        return {};
-    return tituloDaColuna(QString::fromStdString(m_query.fields()[std::size_t(campo)].fieldName()));
-}
-
-void SelecaoModel::setVinculos(std::vector<int> vinculos)
-{
-    beginResetModel();
-    vinculos.resize(Colunas, -1);
-    m_vinculos = std::move(vinculos);
-    endResetModel();
-}
-
-void SelecaoModel::reset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-// --- the dialog ----------------------------------------------------------------
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     : QDialog(parent), Query("Data_Base")
@@ -271,17 +62,18 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto botao = [](const char* nome, QWidget* pai) {
-        auto* b = new QToolButton(pai);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoRaise(true);
-        b->setMinimumSize(65, 26);
-        QFont fonte = b->font();
-        fonte.setBold(true);
-        b->setFont(fonte);
-        return b;
-    };
+    montaBarra(layout);
+    montaPainelBusca(layout);
+    montaGrade(layout);
+    montaSelecaoMultipla(layout);
+    montaAtalhos();
+    ligaAcoes();
+    retranslateUi();
+    ReiniciaParametros();
+}
 
+void TF_PesquisaGlobal5Report::montaBarra(QVBoxLayout* layout)
+{
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -292,7 +84,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     B_Localiza->setEnabled(false);
     for (QToolButton* b : {B_OK, B_Cancela, B_Localiza})
         ToolBar1->addWidget(b);
+}
 
+void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
+{
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* painel = new QHBoxLayout(Panel1);
@@ -335,12 +130,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     painel->addWidget(RadioIdentico);
     painel->addWidget(pnlAtivo);
     layout->addWidget(Panel1);
+}
 
+void TF_PesquisaGlobal5Report::montaGrade(QVBoxLayout* layout)
+{
     DataSource1 = new SelecaoModel(Query, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     cxGrid1Ordem = new QSortFilterProxyModel(this);
     cxGrid1Ordem->setSourceModel(DataSource1);
-    cxGrid1Ordem->setSortRole(PapelOrdem);
+    cxGrid1Ordem->setSortRole(SelecaoModel::PapelOrdem);
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(cxGrid1Ordem);
@@ -356,7 +154,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     layout->addWidget(cxGrid1, 1);
     connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, cxGrid1->viewport(),
             [this] { cxGrid1->viewport()->update(); });
+}
 
+void TF_PesquisaGlobal5Report::montaSelecaoMultipla(QVBoxLayout* layout)
+{
     pnlMultiplasSelecao = new QWidget(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto* multipla = new QHBoxLayout(pnlMultiplasSelecao);
@@ -374,7 +175,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     lblContagem->setObjectName(QStringLiteral("lblContagem"));
     lblContagem->setContentsMargins(6, 0, 6, 4);
     layout->addWidget(lblContagem);
+}
 
+void TF_PesquisaGlobal5Report::montaAtalhos()
+{
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
     PopupMenu1 = new QMenu(this);
@@ -413,7 +217,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
             [this](const QPoint& p) { PopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(p)); });
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu2->popup(Word_Search->mapToGlobal(p)); });
+}
 
+void TF_PesquisaGlobal5Report::ligaAcoes()
+{
     ui::connectGuarded(B_OK, &QToolButton::clicked, this, [this] { accept(); });
     ui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { reject(); });
     ui::connectGuarded(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
@@ -442,9 +249,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ui::connectGuarded(cxGrid1, &QTableView::doubleClicked, this,
                        [this] { cxGrid1DBTableView1DblClick(); });
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
-
-    retranslateUi();
-    ReiniciaParametros();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;

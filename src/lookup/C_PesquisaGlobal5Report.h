@@ -13,9 +13,9 @@
 // local cache only: nothing is ever written to the server.
 
 #include "lookup/PesquisaBase.h"
+#include "lookup/SelecaoModel.h"
 #include "platform/db/Query.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QStringList>
 
@@ -35,6 +35,7 @@ class QSortFilterProxyModel;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 
 namespace lirva::lookup {
 
@@ -58,47 +59,6 @@ struct TParametrosPesquisa
     bool utilizaMultiplasSelecao = false;
     // Hides "Ativos" and "Inativos"; the filter keeps its reset state (active rows only).
     bool EscondeCheckAtivoInativo = false;
-};
-
-// The grid's eleven columns over the query: the tick column, nine display
-// columns and the hidden active column, each bound to a statement column by
-// position (or to none).
-class SelecaoModel : public QAbstractTableModel
-{
-    Q_OBJECT
-
-public:
-    static constexpr int Colunas = 11;
-    static constexpr int grdColunSelecionado = 0;
-    static constexpr int grdAtivo = 10;
-
-    explicit SelecaoModel(db::Query& query, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-    // The statement column of each grid column (-1: none).
-    void setVinculos(std::vector<int> vinculos);
-    int vinculo(int coluna) const;
-    void setTituloSelecaoVazio(bool vazio) { m_tituloSelecaoVazio = vazio; }
-    // The value the grid column shows on a row of the query.
-    const db::Variant* valor(int linha, int coluna) const;
-
-    // Whether a SEL value counts as ticked: 1, as a number or as text.
-    static bool marcado(const db::Variant& valor);
-    // Ticks or unticks a row in the query's local cache.
-    void marca(int linha, bool marcar);
-    void reset();
-
-private:
-    db::Query& m_query;
-    std::vector<int> m_vinculos;
-    bool m_tituloSelecaoVazio = true;
 };
 
 class TF_PesquisaGlobal5Report : public QDialog
@@ -178,6 +138,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's parts, top to bottom: the tool bar, the search
+    // panel, the grid, the multiple-selection buttons, the short-cuts and
+    // context menus, and the handlers of the buttons and actions.
+    void montaBarra(QVBoxLayout* layout);
+    void montaPainelBusca(QVBoxLayout* layout);
+    void montaGrade(QVBoxLayout* layout);
+    void montaSelecaoMultipla(QVBoxLayout* layout);
+    void montaAtalhos();
+    void ligaAcoes();
     void retranslateUi();
     // Closes the query and writes the wrapped statement; opens it when asked.
     void MontaConsulta(bool abrir);

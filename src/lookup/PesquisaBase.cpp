@@ -146,7 +146,7 @@ void PesquisaBase::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
+QToolButton* botaoDePesquisa(const QString& nome, QWidget* pai)
 {
     auto* botao = new QToolButton(pai);
     botao->setObjectName(nome);
@@ -156,6 +156,11 @@ QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
     fonte.setBold(true);
     botao->setFont(fonte);
     return botao;
+}
+
+QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
+{
+    return botaoDePesquisa(nome, pai);
 }
 
 void PesquisaBase::abreConsulta()

@@ -34,6 +34,10 @@ void traduzOperadores(QComboBox* lista);
 // The lookup style: grid only, or grid with the search panel.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
+// A tool button of the lookups' bars and panels: raised on hover, bold, of
+// a size to read.
+QToolButton* botaoDePesquisa(const QString& nome, QWidget* pai);
+
 class PesquisaBase : public QDialog
 {
     Q_OBJECT

@@ -14,7 +14,7 @@ std::string usageText()
 {
     return R"(Usage: lirva-sql (--db PATH | --server ADDRESS) [--create [--demo SCALE]] [--user NAME] [--password PW]
                  [--shard COMPANIES=ADDRESS]... [--shard-user NAME]
-                 [--param NAME=TYPE:VALUE]... (-c SQL | -f FILE)... [--csv]
+                 [--param NAME=TYPE:VALUE]... [--busy-timeout MS] (-c SQL | -f FILE)... [--csv]
        lirva-sql --db PATH --backup FOLDER [--user NAME] [--password PW]
        lirva-sql --db PATH --upgrade [--user NAME] [--password PW]
 
@@ -72,6 +72,9 @@ them when every statement succeeded.
                            that use it; TYPE is text, int, float or date
                            (YYYY-MM-DD, or YYYY-MM-DD HH:MM:SS); an empty
                            text is null
+  --busy-timeout MS        on an embedded database: how long a statement waits
+                           for another session's write lock before it fails
+                           with ORA-00054, in milliseconds (10000)
   -c SQL                   statements to run
   -f FILE                  a script to run ("-" reads standard input)
   --csv                    print rows as CSV (RFC 4180) instead of a table
@@ -149,8 +152,9 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             throw UsageError(args[i] + " needs a value");
         return args[++i];
     };
-    static const char* const withValue[] = {"--db",    "--demo",   "--user",  "--password",
-                                            "--param", "--backup", "--shard", "--shard-user"};
+    static const char* const withValue[] = {"--db",       "--demo",       "--user",
+                                            "--password", "--param",      "--backup",
+                                            "--shard",    "--shard-user", "--busy-timeout"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         attached.reset();
@@ -180,6 +184,13 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
             o.shards.push_back(valueOf(i));
         } else if (a == "--shard-user") {
             o.shardUser = valueOf(i);
+        } else if (a == "--busy-timeout") {
+            const std::string text = valueOf(i);
+            int ms = -1;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+            if (ec != std::errc() || end != text.data() + text.size() || ms < 0)
+                throw UsageError("--busy-timeout expects milliseconds, not '" + text + "'");
+            o.busyTimeoutMs = ms;
         } else if (a == "--demo") {
             o.demo = valueOf(i);
         } else if (a == "--user") {
@@ -208,6 +219,8 @@ ConsoleOptions parseCommandLine(const std::vector<std::string>& args,
     if ((!o.shards.empty() || o.shardUser) && (!o.create || o.server.empty()))
         throw UsageError("--shard sets up a new suite on a coordinator: give --server ADDRESS "
                          "and --create");
+    if (o.busyTimeoutMs && o.database.empty())
+        throw UsageError("--busy-timeout is for an embedded database: give --db PATH");
     if (o.demo && !o.create)
         throw UsageError("--demo fills a new database: give --create too");
     if (o.backup && (o.database.empty() || o.create || !o.scripts.empty()))

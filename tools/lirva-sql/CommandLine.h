@@ -49,6 +49,7 @@ struct ConsoleOptions
     bool upgrade = false;                 // --upgrade (embedded database only)
     std::vector<std::string> shards;      // --shard COMPANIES=ADDRESS, in order (with --create)
     std::optional<std::string> shardUser; // --shard-user, else --user
+    std::optional<int> busyTimeoutMs;     // --busy-timeout MS (embedded database only)
     // Options of later steps (a demo-data fill between creation and the
     // scripts) join here and in parseCommandLine.
 };

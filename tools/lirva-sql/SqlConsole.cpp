@@ -162,11 +162,14 @@ int SqlConsole::run(const ConsoleOptions& options)
             }
         }
 
-        db::Database database(kDatabaseName);
-        database.setParams(
+        db::ParamList params =
             onServer
                 ? suite::postgres::serverParams(options.server, *options.user, *options.password)
-                : suite::connectionParams(options.database, *options.user, *options.password));
+                : suite::connectionParams(options.database, *options.user, *options.password);
+        if (options.busyTimeoutMs)
+            params.push_back({"BUSY TIMEOUT", std::to_string(*options.busyTimeoutMs)});
+        db::Database database(kDatabaseName);
+        database.setParams(params);
         database.open();
         // With the role password set, the run enables LIRVA_USER as the
         // plug-in's session does; no error repeats the password.

@@ -18,6 +18,9 @@
 #include "platform/report/Report.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
+#include <QEvent>
+#include <QWidget>
+
 #include <exception>
 
 namespace lirva::tools {
@@ -164,6 +167,23 @@ const std::vector<GalleryWindow>& galleryWindows()
          openPostingInconsistencies},
     };
     return windows;
+}
+
+WindowShowWatcher::WindowShowWatcher(std::function<void(QWidget*)> shown, QObject* parent)
+    : QObject(parent), m_shown(std::move(shown))
+{
+}
+
+bool WindowShowWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || window->windowType() == Qt::Popup ||
+        window->windowType() == Qt::ToolTip)
+        return false;
+    m_shown(window);
+    return false;
 }
 
 } // namespace lirva::tools

@@ -4,9 +4,13 @@
 // has closed it. A new window joins the gallery (and with it the tour under
 // tests/tour) by one entry in Gallery.cpp.
 
+#include <QObject>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace lirva::tools {
 
@@ -21,5 +25,21 @@ struct GalleryWindow
 // Every window, in the order the tour visits them. The library must be
 // loaded and attached (DBSync) before one is opened.
 const std::vector<GalleryWindow>& galleryWindows();
+
+// Installed on the application, calls `shown` with each top-level window as
+// it shows (menus' popups and tooltips are not windows a person opens): the
+// one place that tells the gallery's watchers (the program's report, the
+// tests' checks) that a window came up.
+class WindowShowWatcher : public QObject
+{
+public:
+    explicit WindowShowWatcher(std::function<void(QWidget*)> shown, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
 
 } // namespace lirva::tools

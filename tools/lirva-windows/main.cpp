@@ -41,76 +41,60 @@ void out(const QString& line)
     std::fflush(stdout);
 }
 
-// Reports each window as it first shows: its name, title and size, and with
-// --controls the position of each named control inside it, so that a script
-// can click one, and of the first rows' cells in the first visible column of
-// each named grid ("cell GRID ROW X Y W H").
-class ShowReporter : public QObject
+// The cells of the first rows in the first visible column of a named grid
+// ("cell GRID ROW X Y W H"), so that a script can click one.
+void reportCells(const QWidget* window, const QTableView* grid)
 {
-public:
-    ShowReporter(bool controls, QObject* parent) : QObject(parent), m_controls(controls) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            return false;
-        out(QStringLiteral("window %1 %2x%3 %4")
-                .arg(window->objectName().isEmpty() ? QStringLiteral("-") : window->objectName())
-                .arg(window->width())
-                .arg(window->height())
-                .arg(window->windowTitle()));
-        if (m_controls)
-            for (QWidget* child : window->findChildren<QWidget*>()) {
-                if (child->objectName().isEmpty() || child->objectName().startsWith(u"qt_") ||
-                    !child->isVisibleTo(window))
-                    continue;
-                const QPoint at = child->mapTo(window, QPoint(0, 0));
-                out(QStringLiteral("control %1 %2 %3 %4 %5")
-                        .arg(child->objectName())
-                        .arg(at.x())
-                        .arg(at.y())
-                        .arg(child->width())
-                        .arg(child->height()));
-            }
-        if (m_controls)
-            for (const QTableView* grid : window->findChildren<QTableView*>())
-                reportCells(window, grid);
-        return false;
+    const QAbstractItemModel* model = grid->model();
+    if (!model || grid->objectName().isEmpty() || !grid->isVisibleTo(window))
+        return;
+    const QHeaderView* header = grid->horizontalHeader();
+    int column = -1;
+    for (int visual = 0; visual < header->count() && column < 0; ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            column = header->logicalIndex(visual);
+    if (column < 0)
+        return;
+    for (int row = 0; row < std::min(model->rowCount(), 10); ++row) {
+        const QRect cell = grid->visualRect(model->index(row, column));
+        const QPoint at = grid->viewport()->mapTo(window, cell.topLeft());
+        out(QStringLiteral("cell %1 %2 %3 %4 %5 %6")
+                .arg(grid->objectName())
+                .arg(row)
+                .arg(at.x())
+                .arg(at.y())
+                .arg(cell.width())
+                .arg(cell.height()));
     }
+}
 
-private:
-    static void reportCells(const QWidget* window, const QTableView* grid)
-    {
-        const QAbstractItemModel* model = grid->model();
-        if (!model || grid->objectName().isEmpty() || !grid->isVisibleTo(window))
-            return;
-        const QHeaderView* header = grid->horizontalHeader();
-        int column = -1;
-        for (int visual = 0; visual < header->count() && column < 0; ++visual)
-            if (!header->isSectionHidden(header->logicalIndex(visual)))
-                column = header->logicalIndex(visual);
-        if (column < 0)
-            return;
-        for (int row = 0; row < std::min(model->rowCount(), 10); ++row) {
-            const QRect cell = grid->visualRect(model->index(row, column));
-            const QPoint at = grid->viewport()->mapTo(window, cell.topLeft());
-            out(QStringLiteral("cell %1 %2 %3 %4 %5 %6")
-                    .arg(grid->objectName())
-                    .arg(row)
-                    .arg(at.x())
-                    .arg(at.y())
-                    .arg(cell.width())
-                    .arg(cell.height()));
-        }
+// Reports a window as it first shows: its name, title and size, and with
+// `controls` the position of each named control inside it, so that a script
+// can click one, and the first cells of each named grid.
+void reportWindow(QWidget* window, bool controls)
+{
+    out(QStringLiteral("window %1 %2x%3 %4")
+            .arg(window->objectName().isEmpty() ? QStringLiteral("-") : window->objectName())
+            .arg(window->width())
+            .arg(window->height())
+            .arg(window->windowTitle()));
+    if (!controls)
+        return;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->objectName().isEmpty() || child->objectName().startsWith(u"qt_") ||
+            !child->isVisibleTo(window))
+            continue;
+        const QPoint at = child->mapTo(window, QPoint(0, 0));
+        out(QStringLiteral("control %1 %2 %3 %4 %5")
+                .arg(child->objectName())
+                .arg(at.x())
+                .arg(at.y())
+                .arg(child->width())
+                .arg(child->height()));
     }
-
-    bool m_controls;
-};
+    for (const QTableView* grid : window->findChildren<QTableView*>())
+        reportCells(window, grid);
+}
 
 const GalleryWindow* findWindow(const QString& name)
 {
@@ -207,7 +191,9 @@ int main(int argc, char** argv)
         return lirva::ui::kUsageExit;
     }
 
-    app.installEventFilter(new ShowReporter(parser.isSet(controlsOption), &app));
+    const bool controls = parser.isSet(controlsOption);
+    app.installEventFilter(new lirva::tools::WindowShowWatcher(
+        [controls](QWidget* window) { reportWindow(window, controls); }, &app));
     try {
         lirva::suite::registerEmbeddedServer();
         lirva::host::HostSession session(folder, user, password);

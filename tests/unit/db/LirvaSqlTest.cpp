@@ -1,32 +1,23 @@
 // lirva-sql end to end: the built program on a fresh embedded database.
 
+#include "RunProgram.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = lirva::test::TextRun;
 
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lirva::test::readFile;
 
 // Runs lirva-sql with `args`; LIRVA_PASSWORD and LIRVA_ROLE_PASSWORD are set
 // in its environment when `password` and `rolePassword` are given, and
@@ -34,42 +25,15 @@ std::string slurp(const fs::path& file)
 ToolRun lirvaSql(const std::vector<std::string>& args, const char* password = nullptr,
                  const char* rolePassword = nullptr)
 {
-    const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
-    const fs::path out =
-        fs::temp_directory_path() / ("lirva-sql-out-" + std::to_string(::getpid()));
-    const fs::path err =
-        fs::temp_directory_path() / ("lirva-sql-err-" + std::to_string(::getpid()));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
-            _exit(127);
-        if (password)
-            setenv("LIRVA_PASSWORD", password, 1);
-        else
-            unsetenv("LIRVA_PASSWORD");
-        if (rolePassword)
-            setenv("LIRVA_ROLE_PASSWORD", rolePassword, 1);
-        else
-            unsetenv("LIRVA_ROLE_PASSWORD");
-        std::vector<char*> argv;
-        std::string name = tool.string();
-        argv.push_back(name.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    const auto setting = [](const char* value) {
+        return value ? std::optional(QString::fromUtf8(value)) : std::nullopt;
+    };
+    lirva::test::ProgramOptions options;
+    options.env = {{QStringLiteral("LIRVA_PASSWORD"), setting(password)},
+                   {QStringLiteral("LIRVA_ROLE_PASSWORD"), setting(rolePassword)}};
+    options.mergeErrors = false;
+    return lirva::test::runTextProgram(lirva::test::builtProgram(QStringLiteral("lirva-sql")), args,
+                                       options);
 }
 
 class LirvaSql : public ::testing::Test
@@ -606,7 +570,7 @@ TEST_F(LirvaSql, RightsOfOrdinaryUsersAndOfTheAdministrator)
     const char* passwords[] = {"Caio-senha-1", "Caio-senha-2", "Eva-senha-1", "Tomada-1",
                                "Outra-senha-1"};
     std::string caioPassword = "Caio-senha-1";
-    const std::string rolePassword = slurp(*folder / "role_password").substr(0, 29);
+    const std::string rolePassword = readFile(*folder / "role_password").substr(0, 29);
     for (const Case& k : cases) {
         const std::string user = std::string(k.user).substr(0, 4);
         const bool admin = user == "ana";

@@ -3,7 +3,7 @@
 // same, and the failure is shown once, through the server's message for it,
 // never as a raw text.
 
-#include "tests/unit/library/ModalCloser.h"
+#include "ModalCloser.h"
 #include "tests/unit/session/FakeServer.h"
 
 #include "errors/U_Erro.h"

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -446,10 +445,7 @@ protected:
     QString textoPdf(const QString& arquivo)
     {
         EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return lirva::test::pdfText(arquivo);
     }
     lirva::report::Report report;
     std::unique_ptr<lirva::report::MemoryPipeline> linhas;

@@ -1,10 +1,10 @@
 #pragma once
 // Reads a workbook back through openpyxl (le_planilha.py) for the tests.
 
+#include "RunProgram.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -26,13 +26,15 @@ struct Folha
 
 inline std::vector<Folha> lePlanilha(const QString& arquivo)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(LIRVA_SOURCE_DIR "/tests/unit/exports/le_planilha.py"), arquivo});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        throw std::runtime_error("le_planilha.py: " + python.readAllStandardError().toStdString());
+    lirva::test::ProgramOptions opcoes;
+    opcoes.mergeErrors = false;
+    const lirva::test::ProgramRun python = lirva::test::runProgram(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(LIRVA_SOURCE_DIR "/tests/unit/exports/le_planilha.py"), arquivo}, opcoes);
+    if (python.status != 0)
+        throw std::runtime_error("le_planilha.py: " + python.err.toStdString());
     std::vector<Folha> folhas;
-    for (const QJsonValue& f : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const QJsonValue& f : QJsonDocument::fromJson(python.out.toUtf8()).array()) {
         const QJsonObject o = f.toObject();
         Folha folha{
             o[QStringLiteral("nome")].toString(),       {},

@@ -2,7 +2,7 @@
 // hand-over of the session rows in DBSync, the server-clock guard in front of
 // the modal window, modeless windows and LibExit.
 
-#include "tests/unit/library/ModalCloser.h"
+#include "ModalCloser.h"
 #include "tests/unit/session/FakeServer.h"
 
 #include "errors/U_Erro.h"

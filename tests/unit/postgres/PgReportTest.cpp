@@ -5,6 +5,7 @@
 // window does: every run ends well and gives the same rows.
 
 #include "PdfCheck.h"
+#include "RunProgram.h"
 #include "TestCluster.h"
 #include "TestTools.h"
 
@@ -24,7 +25,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -57,41 +57,38 @@ struct HostRun
 };
 
 // Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
-pid_t startHost(const std::vector<std::string>& where, const fs::path& out, const HostRun& run = {})
+std::unique_ptr<RunningProgram> startHost(const std::vector<std::string>& where,
+                                          const fs::path& out, const HostRun& run = {})
 {
-    const fs::path host = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host";
-    std::vector<std::string> args = {host.string()};
-    args.insert(args.end(), where.begin(), where.end());
-    for (const std::string& a : {std::string("--user"), run.user, std::string("--companies"),
-                                 std::string("1,2"), std::string("--from"), run.from,
-                                 std::string("--to"), run.to, std::string("--cost-objects")})
-        args.push_back(a);
+    QStringList args;
+    for (const std::string& a : where)
+        args << QString::fromStdString(a);
+    for (const std::string& a :
+         {std::string("--user"), run.user, std::string("--companies"), std::string("1,2"),
+          std::string("--from"), run.from, std::string("--to"), run.to,
+          std::string("--cost-objects")})
+        args << QString::fromStdString(a);
     if (run.comparePreviousYear)
-        args.push_back("--compare-previous-year");
-    args.insert(args.end(),
-                {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()});
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!freopen((out / "stderr.txt").c_str(), "w", stderr) ||
-            !freopen((out / "stdout.txt").c_str(), "w", stdout))
-            _exit(127);
-        setenv("LIRVA_PASSWORD", run.password.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(host.c_str(), argv.data());
-        _exit(127);
-    }
-    return child;
+        args << QStringLiteral("--compare-previous-year");
+    args << QStringLiteral("--pdf") << QString::fromStdString((out / "report.pdf").string())
+         << QStringLiteral("--json") << QString::fromStdString((out / "report.json").string());
+    ProgramOptions options;
+    options.env = {{QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(run.password)},
+                   {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    options.mergeErrors = false;
+    // Eight of them at once on a shared machine take a while.
+    options.timeout = std::chrono::minutes(10);
+    return std::make_unique<RunningProgram>(builtProgram(QStringLiteral("lirva-host")), args,
+                                            options);
 }
 
-int waitFor(pid_t child)
+// Waits for a run; what it wrote on standard error is kept in
+// <out>/stderr.txt for the messages.
+int waitFor(RunningProgram& host, const fs::path& out)
 {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ProgramRun run = host.finish();
+    std::ofstream(out / "stderr.txt", std::ios::binary) << run.err.toStdString();
+    return run.status;
 }
 
 class PgReport : public ::testing::Test
@@ -161,13 +158,13 @@ protected:
 TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
 {
     const fs::path embedded = runFolder("embedded-run");
-    ASSERT_EQ(waitFor(startHost({"--db", folder.string()}, embedded)), 0)
+    ASSERT_EQ(waitFor(*startHost({"--db", folder.string()}, embedded), embedded), 0)
         << readFile(embedded / "stderr.txt");
     const QJsonDocument expected = readJson(embedded / "report.json");
     ASSERT_FALSE(expected.isNull()) << readFile(embedded / "report.json");
 
     const fs::path single = runFolder("pg-run");
-    ASSERT_EQ(waitFor(startHost({"--server", address()}, single)), 0)
+    ASSERT_EQ(waitFor(*startHost({"--server", address()}, single), single), 0)
         << readFile(single / "stderr.txt");
     // The rows themselves, not an empty report on both sides.
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
@@ -199,14 +196,14 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
         q.execSql();
     }
 
-    std::vector<std::pair<pid_t, fs::path>> hosts;
+    std::vector<std::pair<std::unique_ptr<RunningProgram>, fs::path>> hosts;
     for (int i = 0; i < 8; ++i) {
         const fs::path out = runFolder("pg-session-" + std::to_string(i));
         hosts.emplace_back(startHost({"--server", address()}, out), out);
     }
-    for (const auto& [pid, out] : hosts) {
+    for (const auto& [host, out] : hosts) {
         SCOPED_TRACE(out.string());
-        ASSERT_EQ(waitFor(pid), 0) << readFile(out / "stderr.txt");
+        ASSERT_EQ(waitFor(*host, out), 0) << readFile(out / "stderr.txt");
         const QJsonDocument got = readJson(out / "report.json");
         expectSameJson(rootOf(got), rootOf(readJson(single / "report.json")), "report");
     }
@@ -247,10 +244,10 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     run.to = db::formatShortDateTime(demo.lastDay).substr(0, 10);
     const fs::path embedded = runFolder("demo-embedded");
     const fs::path onServer = runFolder("demo-pg");
-    const pid_t a = startHost({"--db", demoFolder.string()}, embedded, run);
-    const pid_t b = startHost({"--server", demoAddress}, onServer, run);
-    ASSERT_EQ(waitFor(a), 0) << readFile(embedded / "stderr.txt");
-    ASSERT_EQ(waitFor(b), 0) << readFile(onServer / "stderr.txt");
+    const auto a = startHost({"--db", demoFolder.string()}, embedded, run);
+    const auto b = startHost({"--server", demoAddress}, onServer, run);
+    ASSERT_EQ(waitFor(*a, embedded), 0) << readFile(embedded / "stderr.txt");
+    ASSERT_EQ(waitFor(*b, onServer), 0) << readFile(onServer / "stderr.txt");
     const QJsonDocument expected = readJson(embedded / "report.json");
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
     expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");

@@ -5,15 +5,14 @@
 // fixtures ("native" records) are the embedded server's text with its
 // column types spelt as PostgreSQL's.
 
-#include "SqlScript.h"
+#include "SqlScriptRunner.h"
 #include "TestCluster.h"
+#include "TestFiles.h"
 #include "TranslatorTestServer.h"
 #include "platform/db/Text.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
-#include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 
@@ -36,35 +35,11 @@ std::filesystem::path sourceDir()
     return std::filesystem::path(LIRVA_SOURCE_DIR);
 }
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> scriptNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() / "tests" / "sql"))
-        if (entry.path().extension() == ".test")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using lirva::test::readFile;
 
 std::string literal(const std::string& text)
 {
     return lirva::text::quoteLiteral(text);
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines)
-        out += "  " + l + "\n";
-    return out.empty() ? "  (no rows)\n" : out;
 }
 
 // The embedded server's fixture text with PostgreSQL's types: REAL is a
@@ -80,7 +55,7 @@ odbc::OdbcConnection& odbcOf(Database& db)
     return dynamic_cast<odbc::OdbcConnection&>(db.connection());
 }
 
-class PgSqlScriptTest : public ::testing::TestWithParam<std::string>
+class PgSqlScriptTest : public ::testing::TestWithParam<std::string>, public test::ScriptServer
 {
 protected:
     static void SetUpTestSuite()
@@ -133,92 +108,21 @@ protected:
         server.close();
     }
 
-    void run(const test::ScriptRecord& r, const std::string& where)
+    std::string name() const override { return "postgresql"; }
+
+    void runFixture(const std::string& sql) override
     {
-        if (r.server == "embedded")
-            return;
-        using Kind = test::ScriptRecord::Kind;
-        switch (r.kind) {
-        case Kind::Set:
-            applySetting(r, where);
-            return;
-        case Kind::Native:
-            try {
-                odbcOf(setup).execScript(fixtureForPostgres(r.sql));
-                setup.connection().commit();
-            } catch (const std::exception& e) {
-                setup.connection().rollback();
-                ADD_FAILURE() << where << ": fixture failed: " << e.what();
-            }
-            return;
-        case Kind::StatementOk:
-            try {
-                execute(r, false);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << where << ": unexpected error: " << e.what() << "\n" << r.sql;
-            }
-            return;
-        case Kind::StatementError:
-            try {
-                execute(r, false);
-                ADD_FAILURE() << where << ": expected an error containing \"" << r.errorFragment
-                              << "\"\n"
-                              << r.sql;
-            } catch (const DatabaseError& e) {
-                EXPECT_NE(std::string(e.what()).find(r.errorFragment), std::string::npos)
-                    << where << ": error \"" << e.what() << "\" lacks \"" << r.errorFragment
-                    << "\"";
-            }
-            return;
-        case Kind::Query:
-            try {
-                Query q("Data_Base");
-                execute(r, true, &q);
-                if (r.checkColumns) {
-                    std::vector<std::string> names;
-                    for (int c = 0; c < q.fieldCount(); ++c)
-                        names.push_back(q.field(c).fieldName());
-                    EXPECT_EQ(names, r.columns) << where << ": column names";
-                }
-                std::vector<std::string> rows;
-                for (int row = 0; row < q.recordCount(); ++row) {
-                    std::string line;
-                    for (int c = 0; c < q.fieldCount(); ++c) {
-                        if (c > 0)
-                            line += "|";
-                        line += test::cellText(q.valueAt(row, c));
-                    }
-                    rows.push_back(line);
-                }
-                const std::vector<std::string>& expected = r.expectedRows;
-                EXPECT_EQ(rows, expected) << where << ": rows differ\n"
-                                          << r.sql << "expected:\n"
-                                          << joined(expected) << "actual:\n"
-                                          << joined(rows);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << where << ": unexpected error: " << e.what() << "\n" << r.sql;
-            }
-            return;
+        try {
+            odbcOf(setup).execScript(fixtureForPostgres(sql));
+            setup.connection().commit();
+        } catch (...) {
+            setup.connection().rollback();
+            throw;
         }
     }
 
-    void execute(const test::ScriptRecord& r, bool rows, Query* target = nullptr)
-    {
-        Query own("Data_Base");
-        Query& q = target ? *target : own;
-        q.setSqlText(r.sql);
-        for (const test::ScriptParam& p : r.params)
-            q.setParam(p.name, p.value);
-        const std::string head = r.sql.substr(r.sql.find_first_not_of(" \t\n("));
-        const bool isSelect = head.size() >= 6 && (head.compare(0, 6, "select") == 0 ||
-                                                   head.compare(0, 6, "SELECT") == 0);
-        if (rows || isSelect)
-            q.open();
-        else
-            q.execSql();
-    }
-
-    void applySetting(const test::ScriptRecord& r, const std::string& where)
+    void applySetting(const std::string& setting, const std::string& value,
+                      const std::string& where) override
     {
         static const std::pair<const char*, const char*> settings[] = {
             {"dateformat", "lirva.nls_date_format"},
@@ -226,19 +130,19 @@ protected:
             {"group", "lirva.nls_group"},
             {"sysdate", "lirva.sysdate"}};
         for (const auto& [name, parameter] : settings)
-            if (r.setting == name) {
+            if (setting == name) {
                 odbcOf(db).exec(std::string("SELECT set_config('") + parameter + "', " +
-                                literal(r.settingValue) + ", false)");
+                                literal(value) + ", false)");
                 return;
             }
-        if (r.setting == "user") {
-            std::string role = r.settingValue;
+        if (setting == "user") {
+            std::string role = value;
             std::transform(role.begin(), role.end(), role.begin(), ::tolower);
             ASSERT_EQ(role, "teste") << where << ": the test cluster has the role teste only";
             odbcOf(db).exec("SET SESSION AUTHORIZATION teste");
             return;
         }
-        ADD_FAILURE() << where << ": unknown setting " << r.setting;
+        ADD_FAILURE() << where << ": unknown setting " << setting;
     }
 
     std::string database;
@@ -248,14 +152,10 @@ protected:
 
 TEST_P(PgSqlScriptTest, Runs)
 {
-    const std::filesystem::path path = sourceDir() / "tests" / "sql" / (GetParam() + ".test");
-    const std::vector<test::ScriptRecord> records = test::parseScript(readFile(path));
-    ASSERT_FALSE(records.empty());
-    for (const test::ScriptRecord& r : records)
-        run(r, path.filename().string() + ":" + std::to_string(r.line));
+    test::runScript(*this, "Data_Base", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, PgSqlScriptTest, ::testing::ValuesIn(scriptNames()),
+INSTANTIATE_TEST_SUITE_P(Scripts, PgSqlScriptTest, ::testing::ValuesIn(test::scriptNames()),
                          [](const auto& info) { return info.param; });
 
 } // namespace

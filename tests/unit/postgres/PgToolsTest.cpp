@@ -2,7 +2,9 @@
 // puts the suite into an existing database, statements run in the Oracle
 // dialect, and the login never travels in the server's address.
 
+#include "RunProgram.h"
 #include "TestCluster.h"
+#include "TestFiles.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineSession.h"
@@ -10,7 +12,6 @@
 #include "platform/db/odbc/OdbcDriver.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,51 +24,17 @@ using namespace lirva::db;
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ToolRun = lirva::test::TextRun;
 
-std::string slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lirva::test::readFile;
 
-ToolRun lirvaSql(std::vector<std::string> args, const std::string& password)
+ToolRun lirvaSql(const std::vector<std::string>& args, const std::string& password)
 {
-    const fs::path tool = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-sql";
-    const fs::path out =
-        fs::temp_directory_path() / ("lirva-pgsql-out-" + std::to_string(::getpid()));
-    const fs::path err =
-        fs::temp_directory_path() / ("lirva-pgsql-err-" + std::to_string(::getpid()));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr))
-            _exit(127);
-        setenv("LIRVA_PASSWORD", password.c_str(), 1);
-        std::vector<char*> argv;
-        std::string name = tool.string();
-        argv.push_back(name.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    lirva::test::ProgramOptions options;
+    options.env = {{QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(password)}};
+    options.mergeErrors = false;
+    return lirva::test::runTextProgram(lirva::test::builtProgram(QStringLiteral("lirva-sql")), args,
+                                       options);
 }
 
 odbc::OdbcConnection& odbcOf(Database& db)

@@ -1,10 +1,10 @@
 #include "TestTools.h"
 
+#include "RunProgram.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,45 +15,16 @@ namespace fs = std::filesystem;
 
 namespace lirva::test {
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 ToolRun runTool(const std::string& program, std::vector<std::string> args,
                 const std::vector<std::pair<std::string, std::string>>& env)
 {
-    const fs::path out =
-        fs::temp_directory_path() / ("lirva-pgtool-out-" + std::to_string(::getpid()));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
-            _exit(127);
-        for (const auto& [name, value] : env) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        std::string name = program;
-        argv.push_back(name.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(out);
-    fs::remove(out);
-    return r;
+    ProgramOptions options;
+    for (const auto& [name, value] : env)
+        options.env.push_back(
+            {QString::fromStdString(name),
+             value.empty() ? std::nullopt : std::optional(QString::fromStdString(value))});
+    const TextRun run = runTextProgram(QString::fromStdString(program), args, options);
+    return {run.status, run.out};
 }
 
 QJsonDocument readJson(const fs::path& file)

@@ -2,6 +2,8 @@
 // What the PostgreSQL tests share besides the cluster: running a program as
 // a real process, reading files, and comparing the report's JSON.
 
+#include "TestFiles.h"
+
 #include <QJsonDocument>
 #include <QJsonValue>
 
@@ -18,9 +20,8 @@ struct ToolRun
     std::string out; // standard output and error together
 };
 
-std::string readFile(const std::filesystem::path& file);
-
-// Runs `program` with `args`; `env` entries are set (an empty value unsets).
+// Runs `program` with `args` (runProgram, with its time limit); `env`
+// entries are set (an empty value unsets).
 ToolRun runTool(const std::string& program, std::vector<std::string> args,
                 const std::vector<std::pair<std::string, std::string>>& env);
 

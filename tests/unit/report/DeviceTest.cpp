@@ -8,10 +8,10 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Rule.h"
 
+#include "RunProgram.h"
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@ namespace {
 
 QString run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
+    lirva::test::ProgramOptions options;
+    options.mergeErrors = false;
+    const lirva::test::ProgramRun r = lirva::test::runProgram(program, arguments, options);
+    if (r.status != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, r.err);
+    return r.out;
 }
 
 class Devices : public ::testing::Test

@@ -3,6 +3,9 @@
 // output is intended, rewrite them:
 //
 //   LIRVA_UPDATE_GOLDEN=1 ./report_tests --gtest_filter='GoldenPages.*'
+//
+// That run writes the files and fails, so it cannot pass by mistake; look
+// at the change, then run again without the variable.
 
 #include "ReportFixture.h"
 
@@ -31,8 +34,11 @@ void compareWithGolden(const QString& name, const QString& actual)
     QFile file(goldenPath(name));
     if (qEnvironmentVariableIsSet("LIRVA_UPDATE_GOLDEN")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(actual.toUtf8());
-        return;
+        ASSERT_EQ(file.write(actual.toUtf8()), actual.toUtf8().size());
+        // An update run never passes: what it wrote is to be looked at and
+        // committed, and the comparison runs again without the variable.
+        FAIL() << "rewrote the golden file " << name.toStdString()
+               << " (LIRVA_UPDATE_GOLDEN is set); check it and run again without it";
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing golden file " << name.toStdString();
     const QString expected = QString::fromUtf8(file.readAll());

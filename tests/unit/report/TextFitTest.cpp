@@ -8,10 +8,10 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/TextFit.h"
 
+#include "RunProgram.h"
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,13 +189,13 @@ TEST_F(Overflow, NoDeviceDrawsPastTheItemsEdge)
 
     for (const QString& file : {pdf, printed}) {
         EXPECT_TRUE(lirva::test::pdfChecks(file));
-        QProcess raster;
         // The top left corner of the page holds the line.
-        raster.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-W"),
-                      QStringLiteral("800"), QStringLiteral("-H"), QStringLiteral("300"),
-                      QStringLiteral("-png"), QStringLiteral("-singlefile"), file, file});
-        ASSERT_TRUE(raster.waitForFinished(60000));
+        const lirva::test::ProgramRun raster = lirva::test::runProgram(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-W"),
+             QStringLiteral("800"), QStringLiteral("-H"), QStringLiteral("300"),
+             QStringLiteral("-png"), QStringLiteral("-singlefile"), file, file});
+        ASSERT_EQ(raster.status, 0) << raster.out.toStdString();
         const QImage image(file + QStringLiteral(".png"));
         ASSERT_FALSE(image.isNull()) << file.toStdString();
         const Ink ink = inkOf(image, 200, Top + NameLeft, BodyTop);

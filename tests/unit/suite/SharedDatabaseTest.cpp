@@ -4,8 +4,9 @@
 // others run the whole report in lirva-host's batch mode and the
 // administrator writes with lirva-sql.
 
+#include "ModalCloser.h"
 #include "PdfCheck.h"
-#include "tests/unit/library/ModalCloser.h"
+#include "RunProgram.h"
 
 #include "library/EntryPoints.h"
 #include "platform/db/Database.h"
@@ -16,7 +17,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,29 +45,23 @@ struct ProcessRun
     QString output;
 };
 
-std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments,
-                                const std::string& password)
+// A LIRVA program started headless as `password`'s user; the runs of one
+// test overlap, as several people's do.
+std::unique_ptr<test::RunningProgram> start(const QString& program, const QStringList& arguments,
+                                            const std::string& password)
 {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(password));
-    env.insert(QStringLiteral("LIRVA_SETTINGS"), QStringLiteral("/nonexistent/lirva.conf"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DISPLAY"));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QStringLiteral(LIRVA_BINARY_DIR "/bin/") + program, arguments);
-    return p;
+    test::ProgramOptions options;
+    options.env = {{QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(password)},
+                   {QStringLiteral("LIRVA_SETTINGS"), QStringLiteral("/nonexistent/lirva.conf")},
+                   {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                   {QStringLiteral("DISPLAY"), std::nullopt}};
+    return std::make_unique<test::RunningProgram>(test::builtProgram(program), arguments, options);
 }
 
-ProcessRun finish(QProcess& p, const QString& what)
+ProcessRun finish(test::RunningProgram& p, const QString& what)
 {
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    return {what, p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAll())};
+    const test::ProgramRun run = p.finish();
+    return {what, run.status, run.out};
 }
 
 void exec(const std::string& database, const std::string& sql,
@@ -173,7 +167,7 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
              "FROM lirva_mat.almoxarifado WHERE codigo_empresa IN (SELECT numero FROM "
              "lirva.clausula_in c WHERE c.chave = 1)");
 
-        std::vector<std::pair<QString, std::unique_ptr<QProcess>>> running;
+        std::vector<std::pair<QString, std::unique_ptr<test::RunningProgram>>> running;
         for (int i = 1; i <= 4; ++i)
             running.emplace_back(QStringLiteral("lirva-host %1").arg(i),
                                  start(QStringLiteral("lirva-host"),
@@ -196,7 +190,7 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
             runs.push_back(finish(*process, what));
 
         ownRows = count("Data_Base", "select count(*) from lirva.clausula_in");
-        std::unique_ptr<QProcess> other =
+        std::unique_ptr<test::RunningProgram> other =
             start(QStringLiteral("lirva-sql"),
                   {"--db", QString::fromStdString(folder), "--user", QString::fromStdString(user),
                    "--csv", "-c", "select count(*) n from lirva.clausula_in"},
@@ -231,8 +225,9 @@ TEST(SharedDatabase, AWindowHeldOpenStopsNoOtherUsersRunOrWrite)
 }
 
 // One session writes the database at a time. A change left uncommitted
-// makes another writer wait out the busy timeout and fail naming the schema
-// it was to change (not the ones it only reads), while readers go on.
+// makes another writer wait out the busy timeout (here the connection's
+// setting, 300 ms) and fail naming the schema it was to change (not the ones
+// it only reads), while readers go on.
 TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
 {
     QTemporaryDir dir;
@@ -245,18 +240,19 @@ TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
     exec("BUSY_HOLDER", "insert into lirva_fis.empresa (codigo_empresa) values (1)");
 
     const auto sql = [&](const QString& statement) {
-        std::unique_ptr<QProcess> p =
+        std::unique_ptr<test::RunningProgram> p =
             start(QStringLiteral("lirva-sql"),
-                  {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c", statement},
+                  {"--db", QString::fromStdString(folder), "--user", "ADMIN", "--busy-timeout",
+                   "300", "-c", statement},
                   "admin-pw");
         return finish(*p, statement);
     };
     // Two writers meet the lock at once: a change of a schema and an account
     // statement (the catalog, no schema).
-    std::unique_ptr<QProcess> account =
+    std::unique_ptr<test::RunningProgram> account =
         start(QStringLiteral("lirva-sql"),
-              {"--db", QString::fromStdString(folder), "--user", "ADMIN", "-c",
-               "alter user admin identified by \"Outra-senha-1\""},
+              {"--db", QString::fromStdString(folder), "--user", "ADMIN", "--busy-timeout", "300",
+               "-c", "alter user admin identified by \"Outra-senha-1\""},
               "admin-pw");
     const ProcessRun blocked = sql(QStringLiteral("insert into lirva_fis.empresa (codigo_empresa) "
                                                   "select count(*) + 2 from lirva_mat.material"));
@@ -264,13 +260,13 @@ TEST(SharedDatabase, AWriterMeetingALockWaitsThenNamesWhatWasBusy)
     EXPECT_EQ(accountBlocked.exitCode, 1);
     EXPECT_TRUE(accountBlocked.output.contains(
         QStringLiteral("ORA-00054: resource busy and acquire with NOWAIT specified or timeout "
-                       "expired (the database in use by another session; waited")))
+                       "expired (the database in use by another session; waited 300 ms)")))
         << accountBlocked.output.toStdString();
     EXPECT_FALSE(accountBlocked.output.contains(QStringLiteral("Outra-senha")));
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.output.contains(QStringLiteral(
         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (LIRVA_FIS "
-        "in use by another session; waited")))
+        "in use by another session; waited 300 ms)")))
         << blocked.output.toStdString();
     EXPECT_FALSE(blocked.output.contains(QStringLiteral("LIRVA_MAT")))
         << blocked.output.toStdString();
@@ -330,7 +326,7 @@ TEST(SharedDatabase, ALongWriterAndAStagedPostingStopNoReader)
     exec("POSTING", "BEGIN LIRVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
 
     QTemporaryDir out;
-    std::vector<std::pair<QString, std::unique_ptr<QProcess>>> running;
+    std::vector<std::pair<QString, std::unique_ptr<test::RunningProgram>>> running;
     for (int i = 1; i <= 2; ++i)
         running.emplace_back(
             QStringLiteral("lirva-host %1").arg(i),

@@ -3,13 +3,11 @@
 // executed for real, and its rows, column names or error are compared with
 // the script's.
 
-#include "SqlScript.h"
+#include "SqlScriptRunner.h"
 #include "TranslatorTestServer.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
-#include "platform/db/Query.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 
@@ -18,48 +16,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace lirva::db;
 
 namespace {
 
-std::filesystem::path scriptFolder()
-{
-    return std::filesystem::path(LIRVA_SOURCE_DIR) / "tests" / "sql";
-}
-
-std::vector<std::string> scriptNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(scriptFolder()))
-        if (entry.path().extension() == ".test")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const std::string& l : lines)
-        out += "  " + l + "\n";
-    return out.empty() ? "  (no rows)\n" : out;
-}
-
-class SqlScriptTest : public ::testing::TestWithParam<std::string>
+class SqlScriptTest : public ::testing::TestWithParam<std::string>, public test::ScriptServer
 {
 protected:
     static void SetUpTestSuite()
@@ -92,105 +56,35 @@ protected:
         return dynamic_cast<sqlite::SqliteConnection&>(db.connection());
     }
 
-    void run(const test::ScriptRecord& r, const std::string& where)
+    std::string name() const override { return "embedded"; }
+
+    void runFixture(const std::string& sql) override
     {
-        if (r.server == "postgresql")
-            return;
-        using Kind = test::ScriptRecord::Kind;
-        switch (r.kind) {
-        case Kind::Set:
-            applySetting(r, where);
-            return;
-        case Kind::Native: {
-            char* error = nullptr;
-            if (sqlite3_exec(connection().db(), connection().nativeSql(r.sql).c_str(), nullptr,
-                             nullptr, &error) != SQLITE_OK) {
-                ADD_FAILURE() << where << ": fixture failed: " << (error ? error : "?");
-                sqlite3_free(error);
-            }
-            return;
-        }
-        case Kind::StatementOk:
-            try {
-                execute(r, false);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << where << ": unexpected error: " << e.what() << "\n" << r.sql;
-            }
-            return;
-        case Kind::StatementError:
-            try {
-                execute(r, false);
-                ADD_FAILURE() << where << ": expected an error containing \"" << r.errorFragment
-                              << "\"\n"
-                              << r.sql;
-            } catch (const DatabaseError& e) {
-                EXPECT_NE(std::string(e.what()).find(r.errorFragment), std::string::npos)
-                    << where << ": error \"" << e.what() << "\" lacks \"" << r.errorFragment
-                    << "\"";
-            }
-            return;
-        case Kind::Query:
-            try {
-                Query q("Data_Base");
-                execute(r, true, &q);
-                if (r.checkColumns) {
-                    std::vector<std::string> names;
-                    for (int c = 0; c < q.fieldCount(); ++c)
-                        names.push_back(q.field(c).fieldName());
-                    EXPECT_EQ(names, r.columns) << where << ": column names";
-                }
-                std::vector<std::string> rows;
-                for (int row = 0; row < q.recordCount(); ++row) {
-                    std::string line;
-                    for (int c = 0; c < q.fieldCount(); ++c) {
-                        if (c > 0)
-                            line += "|";
-                        line += test::cellText(q.valueAt(row, c));
-                    }
-                    rows.push_back(line);
-                }
-                EXPECT_EQ(rows, r.expectedRows) << where << ": rows differ\n"
-                                                << r.sql << "expected:\n"
-                                                << joined(r.expectedRows) << "actual:\n"
-                                                << joined(rows);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << where << ": unexpected error: " << e.what() << "\n" << r.sql;
-            }
-            return;
+        char* error = nullptr;
+        if (sqlite3_exec(connection().db(), connection().nativeSql(sql).c_str(), nullptr, nullptr,
+                         &error) != SQLITE_OK) {
+            const std::string text = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
         }
     }
 
-    void execute(const test::ScriptRecord& r, bool rows, Query* target = nullptr)
-    {
-        Query own("Data_Base");
-        Query& q = target ? *target : own;
-        q.setSqlText(r.sql);
-        for (const test::ScriptParam& p : r.params)
-            q.setParam(p.name, p.value);
-        const std::string head = r.sql.substr(r.sql.find_first_not_of(" \t\n("));
-        const bool isSelect = head.size() >= 6 && (head.compare(0, 6, "select") == 0 ||
-                                                   head.compare(0, 6, "SELECT") == 0);
-        if (rows || isSelect)
-            q.open();
-        else
-            q.execSql();
-    }
-
-    void applySetting(const test::ScriptRecord& r, const std::string& where)
+    void applySetting(const std::string& setting, const std::string& value,
+                      const std::string& where) override
     {
         sqlite::ConnectionState& state = connection().state();
-        if (r.setting == "dateformat")
-            state.dateFormat = r.settingValue;
-        else if (r.setting == "decimal" && r.settingValue.size() == 1)
-            state.decimalSeparator = r.settingValue[0];
-        else if (r.setting == "group" && r.settingValue.size() == 1)
-            state.groupSeparator = r.settingValue[0];
-        else if (r.setting == "user")
-            state.user = r.settingValue;
-        else if (r.setting == "sysdate")
-            setenv("LIRVA_SYSDATE", r.settingValue.c_str(), 1);
+        if (setting == "dateformat")
+            state.dateFormat = value;
+        else if (setting == "decimal" && value.size() == 1)
+            state.decimalSeparator = value[0];
+        else if (setting == "group" && value.size() == 1)
+            state.groupSeparator = value[0];
+        else if (setting == "user")
+            state.user = value;
+        else if (setting == "sysdate")
+            setenv("LIRVA_SYSDATE", value.c_str(), 1);
         else
-            ADD_FAILURE() << where << ": unknown setting " << r.setting;
+            ADD_FAILURE() << where << ": unknown setting " << setting;
     }
 
     std::filesystem::path folder;
@@ -199,19 +93,10 @@ protected:
 
 TEST_P(SqlScriptTest, Runs)
 {
-    const std::filesystem::path path = scriptFolder() / (GetParam() + ".test");
-    std::vector<test::ScriptRecord> records;
-    try {
-        records = test::parseScript(readFile(path));
-    } catch (const std::exception& e) {
-        FAIL() << path.filename().string() << ": " << e.what();
-    }
-    ASSERT_FALSE(records.empty()) << path << " has no records";
-    for (const test::ScriptRecord& r : records)
-        run(r, path.filename().string() + ":" + std::to_string(r.line));
+    test::runScript(*this, "Data_Base", GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, SqlScriptTest, ::testing::ValuesIn(scriptNames()),
+INSTANTIATE_TEST_SUITE_P(Scripts, SqlScriptTest, ::testing::ValuesIn(test::scriptNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              for (char& c : name)

@@ -2,10 +2,9 @@
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/WaitCursor.h"
 
+#include "RunProgram.h"
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,17 +29,16 @@ TEST(Application, AdoptsTheHostApplicationAndNeverDeletesIt)
 
 TEST(Application, CreatesAnOffscreenApplicationWithoutADisplayAndDeletesIt)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.start(LIRVA_UI_APP_PROBE, {});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << out.toStdString();
-    EXPECT_EQ(probe.exitCode(), 0) << out.toStdString();
+    lirva::test::ProgramOptions options;
+    options.env = {{QStringLiteral("DISPLAY"), std::nullopt},
+                   {QStringLiteral("WAYLAND_DISPLAY"), std::nullopt},
+                   {QStringLiteral("QT_QPA_PLATFORM"), std::nullopt}};
+    options.mergeErrors = false;
+    options.timeout = std::chrono::seconds(30);
+    const lirva::test::ProgramRun probe =
+        lirva::test::runProgram(QStringLiteral(LIRVA_UI_APP_PROBE), {}, options);
+    const QString& out = probe.out;
+    EXPECT_EQ(probe.status, 0) << probe.outAndErr().toStdString();
     EXPECT_TRUE(out.contains("platform=offscreen")) << out.toStdString();
 }
 

@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -91,10 +90,7 @@ private:
 QString textoPdf(const QString& arquivo)
 {
     EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return lirva::test::pdfText(arquivo);
 }
 
 class PostingWindowTest : public ::testing::Test

@@ -83,26 +83,15 @@ QStringList clashes(const QWidget* window)
 }
 
 // Looks at each window as it first shows, then closes it.
-class Inspector : public QObject
+class Inspector
 {
 public:
     std::function<void(QWidget*)> inspect;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            return false;
-        // Looked at and closed once the window's own event loop runs: its
-        // show may run events itself, and a window closed before exec()
-        // starts would leave that loop running with nothing to end it.
-        closeInItsLoop(window, QThread::currentThread()->loopLevel());
-        return false;
-    }
+    // Looked at and closed once the window's own event loop runs: its show
+    // may run events itself, and a window closed before exec() starts would
+    // leave that loop running with nothing to end it.
+    tools::WindowShowWatcher watcher{
+        [this](QWidget* window) { closeInItsLoop(window, QThread::currentThread()->loopLevel()); }};
 
 private:
     void closeInItsLoop(QWidget* window, int levelAtShow)
@@ -149,7 +138,7 @@ TEST_F(GalleryTest, NoWindowOffersAnAccessKeyTwiceInAnyLanguage)
     const ui::MessageInterceptor previous =
         ui::setMessageInterceptor([](const ui::MessageRequest&) { return ui::MsgButton::OK; });
     Inspector inspector;
-    qApp->installEventFilter(&inspector);
+    qApp->installEventFilter(&inspector.watcher);
     const std::string user = suite::demoUserName();
     const std::string password = suite::demoPasswordSetting();
     int keyed = 0; // texts looked at, all windows and languages
@@ -181,7 +170,7 @@ TEST_F(GalleryTest, NoWindowOffersAnAccessKeyTwiceInAnyLanguage)
     }
     // The walk sees the windows' controls (a dozen windows, three languages).
     EXPECT_GT(keyed, 60);
-    qApp->removeEventFilter(&inspector);
+    qApp->removeEventFilter(&inspector.watcher);
     ui::setMessageInterceptor(previous);
 }
 

@@ -3,8 +3,8 @@
 
 #include "suite/EmbeddedServer.h"
 
+#include "RunProgram.h"
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,26 +24,19 @@ protected:
     // data folder in a temporary place.
     HostRun host(const QStringList& arguments, const QStringList& environment = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        lirva::test::ProgramOptions options;
         for (const char* name :
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LIRVA_PASSWORD", "XDG_RUNTIME_DIR"})
-            env.remove(QLatin1String(name));
-        env.insert("HOME", m_dir.path());
-        env.insert("XDG_DATA_HOME", m_dir.path() + "/data");
-        env.insert("LIRVA_SETTINGS", m_dir.path() + "/none.conf");
+            options.env.push_back({QLatin1String(name), std::nullopt});
+        options.env.push_back({QStringLiteral("HOME"), m_dir.path()});
+        options.env.push_back({QStringLiteral("XDG_DATA_HOME"), m_dir.path() + "/data"});
+        options.env.push_back({QStringLiteral("LIRVA_SETTINGS"), m_dir.path() + "/none.conf"});
         for (const QString& pair : environment)
-            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), arguments);
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "lirva-host did not end";
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAll())};
+            options.env.push_back({pair.section('=', 0, 0), pair.section('=', 1)});
+        options.timeout = std::chrono::minutes(2);
+        const lirva::test::ProgramRun run = lirva::test::runProgram(
+            lirva::test::builtProgram(QStringLiteral("lirva-host")), arguments, options);
+        return {run.status, run.out};
     }
     std::string database()
     {

@@ -2,7 +2,7 @@
 // dlopen, its exported entry points found by name, the modal income
 // statement window opened through them and closed again.
 
-#include "tests/unit/library/ModalCloser.h"
+#include "ModalCloser.h"
 #include "tests/unit/session/FakeServer.h"
 
 #include "library/EntryPoints.h"

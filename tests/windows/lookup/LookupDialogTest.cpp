@@ -2,6 +2,7 @@
 // clicks, Esc, on a small in-memory table.
 
 #include "../../unit/lookup/MemoryDriver.h"
+#include "ModalWindow.h"
 #include "lookup/C_PesquisaGlobal.h"
 #include "lookup/C_PesquisaGlobal2.h"
 #include "lookup/C_PesquisaGlobal5.h"
@@ -59,14 +60,13 @@ protected:
     // Runs the steps once the modal dialog is up, then leaves it to Open.
     static void quandoAberto(QDialog& dialogo, std::function<void()> passos)
     {
-        QTimer::singleShot(0, &dialogo, [&dialogo, passos] {
-            QApplication::setActiveWindow(&dialogo);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
-            passos();
-            // Whatever the steps left open is cancelled, so Open returns.
-            if (dialogo.isVisible())
-                QTimer::singleShot(0, &dialogo, [&dialogo] { dialogo.reject(); });
-        });
+        // Whatever the steps left open is cancelled, so Open returns.
+        lirva::test::inModal([&dialogo] { return static_cast<QWidget*>(&dialogo); },
+                             [passos](QWidget* aberto) {
+                                 QApplication::setActiveWindow(aberto);
+                                 EXPECT_TRUE(QTest::qWaitForWindowActive(aberto));
+                                 passos();
+                             });
     }
 
     // Clicks a column title of the grid, as a person sorts.

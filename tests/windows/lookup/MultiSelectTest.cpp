@@ -3,6 +3,7 @@
 // Enter, Esc, on a small in-memory table of materials.
 
 #include "../../unit/lookup/MemoryDriver.h"
+#include "ModalWindow.h"
 #include "lookup/C_PesquisaGlobal5Report.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/LangDispatcher.h"
@@ -79,14 +80,13 @@ protected:
     std::optional<QStringList> abre(std::function<void()> passos)
     {
         bool rodou = false;
-        QTimer::singleShot(0, &dialogo, [&] {
-            QApplication::setActiveWindow(&dialogo);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
-            rodou = true;
-            passos();
-            if (dialogo.isVisible())
-                QTimer::singleShot(0, &dialogo, [this] { dialogo.reject(); });
-        });
+        lirva::test::inModal([this] { return static_cast<QWidget*>(&dialogo); },
+                             [&](QWidget* aberto) {
+                                 QApplication::setActiveWindow(aberto);
+                                 EXPECT_TRUE(QTest::qWaitForWindowActive(aberto));
+                                 rodou = true;
+                                 passos();
+                             });
         auto resultado = dialogo.Open();
         EXPECT_TRUE(rodou);
         return resultado;

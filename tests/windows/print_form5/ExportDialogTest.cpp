@@ -2,6 +2,7 @@
 // preview's export button that opens it for the report on screen.
 
 #include "../../unit/exports/TabelaFixa.h"
+#include "ModalWindow.h"
 #include "PdfCheck.h"
 
 #include "framework/C_Print_Form5.h"
@@ -221,8 +222,8 @@ TEST_F(DialogoExportar, SaveDialogOffersTheFileTypeOfTheFormat)
         SCOPED_TRACE(caso.filtro);
         escolheFormato(caso.formato);
         QStringList filtros;
-        QTimer::singleShot(100, [&] {
-            auto* salvar = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        lirva::test::inModal([&](QWidget* janela) {
+            auto* salvar = qobject_cast<QFileDialog*>(janela);
             ASSERT_NE(salvar, nullptr);
             filtros = salvar->nameFilters();
             salvar->setDirectory(dir.path());

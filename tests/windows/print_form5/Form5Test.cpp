@@ -1,6 +1,7 @@
 // The dialog window base (Esc, the Enter key) and the preview step of the
 // report window base.
 
+#include "ModalWindow.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Print_Form5.h"
 #include "framework/U_Preview.h"
@@ -96,12 +97,11 @@ TEST(PrintForm5Preview, ReleasesThePreviewEvenWhenTheReportFails)
 
     TF_Print_Form5 janela;
     QPointer<lirva::framework::TF_Preview> vista;
-    QTimer::singleShot(50, [&] {
-        vista = F_Preview;
-        ASSERT_TRUE(vista);
-        EXPECT_TRUE(vista->isVisible());
-        vista->close();
-    });
+    lirva::test::inModal([] { return static_cast<QWidget*>(F_Preview); },
+                         [&](QWidget* aberta) {
+                             vista = F_Preview;
+                             aberta->close();
+                         });
     janela.Preview(&janela, relatorio);
     EXPECT_EQ(F_Preview, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

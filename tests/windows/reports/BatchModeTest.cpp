@@ -3,6 +3,7 @@
 
 #include "../../unit/exports/Planilha.h"
 #include "PdfCheck.h"
+#include "RunProgram.h"
 
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
@@ -71,19 +72,17 @@ protected:
 
     Resultado host(QStringList argumentos)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LIRVA_PASSWORD"),
-                   QString::fromStdString(lirva::suite::demoPasswordSetting()));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
+        lirva::test::ProgramOptions opcoes;
+        opcoes.env = {{QStringLiteral("LIRVA_PASSWORD"),
+                       QString::fromStdString(lirva::suite::demoPasswordSetting())},
+                      {QStringLiteral("DISPLAY"), std::nullopt},
+                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+        opcoes.mergeErrors = false;
         argumentos.prepend(pasta());
         argumentos.prepend(QStringLiteral("--db"));
-        p.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), argumentos);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        const lirva::test::ProgramRun r = lirva::test::runProgram(
+            lirva::test::builtProgram(QStringLiteral("lirva-host")), argumentos, opcoes);
+        return {r.status, r.out, r.err};
     }
 
     static inline QTemporaryDir* s_dir = nullptr;
@@ -102,10 +101,7 @@ TEST_F(BatchModeTest, WritesThePdfAndTheStatementsRows)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(lirva::test::pdfChecks(pdf));
 
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    const QString conteudo = lirva::test::pdfText(pdf);
     EXPECT_TRUE(conteudo.contains(QStringLiteral("Demonstrativo do Resultado do Exercício")));
     EXPECT_TRUE(conteudo.contains(s_inicio + QStringLiteral(" a ") + s_fim));
 
@@ -149,11 +145,7 @@ TEST_F(BatchModeTest, TheHeaderNamesTheCompaniesOfTheRun)
             host({"--companies", caso.empresas, "--from", s_inicio, "--to", s_fim, "--pdf", pdf});
         ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
         EXPECT_TRUE(lirva::test::pdfChecks(pdf));
-        QProcess texto;
-        texto.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(texto.waitForFinished(60000));
-        const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+        const QString conteudo = lirva::test::pdfText(pdf);
         QString linha;
         for (const QString& l : conteudo.split(u'\n'))
             if (l.contains(QStringLiteral("Empresa:"))) {
@@ -202,13 +194,7 @@ int indiceColuna(const QString& letras)
 TEST_F(BatchModeTest, PdfOutlineOpensEachPartOnThePageWhereItStarts)
 {
     const auto textoDaPagina = [](const QString& pdf, int pagina) {
-        QProcess texto;
-        const QString n = QString::number(pagina);
-        texto.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"),
-                     pdf, QStringLiteral("-")});
-        EXPECT_TRUE(texto.waitForFinished(60000));
-        return QString::fromUtf8(texto.readAllStandardOutput());
+        return lirva::test::pdfText(pdf, pagina, pagina);
     };
     for (const bool quebrar : {false, true}) {
         SCOPED_TRACE(quebrar);
@@ -278,10 +264,7 @@ TEST_F(BatchModeTest, StatementWorkbookHoldsEveryPrintedFigureWithTotalsAsFormul
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     EXPECT_TRUE(lirva::test::pdfChecks(pdf));
 
-    QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(texto.waitForFinished(60000));
-    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    const QString conteudo = lirva::test::pdfText(pdf);
 
     const auto folhas = exporttest::lePlanilha(xlsx);
     ASSERT_EQ(folhas.size(), 7u);

@@ -11,7 +11,6 @@
 #include "reports/LinhasDemonstrativo.h"
 #include "reports/DemonstrativoPlanilha.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <iostream>
@@ -88,23 +87,13 @@ protected:
         layout->ppReport.setTextFileName(arquivo);
         EXPECT_TRUE(layout->ppReport.print());
         EXPECT_TRUE(lirva::test::pdfChecks(arquivo));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return lirva::test::pdfText(arquivo);
     }
 
     // The text of one page of the last PDF printed.
     QString textoDaPagina(int pagina)
     {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina),
-                 QStringLiteral("-l"), QString::number(pagina),
-                 m_dir.filePath(QStringLiteral("dre.pdf")), QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return lirva::test::pdfText(m_dir.filePath(QStringLiteral("dre.pdf")), pagina, pagina);
     }
 
     std::unique_ptr<db::Database> m_db;

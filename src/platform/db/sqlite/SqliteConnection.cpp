@@ -18,10 +18,6 @@ namespace lirva::db::sqlite {
 
 namespace {
 
-// How long a statement waits for another connection's lock before failing,
-// in milliseconds.
-constexpr int kBusyTimeoutMs = 10000;
-
 struct Closer
 {
     sqlite3*& db;
@@ -40,8 +36,10 @@ struct Closer
 SqliteConnection::SqliteConnection(const std::string& folder,
                                    std::shared_ptr<ServerExtension> extension,
                                    std::shared_ptr<OracleTranslator> translator,
-                                   const std::string& user, const std::string& password)
-    : m_folder(folder), m_extension(std::move(extension)), m_translator(std::move(translator))
+                                   const std::string& user, const std::string& password,
+                                   int busyTimeoutMs)
+    : m_folder(folder), m_extension(std::move(extension)), m_translator(std::move(translator)),
+      m_busyTimeoutMs(busyTimeoutMs)
 {
     namespace fs = std::filesystem;
     const fs::path base(folder);
@@ -63,7 +61,7 @@ SqliteConnection::SqliteConnection(const std::string& folder,
                             text + ")");
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
 
     // Every schema is in main.db, so a transaction over several commits as
     // one; WAL lets readers go on while a writer holds its transaction
@@ -222,8 +220,9 @@ std::string SqliteConnection::lastErrorText(sqlite3_stmt* failed) const
     if (held.empty())
         held = "the database";
     return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired (" +
-           held + " in use by another session; waited " + std::to_string(kBusyTimeoutMs / 1000) +
-           " s)";
+           held + " in use by another session; waited " +
+           (m_busyTimeoutMs % 1000 == 0 ? std::to_string(m_busyTimeoutMs / 1000) + " s)"
+                                        : std::to_string(m_busyTimeoutMs) + " ms)");
 }
 
 void SqliteConnection::raiseLastError(sqlite3_stmt* failed) const

@@ -20,13 +20,18 @@ namespace lirva::db::sqlite {
 
 class OracleTranslator;
 
+// How long a statement waits for another connection's lock before failing,
+// in milliseconds, unless the connection's "BUSY TIMEOUT" parameter says
+// otherwise.
+inline constexpr int kDefaultBusyTimeoutMs = 10000;
+
 class SqliteConnection : public NativeConnection
 {
 public:
     // Opens and logs in; throws DatabaseError and leaves nothing open on failure.
     SqliteConnection(const std::string& folder, std::shared_ptr<ServerExtension> extension,
                      std::shared_ptr<OracleTranslator> translator, const std::string& user,
-                     const std::string& password);
+                     const std::string& password, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -68,6 +73,7 @@ private:
     std::shared_ptr<OracleTranslator> m_translator;
     std::vector<std::string> m_schemas;
     ConnectionState m_state;
+    int m_busyTimeoutMs;
     sqlite3* m_db = nullptr;
 };
 
