@@ -262,10 +262,10 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     run.comparePreviousYear = true;
     const fs::path embeddedComparison = runFolder("demo-embedded-comparison");
     const fs::path serverComparison = runFolder("demo-pg-comparison");
-    const pid_t c = startHost({"--db", demoFolder.string()}, embeddedComparison, run);
-    const pid_t d = startHost({"--server", demoAddress}, serverComparison, run);
-    ASSERT_EQ(waitFor(c), 0) << readFile(embeddedComparison / "stderr.txt");
-    ASSERT_EQ(waitFor(d), 0) << readFile(serverComparison / "stderr.txt");
+    const auto c = startHost({"--db", demoFolder.string()}, embeddedComparison, run);
+    const auto d = startHost({"--server", demoAddress}, serverComparison, run);
+    ASSERT_EQ(waitFor(*c, embeddedComparison), 0) << readFile(embeddedComparison / "stderr.txt");
+    ASSERT_EQ(waitFor(*d, serverComparison), 0) << readFile(serverComparison / "stderr.txt");
     const QJsonObject comparison = rootOf(readJson(embeddedComparison / "report.json")).toObject();
     const QJsonArray lines = comparison.value("Comparativo").toObject().value("lines").toArray();
     ASSERT_EQ(lines.size(), 23);

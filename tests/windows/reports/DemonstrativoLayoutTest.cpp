@@ -6,6 +6,7 @@
 #include "../../unit/exports/Planilha.h"
 #include "../../unit/lookup/MemoryDriver.h"
 #include "PdfCheck.h"
+#include "RunProgram.h"
 #include "platform/report/Label.h"
 #include "platform/report/TextFit.h"
 #include "reports/LinhasDemonstrativo.h"
@@ -486,11 +487,13 @@ TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
     const QString arquivo = m_dir.filePath(QStringLiteral("dre.xlsx"));
     gravaPlanilhaDemonstrativo({*layout, false, {}}, arquivo);
 
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"),
-                {QStringLiteral("-p"), arquivo, QStringLiteral("xl/charts/chart1.xml")});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
-    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    lirva::test::ProgramOptions semErros;
+    semErros.mergeErrors = false;
+    const QString xml = lirva::test::runProgram(QStringLiteral("unzip"),
+                                                {QStringLiteral("-p"), arquivo,
+                                                 QStringLiteral("xl/charts/chart1.xml")},
+                                                semErros)
+                            .out;
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_TRUE(xml.contains(QStringLiteral("<c:grouping val=\"stacked\"/>")));
     EXPECT_EQ(xml.count(QStringLiteral("<c:ser>")), 8);
