@@ -13,12 +13,19 @@ $$ SELECT s.quantidade FROM lirva_mat.saldo_estoque s
       AND s.data <= $4
     ORDER BY s.data DESC LIMIT 1 $$;
 
--- The weight in stock of a material in a warehouse on a date.
+-- The weight in stock of a material in a warehouse on a date. A warehouse
+-- is one company's, and its balances are that company's rows: naming the
+-- company lets the planner, where the balances are partitioned by company
+-- (shards, README.md), read the one partition and send no query to the
+-- shards of other companies (pruned as the statement runs: the company is
+-- a sub-query's).
 CREATE OR REPLACE FUNCTION lirva_mat.estoque_atual_almoxarifado(
     material double precision, almoxarifado double precision, data timestamp)
   RETURNS double precision LANGUAGE sql STABLE AS
 $$ SELECT s.peso FROM lirva_mat.saldo_estoque s
-    WHERE s.codigo_almoxarifado = $2 AND s.codigo_material = $1 AND s.data <= $3
+    WHERE s.codigo_empresa = (SELECT a.codigo_empresa FROM lirva_mat.almoxarifado a
+                               WHERE a.codigo_almoxarifado = $2)
+      AND s.codigo_almoxarifado = $2 AND s.codigo_material = $1 AND s.data <= $3
     ORDER BY s.data DESC LIMIT 1 $$;
 
 -- The average cost of a material in a company on a date.
