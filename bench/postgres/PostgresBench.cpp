@@ -1,13 +1,15 @@
 // The income statement's chain of statements (selection lists, Qr_Relatorio,
 // Qr_DespesaContabil with the cost-object breakdown, Qr_LucroBrutoAtualizado,
-// Qr_LucroLiquido) on the "medium" demo data, on the embedded server and on
+// Qr_LucroLiquido) on the "medium" demo data (LIRVA_BENCH_SCALE another
+// scale), on the embedded server and on
 // PostgreSQL through the ODBC driver, in the same run; the ratio of their
 // times is printed at the end. The PostgreSQL server comes from LIRVA_PG_HOST,
 // LIRVA_PG_PORT, LIRVA_PG_USER, LIRVA_PG_PASSWORD (an administrator), as
 // scripts/pg-test-cluster.sh run sets them; the demo goes into a database of
 // its own there, made anew on each run. Under scripts/pg-test-cluster.sh
-// run-many 3 it also runs the chain on the same data with companies 1 and 2
-// on two shards (the other two clusters), the coordinator on the first.
+// run-many N (N from 3) it also runs the chain on the same data over N - 1
+// shards (the other clusters), the coordinator on the first: company c on
+// shard (c - 1) mod (N - 1) + 1, none at home.
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -45,6 +47,25 @@ std::string env(const char* name)
     return v;
 }
 
+std::string scale()
+{
+    const char* v = std::getenv("LIRVA_BENCH_SCALE");
+    return v && *v ? v : "medium";
+}
+
+// The clusters past the first (run-many).
+int shardCount()
+{
+    int n = 0;
+    while (std::getenv(("LIRVA_PG_PORT_" + std::to_string(n + 2)).c_str()))
+        ++n;
+    return n;
+}
+
+// Companies of the demo's scales, the hidden one included, are numbered
+// from 1 up to this.
+const int kLargestCompany = 24;
+
 std::string statementText(const std::string& name)
 {
     std::ifstream in(std::string(LIRVA_SOURCE_DIR) + "/src/reports/" + name + ".sql");
@@ -75,11 +96,11 @@ DataSet& embedded()
     static DataSet set = [] {
         DataSet s;
         namespace fs = std::filesystem;
-        const std::string folder = std::string(LIRVA_BENCH_DATA_DIR) + "/pg-compare-medium";
+        const std::string folder = std::string(LIRVA_BENCH_DATA_DIR) + "/pg-compare-" + scale();
         suite::registerEmbeddedServer();
         fs::remove_all(folder);
         suite::createDatabase(folder, kUser, kPassword);
-        s.summary = suite::fillDemo(folder, "medium");
+        s.summary = suite::fillDemo(folder, scale());
         s.database = std::make_unique<db::Database>("Bench_embedded");
         s.database->setParams(suite::connectionParams(folder, kUser, kPassword));
         s.database->open();
@@ -89,9 +110,9 @@ DataSet& embedded()
     return set;
 }
 
-// The medium demo on the cluster of LIRVA_PG_*; with `shards`, companies 1
-// and 2 on the clusters of LIRVA_PG_*_2 and LIRVA_PG_*_3 (scripts/
-// pg-test-cluster.sh run-many 3), the others on the coordinator.
+// The demo on the cluster of LIRVA_PG_*; with `shards`, its companies spread
+// over the clusters of LIRVA_PG_*_2, LIRVA_PG_*_3, ... (scripts/
+// pg-test-cluster.sh run-many N), none on the coordinator.
 DataSet makePostgres(bool shards)
 {
     DataSet s;
@@ -111,13 +132,19 @@ DataSet makePostgres(bool shards)
     createDatabase(host, port, admin, password, env("LIRVA_PG_DATABASE"));
     std::vector<suite::postgres::Shard> shardList;
     if (shards) {
-        for (int n = 2; n <= 3; ++n) {
+        const int count = shardCount();
+        if (count < 2)
+            throw std::runtime_error("no shards: run under scripts/pg-test-cluster.sh run-many 3");
+        for (int n = 2; n <= count + 1; ++n) {
             auto var = [n](const std::string& name) {
                 return env((name + "_" + std::to_string(n)).c_str());
             };
             createDatabase(var("LIRVA_PG_HOST"), var("LIRVA_PG_PORT"), var("LIRVA_PG_USER"),
                            var("LIRVA_PG_PASSWORD"), var("LIRVA_PG_DATABASE"));
-            shardList.push_back({{n - 1},
+            std::vector<long long> companies;
+            for (int code = n - 1; code <= kLargestCompany; code += count)
+                companies.push_back(code);
+            shardList.push_back({companies,
                                  {var("LIRVA_PG_HOST"), var("LIRVA_PG_PORT"), database,
                                   var("LIRVA_PG_USER"), var("LIRVA_PG_PASSWORD")}});
         }
@@ -130,7 +157,7 @@ DataSet makePostgres(bool shards)
     suite::postgres::createSuite(c, suite::postgres::rolePasswordSetting(), shards);
     if (shards)
         suite::postgres::createShards(coordinator, shardList);
-    s.summary = suite::postgres::loadDemo(coordinator, "medium");
+    s.summary = suite::postgres::loadDemo(coordinator, scale());
     if (shards)
         suite::postgres::analyzeShards(coordinator, shardList);
     // The role belongs to the cluster, which holds both data sets.
@@ -263,7 +290,7 @@ BENCHMARK_CAPTURE(BM_Chain, postgresql, 1)
     ->UseManualTime()
     ->Iterations(3);
 
-BENCHMARK_CAPTURE(BM_Chain, postgresql_two_shards, 2)
+BENCHMARK_CAPTURE(BM_Chain, postgresql_shards, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
@@ -279,7 +306,7 @@ int main(int argc, char** argv)
         std::cout << "postgresql / embedded: " << g_mean[1] / g_mean[0] << " (chain "
                   << 1000 * g_mean[1] << " ms against " << 1000 * g_mean[0] << " ms)\n";
     if (g_mean[1] > 0 && g_mean[2] > 0)
-        std::cout << "two shards / one server: " << g_mean[2] / g_mean[1] << " (chain "
+        std::cout << shardCount() << " shards / one server: " << g_mean[2] / g_mean[1] << " (chain "
                   << 1000 * g_mean[2] << " ms against " << 1000 * g_mean[1] << " ms)\n";
     return 0;
 }

@@ -218,6 +218,26 @@ $$ BEGIN
           set_config('jit', 'off', false);
 END $$;
 
+-- The numbers of one of the session's selection lists. The statements
+-- choose their companies as `codigo_empresa in (select numero from
+-- lirva.clausula_in c where c.chave = K)`, which the translator writes as
+-- `codigo_empresa = ANY (lirva.clausula_in__numeros(K))`: declared
+-- immutable, the call is computed when the statement is planned, and the
+-- planner keeps only the partitions of the listed companies, so a statement
+-- never reaches a shard that holds none of them (postgres_fdw connects to
+-- every partition left in the plan, even one pruned while it runs). That
+-- holds because every statement is planned when it is sent: the driver
+-- prepares none on the server (psqlODBC's UseServerSidePrepare=0), and no
+-- function of the suite calls this one, whose value a kept plan would keep.
+-- The semi-join it replaces reads the same rows: the list is the session's
+-- own, and a statement is planned and run on the same list.
+CREATE FUNCTION lirva.clausula_in__numeros(p_chave integer) RETURNS double precision[]
+  LANGUAGE plpgsql IMMUTABLE AS
+$$ BEGIN
+  RETURN COALESCE((SELECT array_agg(c.numero) FROM pg_temp.clausula_in c WHERE c.chave = p_chave),
+                  '{}');
+END $$;
+
 -- National settings of the suite: day/month/year, decimal comma, group point.
 -- PostgreSQL's own reading of a text as a date (a text bound where a date
 -- goes) follows the same day/month order.

@@ -1058,12 +1058,12 @@ def preview_search(t):
         t.keys(preview, "F3")
         t.settled(different_from=found)
         t.shot(code + "-preview-search-f3")
-        # "DESPESAS" is on both pages: Shift+F3 from the first hit goes round
-        # to the last one, on page 2; F3 comes back round to page 1.
+        # "DESPESAS" is on every page: Shift+F3 from the first hit goes round
+        # to the last one, on the chart's page; F3 comes back round to page 1.
         t.keys(preview, "ctrl+a")
         t.type(preview, "DESPESAS")
         first = t.settled()
-        t.shot(code + "-preview-search-word-on-both-pages")
+        t.shot(code + "-preview-search-word-on-every-page")
         t.keys(preview, "shift+F3")
         last = t.settled(different_from=first)
         t.shot(code + "-preview-search-shift-f3-last-page")

@@ -189,9 +189,14 @@ void ReportViewer::showHit(const SearchHit* hit)
 {
     if (!hit)
         return;
+    // A hit on another page shows that page from its top, as it is shown
+    // when the search first lands on it; then scrolled only as far as
+    // needed: a hit already in sight stays still, one out of sight comes to
+    // a third of the view's height.
+    const bool otherPage = hit->page != m_page;
     changePage(hit->page);
-    // Scrolled only as far as needed: a hit already in sight stays still,
-    // one out of sight comes to a third of the view's height.
+    if (otherPage)
+        verticalScrollBar()->setValue(0);
     const double s = scale();
     const QRect inContent(int(std::floor(m_deadSpace + hit->rectMm.left() * s)),
                           int(std::floor(m_deadSpace + hit->rectMm.top() * s)),

@@ -3,7 +3,9 @@
 // coordinator), and the same demo on one server. The batch report's JSON
 // (lirva-host --json) is the same cell by cell for each company and for all
 // together, with and without the cost objects. The row gate holds for the
-// partitions; a stopped shard gives ORA-12541 naming it.
+// partitions; a stopped shard gives ORA-12541 naming it, and statements
+// choosing the other servers' companies from the session's list read as
+// before.
 
 #include "TestCluster.h"
 #include "TestTools.h"
@@ -20,6 +22,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace lirva;
@@ -238,6 +242,27 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
     EXPECT_NE(r.out.find("new=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("shard=1"), std::string::npos) << r.out;
 
+    // A statement choosing its companies from the session's list, as the
+    // report's statements do: its figures with every server up.
+    const auto chosen = [&](const std::string& companies) {
+        std::string script = "DELETE lirva.clausula_in WHERE chave = 1;\n";
+        std::stringstream list(companies);
+        for (std::string code; std::getline(list, code, ',');)
+            script += "INSERT INTO lirva.clausula_in (chave, numero) VALUES (1, " + code + ");\n";
+        script += "SELECT 'rows=' || count(*) || ';' || sum(valor) FROM lirva_fin.titulo_receber "
+                  "WHERE codigo_empresa IN (SELECT numero FROM lirva.clausula_in c WHERE "
+                  "c.chave = 1);\n";
+        return lirvaSql(
+            {"--server", address(clusters[0], "coord_" + suffix), "--csv", "-c", script});
+    };
+    std::map<std::string, std::string> upFigures;
+    for (const std::string companies : {"2", "3", "2,3"}) {
+        r = chosen(companies);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto at = r.out.find("rows=");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        upFigures[companies] = r.out.substr(at, r.out.find('\n', at) - at);
+    }
     // The first shard stopped: a statement that reaches it names it.
     r = runTool(std::string(LIRVA_SOURCE_DIR) + "/scripts/pg-test-cluster.sh",
                 {"pg_ctl", clusterState(2), "stop"}, {});
@@ -252,6 +277,21 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
     r = lirvaSql({"--server", address(clusters[0], "coord_" + suffix), "--csv", "-c",
                   "SELECT count(*) FROM lirva_mat.nota_saida WHERE codigo_empresa IN (2, 3);"});
     EXPECT_EQ(r.status, 0) << r.out;
+    // With the first shard stopped, the other servers' companies read as
+    // before; a list with a company of the stopped shard names it.
+    for (const std::string companies : {"2", "3", "2,3"}) {
+        SCOPED_TRACE("shard 1 stopped: " + companies);
+        const ToolRun down = chosen(companies);
+        EXPECT_EQ(down.status, 0) << down.out;
+        EXPECT_NE(down.out.find(upFigures.at(companies)), std::string::npos) << down.out;
+    }
+    for (const std::string companies : {"1", "1,2,3"}) {
+        SCOPED_TRACE("shard 1 stopped: " + companies);
+        const ToolRun down = chosen(companies);
+        EXPECT_NE(down.status, 0) << down.out;
+        EXPECT_NE(down.out.find("ORA-12541"), std::string::npos) << down.out;
+        EXPECT_NE(down.out.find("lirva_shard_1"), std::string::npos) << down.out;
+    }
 }
 
 } // namespace

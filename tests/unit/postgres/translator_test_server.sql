@@ -74,3 +74,11 @@ $$ BEGIN
   CREATE TEMPORARY TABLE IF NOT EXISTS lirva_session (
     name varchar(200), c_value varchar(4000), n_value double precision);
 END $$;
+
+-- A selection list's numbers, as the suite gives them (server_objects.sql).
+CREATE FUNCTION lirva.clausula_in__numeros(p_chave integer) RETURNS double precision[]
+  LANGUAGE plpgsql IMMUTABLE AS
+$$ BEGIN
+  RETURN COALESCE((SELECT array_agg(c.numero) FROM pg_temp.clausula_in c WHERE c.chave = p_chave),
+                  '{}');
+END $$;

@@ -283,6 +283,52 @@ private:
                std::string(fn == "greatest" ? "GREATEST(" : "LEAST(") + argumentList(a) + ") END)";
     }
 
+    // `x in (select numero from lirva.clausula_in c where c.chave = K)`, the
+    // statements' choice of companies (or other keys) from the session's
+    // list K, becomes `x = ANY (lirva.clausula_in__numeros(K))`: the server
+    // gives the list as a constant of the statement (suite/postgresql), so
+    // the planner keeps only the partitions of the listed companies and
+    // never reaches a shard holding none of them. Same rows, nulls included.
+    std::optional<std::string> inQuery(const Expr& e) override
+    {
+        const std::optional<std::string> key = selectionListKey(*e.query);
+        if (!key)
+            return std::nullopt;
+        return "(" + expr(*e.args[0]) + " = ANY (lirva.clausula_in__numeros(" + *key + ")))";
+    }
+
+    std::optional<std::string> selectionListKey(const ast::Query& q) const
+    {
+        if (q.terms.size() != 1 || !q.terms[0].block || !q.orderBy.empty())
+            return std::nullopt;
+        const QueryBlock& b = *q.terms[0].block;
+        if (b.items.size() != 1 || b.items[0].star || !b.items[0].expr || b.from.size() != 1 ||
+            !b.where || !b.groupBy.empty() || b.having)
+            return std::nullopt;
+        const FromItem& from = b.from[0];
+        if (from.kind != FromItem::Kind::Table || dottedLower(from.table) != "lirva.clausula_in" ||
+            !m_sessionTables.count("lirva.clausula_in"))
+            return std::nullopt;
+        const std::string qualifier =
+            lower(from.alias.text.empty() ? from.table.back().text : from.alias.text);
+        auto isColumn = [&](const Expr& c, const char* name) {
+            if (c.kind != Expr::Kind::Column || c.outerJoin || c.names.empty() ||
+                c.names.size() > 2 || lower(c.names.back().text) != name)
+                return false;
+            return c.names.size() == 1 || lower(c.names[0].text) == qualifier;
+        };
+        const Expr& w = *b.where;
+        if (!isColumn(*b.items[0].expr, "numero") || w.kind != Expr::Kind::Binary || w.text != "=")
+            return std::nullopt;
+        const Expr* key = isColumn(*w.args[0], "chave")   ? w.args[1].get()
+                          : isColumn(*w.args[1], "chave") ? w.args[0].get()
+                                                          : nullptr;
+        if (!key || key->kind != Expr::Kind::Number || key->text.empty() || key->text.size() > 9 ||
+            key->text.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return key->text;
+    }
+
     std::optional<std::string> catalogCall(const Expr& e, const ServerObject& object) override
     {
         return lookupCall(e, object);

@@ -134,6 +134,9 @@ protected:
     }
     // decode's test of a search value against the subject, null matching null.
     virtual std::string nullSafeEquals() const = 0;
+    // `x IN (select …)` written otherwise than as the standard semi-join
+    // (not negated); none: the standard form.
+    virtual std::optional<std::string> inQuery(const Expr&) { return std::nullopt; }
 
     // ---- names and scopes ------------------------------------------------
 

@@ -91,6 +91,9 @@ std::string EmitterCore::expr(const Expr& e)
         return out + "))";
     }
     case Expr::Kind::InQuery:
+        if (!e.negated)
+            if (std::optional<std::string> own = inQuery(e))
+                return *own;
         return "(" + expr(*e.args[0]) + (e.negated ? " NOT IN (" : " IN (") + query(*e.query) +
                "))";
     case Expr::Kind::Between:
