@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,9 @@ struct HostRun
 };
 
 // Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
-pid_t startHost(const std::vector<std::string>& where, const fs::path& out, const HostRun& run = {})
+// output: the run's outputs (by default the report as PDF and its rows as JSON).
+pid_t startHost(const std::vector<std::string>& where, const fs::path& out, const HostRun& run = {},
+                std::vector<std::string> output = {})
 {
     const fs::path host = fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host";
     std::vector<std::string> args = {host.string()};
@@ -64,8 +67,9 @@ pid_t startHost(const std::vector<std::string>& where, const fs::path& out, cons
                                  std::string("1,2"), std::string("--from"), run.from,
                                  std::string("--to"), run.to, std::string("--cost-objects")})
         args.push_back(a);
-    args.insert(args.end(),
-                {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()});
+    if (output.empty())
+        output = {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()};
+    args.insert(args.end(), output.begin(), output.end());
     const pid_t child = ::fork();
     if (child == 0) {
         if (!freopen((out / "stderr.txt").c_str(), "w", stderr) ||
@@ -250,6 +254,72 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     const QJsonDocument expected = readJson(embedded / "report.json");
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
     expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");
+
+    // The rows behind each figure, written by the batch mode on PostgreSQL,
+    // add up to the figure the report printed (to the cent).
+    const QJsonObject statements = rootOf(expected).toObject();
+    auto figure = [&](const char* statement, const char* column) -> QJsonValue {
+        const QJsonArray rows = statements.value(QLatin1String(statement))
+                                    .toObject()
+                                    .value(QStringLiteral("rows"))
+                                    .toArray();
+        return rows.isEmpty() ? QJsonValue(0.0)
+                              : rows.first().toObject().value(QLatin1String(column));
+    };
+    const struct
+    {
+        const char* name;
+        const char* statement;
+        const char* column;
+    } figures[] = {
+        {"RECEITAS_VENDAS", "Qr_LucroBrutoAtualizado", "RECEITAS_VENDAS"},
+        {"DEVOLUCAO_VENDAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_VENDAS"},
+        {"ESTOQUE_INICIAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_INICIAL"},
+        {"COMPRAS", "Qr_LucroBrutoAtualizado", "COMPRAS"},
+        {"DEVOLUCAO_COMPRAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_COMPRAS"},
+        {"ESTOQUE_FINAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_FINAL"},
+        {"CMV", "Qr_LucroBrutoAtualizado", "CMV"},
+        {"DESCONTOS_CONCEDIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_CONCEDIDOS"},
+        {"JUROS_COBRADOS", "Qr_LucroBrutoAtualizado", "JUROS_COBRADOS"},
+        {"DESCONTOS_OBTIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_OBTIDOS"},
+        {"BAIXA_CANCELAMENTO_PAGAR", "Qr_LucroBrutoAtualizado", "BAIXA_CANCELAMENTO_PAGAR"},
+        {"AJUSTES_CC", "Qr_LucroBrutoAtualizado", "AJUSTES_CC"},
+        {"TOTAL_DESPESAS", "Qr_DespesaContabil", "VALOR_TOTAL"},
+        {"LUCRO_LIQUIDO", "Qr_LucroLiquido", "LUCRO_LIQUIDO"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        const fs::path out = runFolder(std::string("detail-") + f.name);
+        const fs::path csv = out / "rows.csv";
+        ASSERT_EQ(waitFor(startHost({"--server", demoAddress}, out, run,
+                                    {"--detail", f.name, "--csv", csv.string()})),
+                  0)
+            << readFile(out / "stderr.txt");
+        std::istringstream lines(readFile(csv));
+        std::string line;
+        std::getline(lines, line);
+        // The header names the column "Valor"; the values use the decimal comma.
+        int column = -1, index = 0;
+        std::istringstream header(line);
+        for (std::string cell; std::getline(header, cell, ';'); ++index)
+            if (cell == "Valor")
+                column = index;
+        ASSERT_GE(column, 0) << line;
+        double total = 0;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int i = 0; i <= column; ++i)
+                std::getline(cells, cell, ';');
+            std::replace(cell.begin(), cell.end(), ',', '.');
+            if (!cell.empty())
+                total += std::stod(cell);
+            ++count;
+        }
+        const double printed = figure(f.statement, f.column).toDouble();
+        EXPECT_NEAR(total, printed, 0.005) << count << " rows";
+    }
     odbcOf(server).exec("DROP DATABASE IF EXISTS " + demoDatabase);
     odbcOf(server).exec("DROP ROLE IF EXISTS " + suite::demoUserName());
 }

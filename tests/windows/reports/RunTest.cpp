@@ -16,12 +16,17 @@
 #include "platform/db/NameMatch.h"
 #include "platform/db/Query.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/report/ScreenDevice.h"
 #include "platform/report/TextItem.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/LangDispatcher.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/DetalheFigura.h"
+#include "reports/FigurasDetalhe.h"
+#include "reports/U_DetalheFigura.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 #include "session/U_Datamodule_Library.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
@@ -29,10 +34,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -824,11 +832,205 @@ protected:
     }
     QString pasta() const override { return medio().first; }
     const suite::DemoSummary& resumo() const override { return medio().second; }
+
+public:
+    static QString pastaMedio() { return medio().first; }
+    static const suite::DemoSummary& resumoMedio() { return medio().second; }
 };
 
 TEST_F(DemoMedioTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
 {
     verificaAnoDeDistribuidora({QStringLiteral("1")});
+}
+
+// The rows behind every figure that opens in the preview add up to the
+// figure as printed, to the cent: every page of the report is generated,
+// every printed entry that carries a drill key is opened, and its rows'
+// total is printed with the same picture and compared with the entry's text.
+// The statement's figures must all be among them.
+class DetalheTest : public RunTest
+{
+protected:
+    void verificaFiguras(bool quebrar)
+    {
+        digitaEmpresa(1);
+        marcaQuebra(quebrar);
+        ASSERT_TRUE(executaPdf()) << erros.join(u'\n').toStdString();
+        DemonstrativoExecucao& execucao = *janela->Execucao;
+        report::ScreenDevice paginas;
+        execucao.ppReport.generate(paginas);
+        ASSERT_GT(paginas.pageCount(), 0);
+
+        const report::FormatLocale local = report::FormatLocale::current();
+        QSet<QString> abertas;
+        int despesas = 0, grupos = 0;
+        for (int n = 1; n <= paginas.pageCount(); ++n)
+            for (const report::DisplayItem& item : paginas.page(n)->items) {
+                if (item.drillKey.isEmpty() || abertas.contains(item.drillKey))
+                    continue;
+                abertas.insert(item.drillKey);
+                const auto chave = ChaveDetalhe::le(item.drillKey);
+                ASSERT_TRUE(chave) << item.drillKey.toStdString();
+                despesas += chave->porConta;
+                grupos += chave->porGrupo;
+                db::Query linhas;
+                DetalheFigura::abre(linhas, *chave, execucao.execucaoDetalhe());
+                const double total = DetalheFigura::total(linhas);
+                // The entries print money, except the expense list's
+                // description, which opens the same rows as its amounts.
+                if (item.source && item.source->name() == QLatin1String("ppDBTextDescricaoConta"))
+                    continue;
+                EXPECT_EQ(report::formatNumber(total, QStringLiteral("##,#0.00"), local), item.text)
+                    << item.drillKey.toStdString() << " on page " << n << ", "
+                    << linhas.recordCount() << " rows";
+                // A figure that is not a total lists its source rows.
+                if (std::abs(total) >= 0.005) {
+                    EXPECT_GT(linhas.recordCount(), 0) << item.drillKey.toStdString();
+                }
+            }
+        for (const char* nome : NomesFiguras) {
+            // A figure without value prints blank and has nothing to open.
+            const db::Query& bruto = execucao.Qr_LucroBrutoAtualizado;
+            const std::string coluna = nome;
+            bool semValor = false;
+            for (const db::Field& f : bruto.fields())
+                if (f.fieldName() == coluna)
+                    semValor = bruto.valueAt(0, f.index()).isEmptyOrNull();
+            if (!semValor) {
+                EXPECT_TRUE(abertas.contains(QString::fromLatin1(nome))) << nome;
+            }
+        }
+        EXPECT_GT(grupos, 4);
+        EXPECT_GT(despesas, 1);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    }
+};
+
+TEST_F(DetalheTest, EveryFigureOfTheSmallDemoEqualsItsRows)
+{
+    verificaFiguras(false);
+}
+
+TEST_F(DetalheTest, EveryFigureOfTheSmallDemoWithTheCostObjectsEqualsItsRows)
+{
+    verificaFiguras(true);
+}
+
+class DetalheMedioTest : public DetalheTest
+{
+protected:
+    QString pasta() const override { return DemoMedioTest::pastaMedio(); }
+    const suite::DemoSummary& resumo() const override { return DemoMedioTest::resumoMedio(); }
+};
+
+TEST_F(DetalheMedioTest, EveryFigureOfTheMediumDemoEqualsItsRows)
+{
+    verificaFiguras(false);
+}
+
+TEST_F(DetalheMedioTest, EveryFigureOfTheMediumDemoWithTheCostObjectsEqualsItsRows)
+{
+    verificaFiguras(true);
+}
+
+TEST(DetalheChave, KeysReadBackAndStrangersOpenNothing)
+{
+    const struct
+    {
+        const char* texto;
+        bool abre;
+    } casos[] = {
+        {"RECEITAS_VENDAS", true},
+        {"CMV", true},
+        {"COMPRAS|3|12", true},
+        {"RECEITAS_VENDAS||", true}, // the untied titles: no family, no group
+        {"DESPESA|4101|", true},     // without cost object
+        {"DESPESA|4101|7", true},
+        {"DESPESA", false},     // an expense line needs its account
+        {"CMV|1|2", false},     // a total has no rows by group
+        {"COMPRAS|x|2", false}, // codes are numbers
+        {"COMPRAS|1", false},
+        {"'; drop table x --", false}, // nothing of the text reaches a statement
+        {"", false},
+    };
+    for (const auto& caso : casos) {
+        const auto chave = ChaveDetalhe::le(QString::fromUtf8(caso.texto));
+        EXPECT_EQ(chave.has_value(), caso.abre) << caso.texto;
+        if (chave) {
+            EXPECT_EQ(chave->texto(), QString::fromUtf8(caso.texto));
+        }
+    }
+}
+
+// In the preview, as a person: a double-click on a figure opens its rows, a
+// header click sorts them with the total kept last, Esc comes back to the
+// same page; Tab selects a figure and Enter opens it.
+TEST_F(RunTest, AFigureOpensIntoItsRowsByMouseAndByKeyboard)
+{
+    digitaEmpresa(1);
+    QStringList vistos;
+    int paginaAntes = 0, paginaDepois = 0;
+    double totalVisto = 0;
+    bool totalPorUltimo = false, fechou = false;
+
+    // Inside the detail window: looks, sorts by a header click, leaves with Esc.
+    auto noDetalhe = [&] {
+        auto* detalhe = qobject_cast<TF_DetalheFigura*>(QApplication::activeModalWidget());
+        if (!detalhe) {
+            vistos << QStringLiteral("no detail window");
+            return;
+        }
+        vistos << detalhe->windowTitle();
+        totalVisto = detalhe->total();
+        QHeaderView* cabecalho = detalhe->Grade->horizontalHeader();
+        const int ultima = cabecalho->count() - 1;
+        QTest::mouseClick(
+            cabecalho->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(cabecalho->sectionViewportPosition(ultima) + 5, cabecalho->height() / 2));
+        QAbstractItemModel* m = detalhe->Grade->model();
+        const int linhas = m->rowCount();
+        totalPorUltimo = m->data(m->index(linhas - 1, 0)).toString() == QStringLiteral("TOTAL") &&
+                         cabecalho->sortIndicatorSection() == ultima;
+        QTest::keyClick(detalhe->Grade, Qt::Key_Escape);
+    };
+
+    std::function<void()> naVisualizacao = [&] {
+        framework::TF_Preview* vista = F_Preview;
+        ASSERT_NE(vista, nullptr);
+        report::ReportViewer* v = vista->ppViewer1;
+        if (v->isGenerating() || v->pageCount() == 0) {
+            QTimer::singleShot(100, naVisualizacao);
+            return;
+        }
+        paginaAntes = v->absolutePageNo();
+        const QPoint ponto = v->drillItemPosition(QStringLiteral("RECEITAS_VENDAS"));
+        QTest::mouseMove(v->viewport(), ponto);
+        EXPECT_EQ(v->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        QTimer::singleShot(0, noDetalhe);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+        paginaDepois = v->absolutePageNo();
+
+        // By keyboard: into the pages, Tab to the first figure, Enter.
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_Tab);
+        const QString escolhida = v->selectedDrillKey();
+        vistos << escolhida;
+        QTimer::singleShot(0, noDetalhe);
+        QTest::keyClick(v, Qt::Key_Return);
+        fechou = true;
+        vista->close();
+    };
+    QTimer::singleShot(200, naVisualizacao);
+    clicaVisualiza();
+
+    ASSERT_TRUE(fechou);
+    ASSERT_EQ(vistos.size(), 3) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Receitas de Vendas")))
+        << vistos[0].toStdString();
+    EXPECT_FALSE(vistos[1].isEmpty());
+    EXPECT_TRUE(totalPorUltimo);
+    EXPECT_EQ(paginaAntes, paginaDepois);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 } // namespace
