@@ -74,6 +74,7 @@ public:
     }
 
     double total() const { return m_total; }
+    int colunaValor() const { return m_colunaValor; }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -106,7 +107,7 @@ public:
         if (linhaTotal) {
             if (index.column() == m_colunaValor)
                 return report::formatNumber(m_total, Moeda, report::FormatLocale::current());
-            return index.column() == 0 ? QVariant(DetalheFigura::tr("TOTAL")) : QVariant();
+            return {};
         }
         const db::Variant& v = valor(index);
         if (colunaMonetaria(nome) && (v.isFloating() || v.isIntegral()))
@@ -122,7 +123,8 @@ public:
             return lookup::tituloDaColuna(
                 QString::fromStdString(m_q.fields()[std::size_t(section)].fieldName()));
         if (orientation == Qt::Vertical)
-            return section < int(m_ordem.size()) ? QVariant(section + 1) : QVariant();
+            return section < int(m_ordem.size()) ? QVariant(section + 1)
+                                                 : QVariant(DetalheFigura::tr("TOTAL"));
         return {};
     }
 
@@ -207,7 +209,12 @@ TF_DetalheFigura::TF_DetalheFigura(const ChaveDetalhe& chave, const ExecucaoDeta
     Grade->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 6);
     Grade->resizeColumnsToContents();
+    // The amount that adds up to the figure comes first, where the eye
+    // starts; the other columns keep the statement's order.
+    if (m_modelo->colunaValor() > 0)
+        Grade->horizontalHeader()->moveSection(m_modelo->colunaValor(), 0);
     layout->addWidget(Grade, 1);
     L_Titulo->setBuddy(Grade);
 

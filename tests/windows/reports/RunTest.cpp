@@ -989,8 +989,20 @@ TEST_F(RunTest, AFigureOpensIntoItsRowsByMouseAndByKeyboard)
             QPoint(cabecalho->sectionViewportPosition(ultima) + 5, cabecalho->height() / 2));
         QAbstractItemModel* m = detalhe->Grade->model();
         const int linhas = m->rowCount();
-        totalPorUltimo = m->data(m->index(linhas - 1, 0)).toString() == QStringLiteral("TOTAL") &&
-                         cabecalho->sortIndicatorSection() == ultima;
+        // Sorted by the amounts, the total still last.
+        auto valor = [&](int linha) {
+            return m->data(m->index(linha, ultima))
+                .toString()
+                .remove(u'.')
+                .replace(u',', u'.')
+                .toDouble();
+        };
+        bool crescente = true;
+        for (int r = 1; r + 1 < linhas; ++r)
+            crescente = crescente && valor(r - 1) <= valor(r);
+        totalPorUltimo =
+            m->headerData(linhas - 1, Qt::Vertical).toString() == QStringLiteral("TOTAL") &&
+            cabecalho->sortIndicatorSection() == ultima && crescente && linhas > 2;
         QTest::keyClick(detalhe->Grade, Qt::Key_Escape);
     };
 
