@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -28,6 +29,7 @@ namespace lirva::reports {
 namespace {
 
 const QString Moeda = QStringLiteral("##,#0.00");
+const QString Peso = QStringLiteral("##,#0.000");
 
 // Money columns print as the statement prints money.
 bool colunaMonetaria(const std::string& nome)
@@ -112,6 +114,10 @@ public:
         const db::Variant& v = valor(index);
         if (colunaMonetaria(nome) && (v.isFloating() || v.isIntegral()))
             return report::formatNumber(v.toDouble(), Moeda, report::FormatLocale::current());
+        // Quantities and weights spread over titles carry long fractions:
+        // three places, as the statement prints weights.
+        if ((nome == "QUANTIDADE" || nome == "PESO") && v.isFloating())
+            return report::formatNumber(v.toDouble(), Peso, report::FormatLocale::current());
         return report::formatValue(v, QString(), report::FormatLocale::current());
     }
 
@@ -213,8 +219,19 @@ TF_DetalheFigura::TF_DetalheFigura(const ChaveDetalhe& chave, const ExecucaoDeta
     Grade->resizeColumnsToContents();
     // The amount that adds up to the figure comes first, where the eye
     // starts; the other columns keep the statement's order.
-    if (m_modelo->colunaValor() > 0)
-        Grade->horizontalHeader()->moveSection(m_modelo->colunaValor(), 0);
+    if (m_modelo->colunaValor() >= 0) {
+        const int coluna = m_modelo->colunaValor();
+        // The sizing samples rows; the total, in bold and largest, must fit.
+        QFont fonte = Grade->font();
+        fonte.setBold(true);
+        const int larguraTotal =
+            QFontMetrics(fonte).horizontalAdvance(
+                m_modelo->data(m_modelo->index(m_modelo->rowCount() - 1, coluna), Qt::DisplayRole)
+                    .toString()) +
+            16;
+        Grade->setColumnWidth(coluna, std::max(Grade->columnWidth(coluna), larguraTotal));
+        Grade->horizontalHeader()->moveSection(coluna, 0);
+    }
     layout->addWidget(Grade, 1);
     L_Titulo->setBuddy(Grade);
 

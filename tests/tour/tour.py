@@ -455,6 +455,10 @@ def income_statement(t):
     detail = t.window("Detalhe: Receitas de Vendas", host)
     t.settled()
     t.shot("drill-down-rows")
+    # The last row holds the total, equal to the printed figure.
+    t.keys(detail, "ctrl+End", "Home")
+    t.settled()
+    t.shot("drill-down-total")
     t.keys(detail, "Escape")
     t.gone(detail)
     t.settled()
