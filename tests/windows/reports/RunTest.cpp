@@ -1045,4 +1045,59 @@ TEST_F(RunTest, AFigureOpensIntoItsRowsByMouseAndByKeyboard)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The rows of a figure leave through the report windows' exports, every row
+// with its titled columns (the file dialog of the buttons is left out).
+TEST_F(RunTest, TheRowsOfAFigureExportToCsvAndXlsx)
+{
+    digitaEmpresa(1);
+    const QString csv = m_dir.filePath(QStringLiteral("compras.csv"));
+    const QString xlsx = m_dir.filePath(QStringLiteral("compras.xlsx"));
+    int linhas = -1;
+    bool feito = false;
+
+    auto noDetalhe = [&] {
+        auto* detalhe = qobject_cast<TF_DetalheFigura*>(QApplication::activeModalWidget());
+        ASSERT_NE(detalhe, nullptr);
+        linhas = detalhe->linhas().recordCount();
+        // The buttons' exports after their file dialog.
+        detalhe->exportaCsv(csv);
+        detalhe->exportaXlsx(xlsx);
+        QTest::keyClick(detalhe->Grade, Qt::Key_Escape);
+    };
+    std::function<void()> naVisualizacao = [&] {
+        framework::TF_Preview* vista = F_Preview;
+        ASSERT_NE(vista, nullptr);
+        report::ReportViewer* v = vista->ppViewer1;
+        if (v->isGenerating() || v->pageCount() == 0) {
+            QTimer::singleShot(100, naVisualizacao);
+            return;
+        }
+        const QPoint ponto = v->drillItemPosition(QStringLiteral("COMPRAS"));
+        QTimer::singleShot(0, noDetalhe);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+        feito = true;
+        vista->close();
+    };
+    QTimer::singleShot(200, naVisualizacao);
+    clicaVisualiza();
+    ASSERT_TRUE(feito);
+    ASSERT_GT(linhas, 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    QFile arquivo(csv);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QStringList texto = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"));
+    texto.removeAll(QString());
+    ASSERT_EQ(texto.size(), linhas + 1); // the titles, then one line a row
+    EXPECT_TRUE(texto.first().contains(QStringLiteral("Valor;")));
+
+    const auto folhas = exporttest::lePlanilha(xlsx);
+    // The rows are on the export's sheet "Relatório".
+    int linhasDaFolha = -1;
+    for (const auto& folha : folhas)
+        if (folha.nome == QString::fromUtf8("Relatório"))
+            linhasDaFolha = int(folha.linhas.size());
+    EXPECT_EQ(linhasDaFolha, linhas + 1);
+}
+
 } // namespace
