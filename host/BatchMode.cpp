@@ -3,6 +3,7 @@
 
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/FigurasDetalhe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,16 @@ const QString kPdf = QStringLiteral("pdf");
 const QString kPrint = QStringLiteral("print");
 const QString kJson = QStringLiteral("json");
 const QString kXlsx = QStringLiteral("xlsx");
+const QString kDetail = QStringLiteral("detail");
+const QString kCsv = QStringLiteral("csv");
+
+QString figureNames()
+{
+    QStringList names;
+    for (const char* name : reports::NomesFiguras)
+        names << QString::fromLatin1(name);
+    return names.join(QStringLiteral(", "));
+}
 
 void err(const QString& text)
 {
@@ -84,8 +95,9 @@ void closeModals(Witness& witness)
 bool batchInArguments(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"--pdf", "--print", "-pdf", "-print"})
-            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0)
+        for (const char* option : {"--pdf", "--print", "-pdf", "-print", "--detail", "-detail"})
+            if (std::strcmp(argv[i], option) == 0 || std::strncmp(argv[i], "--pdf=", 6) == 0 ||
+                std::strncmp(argv[i], "--detail=", 9) == 0)
                 return true;
     return false;
 }
@@ -120,13 +132,24 @@ void addBatchOptions(QCommandLineParser& parser)
          QStringLiteral("Batch mode: also write the statement as a workbook (the statement, "
                         "its lists with their totals, the statements' rows) to this file."),
          QStringLiteral("FILE")},
+        {kDetail,
+         QStringLiteral("Batch mode: in place of the report, write the source rows of one "
+                        "printed figure to the --csv file; their column VALOR adds up to the "
+                        "figure. FIGURE is one of %1; a row of the family and group list is "
+                        "FIGURE|FAMILY|GROUP (ESTOQUE_INICIAL, COMPRAS, RECEITAS_VENDAS, "
+                        "ESTOQUE_FINAL), a line of the expense list DESPESA|ACCOUNT|COST_OBJECT "
+                        "(empty for none).")
+             .arg(figureNames()),
+         QStringLiteral("FIGURE")},
+        {kCsv, QStringLiteral("Batch mode: the CSV file of --detail."), QStringLiteral("FILE")},
     });
 }
 
 bool batchRequested(const QCommandLineParser& parser)
 {
     for (const QString& name :
-         {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf, kPrint, kJson, kXlsx})
+         {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf, kPrint, kJson, kXlsx,
+          kDetail, kCsv})
         if (parser.isSet(name))
             return true;
     return false;
@@ -135,8 +158,20 @@ bool batchRequested(const QCommandLineParser& parser)
 BatchOptions batchOptions(const QCommandLineParser& parser)
 {
     BatchOptions options;
-    if (parser.isSet(kPdf) == parser.isSet(kPrint))
+    if (parser.isSet(kDetail)) {
+        if (parser.isSet(kPdf) || parser.isSet(kPrint))
+            throw BatchUsageError("--detail writes no report: it takes neither --pdf nor --print");
+        options.detail = parser.value(kDetail).trimmed();
+        if (options.detail.isEmpty())
+            throw BatchUsageError("--detail takes a figure: " + figureNames().toStdString());
+        if (!parser.isSet(kCsv) || parser.value(kCsv).trimmed().isEmpty())
+            throw BatchUsageError("--detail FIGURE needs --csv FILE");
+        options.csvFile = QFileInfo(parser.value(kCsv)).absoluteFilePath();
+    } else if (parser.isSet(kCsv)) {
+        throw BatchUsageError("--csv FILE goes with --detail FIGURE");
+    } else if (parser.isSet(kPdf) == parser.isSet(kPrint)) {
         throw BatchUsageError("batch mode takes exactly one of --pdf FILE and --print");
+    }
     if (!parser.isSet(kCompanies))
         throw BatchUsageError("--companies CODES is required");
     for (const QString& part : parser.value(kCompanies).split(u',')) {
@@ -213,7 +248,10 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     QString pdfFile;
     QString jsonFile;
     QString xlsxFile;
+    QString csvFile;
     try {
+        if (!options.csvFile.isEmpty())
+            csvFile = outputs.add(QStringLiteral("--csv"), options.csvFile);
         if (!options.pdfFile.isEmpty())
             pdfFile = outputs.add(QStringLiteral("--pdf"), options.pdfFile);
         if (!options.jsonFile.isEmpty())
@@ -225,7 +263,7 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         return kBatchError;
     }
     // Without a file the run would show its preview, which nobody closes.
-    if (!options.print && pdfFile.isEmpty()) {
+    if (!options.print && pdfFile.isEmpty() && csvFile.isEmpty()) {
         err(QStringLiteral("--pdf %1: no file to write the report to").arg(options.pdfFile));
         return kBatchError;
     }
@@ -276,6 +314,8 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     window->setProperty("lirvaImprimeSemDialogo", options.print);
     window->setProperty("lirvaArquivoJson", jsonFile);
     window->setProperty("lirvaArquivoXlsx", xlsxFile);
+    window->setProperty("lirvaDetalhe", options.detail);
+    window->setProperty("lirvaArquivoCsvDetalhe", csvFile);
     window->setProperty("lirvaRelatorioGravado", false);
     window->setProperty("lirvaPeriodoRecusado", false);
 
@@ -300,10 +340,12 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         }
     }
     if (written) {
-        std::printf("%s\n",
-                    options.print
-                        ? "report printed"
-                        : qPrintable(QStringLiteral("report written to %1").arg(options.pdfFile)));
+        const QString said =
+            options.print ? QStringLiteral("report printed")
+            : !options.detail.isEmpty()
+                ? QStringLiteral("rows of %1 written to %2").arg(options.detail, options.csvFile)
+                : QStringLiteral("report written to %1").arg(options.pdfFile);
+        std::printf("%s\n", qPrintable(said));
     } else if (window && window->property("lirvaPeriodoRecusado").toBool()) {
         // The window refused the period or a company: its message, as a user
         // would read it.

@@ -6,6 +6,7 @@
 //   lirva-host --db PATH --companies 1,2 --from DD/MM/YYYY --to DD/MM/YYYY
 //              [--cost-objects] [--compare-previous-year] (--pdf FILE | --print)
 //              [--json FILE] [--xlsx FILE]
+//   lirva-host ... --detail FIGURE --csv FILE   (the rows behind one figure)
 //
 // Exit codes: 0 the report was written, 2 the window refused the period (a
 // start after the end; its message on stderr), 3 no data (the window's message
@@ -41,6 +42,8 @@ struct BatchOptions
     bool print = false;
     QString jsonFile; // empty: no rows written
     QString xlsxFile; // empty: no workbook written
+    QString detail;   // a figure's drill key: its rows to csvFile, no report
+    QString csvFile;
 };
 
 inline constexpr int kBatchWritten = 0;
@@ -48,7 +51,7 @@ inline constexpr int kBatchError = 1;
 inline constexpr int kBatchPeriod = 2;
 inline constexpr int kBatchNoData = 3;
 
-// True when the arguments ask for batch mode (--pdf or --print); checked
+// True when the arguments ask for batch mode (--pdf, --print or --detail); checked
 // before the application object exists, so that batch mode runs offscreen.
 bool batchInArguments(int argc, char** argv);
 

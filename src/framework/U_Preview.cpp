@@ -312,6 +312,11 @@ void TF_Preview::bindHandlers()
     connectGuarded(ppViewer1, &report::ReportViewer::statusChanged, this,
                    &TF_Preview::ppViewer1StatusChange);
     connect(ppViewer1, &report::ReportViewer::zoomChanged, this, [this] { mostraZoom(); });
+    connectGuarded(ppViewer1, &report::ReportViewer::drillRequested, this,
+                   [this](const QString& chave) {
+                       if (AbreDetalhe)
+                           AbreDetalhe(chave);
+                   });
     connectGuarded(AmpliaZoom, &QAction::triggered, this, [this] { ppViewer1->zoomIn(); });
     connectGuarded(ReduzZoom, &QAction::triggered, this, [this] { ppViewer1->zoomOut(); });
     // Only a choice of the user runs the zoom handler, not setting the entry.

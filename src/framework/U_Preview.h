@@ -50,6 +50,10 @@ public:
     // export's error message.
     std::function<void(const QString& caminho)> EscrevePlanilha;
 
+    // Opens the rows behind a figure of the report (its drill key), over
+    // this window; without it, figures do not open.
+    std::function<void(const QString& chave)> AbreDetalhe;
+
     // The report has been generated into the viewer since the window was shown.
     bool executed() const { return Executed; }
 

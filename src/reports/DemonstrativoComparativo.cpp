@@ -9,12 +9,12 @@
 
 namespace lirva::reports {
 
-namespace {
-
 double numeroDe(db::Query& q, const char* coluna)
 {
     return q.isEmpty() ? 0.0 : q.fieldByName(coluna).asFloat();
 }
+
+namespace {
 
 QJsonValue valorJson(const std::optional<double>& v)
 {

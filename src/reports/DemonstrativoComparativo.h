@@ -49,6 +49,9 @@ bool abreRelatorio(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim)
 // Opens the expense list and the two result statements, fed by the list.
 void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar);
 
+// A column of a statement's first row as a number; 0 when it has no row.
+double numeroDe(db::Query& q, const char* coluna);
+
 // A line's figure in a period's opened statements; none when its statement
 // has no row.
 std::optional<double> figuraDaLinha(const LinhaDemonstrativo& linha, ConsultasDoPeriodo& c);

@@ -6,6 +6,7 @@
 #include "platform/report/SystemVariable.h"
 #include "platform/report/TextFit.h"
 #include "reports/DemonstrativoComparativo.h"
+#include "reports/DetalheFigura.h"
 #include "reports/LinhasDemonstrativo.h"
 #include "session/SharedRoutines.h"
 
@@ -194,7 +195,8 @@ void DemonstrativoLayout::montaDemonstrativo()
             rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(l.rotulo), x + rotuloX, y,
                    rotuloW, 7, l.negrito);
             campo(d, QStringLiteral("ppDBText") + sufixo, l.campo, bruto, x + valorX, y, valorW, 7,
-                  Moeda, l.negrito);
+                  Moeda, l.negrito)
+                .drillKey = [sufixo] { return sufixo; };
             rotulo(d, QStringLiteral("ppSinal") + sufixo, QString::fromLatin1(l.sinal), x + sinalX,
                    y, sinalW, 7, false, false, Qt::AlignHCenter);
         }
@@ -203,7 +205,8 @@ void DemonstrativoLayout::montaDemonstrativo()
         rotulo(d, QStringLiteral("ppLbl") + sufixo, QString::fromUtf8(f.rotulo), x + rotuloX,
                linhaFinal, rotuloW, 7, true);
         campo(d, QStringLiteral("ppDBText") + sufixo, f.campo, bruto, x + valorX, linhaFinal,
-              valorW, 7, Moeda, true);
+              valorW, 7, Moeda, true)
+            .drillKey = [sufixo] { return sufixo; };
         // The dotted rules between the columns stop above the bottom line.
         vertical(d, QStringLiteral("ppLinhaColuna%1").arg(c + 1), x + coluna - 0.6, 1,
                  linhaFinal - 2, Rule::Style::Dotted);
@@ -218,13 +221,15 @@ void DemonstrativoLayout::montaDemonstrativo()
     rotulo(d, QStringLiteral("ppLblTotalDespesas"), QString::fromUtf8(despesas.rotulo),
            x4 + rotuloX, 1, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextTotalDespesas"), despesas.campo,
-          &ppBDEPipeline_DespesaContabil, x4 + valorX, 1, valorW, 7, Moeda, true);
+          &ppBDEPipeline_DespesaContabil, x4 + valorX, 1, valorW, 7, Moeda, true)
+        .drillKey = [] { return QStringLiteral("TOTAL_DESPESAS"); };
     rotulo(d, QStringLiteral("ppLblConformeDespesas"), QString::fromUtf8(nota.rotulo), x4 + rotuloX,
            1 + passo, 60, 7, false, true);
     rotulo(d, QStringLiteral("ppLblLucroLiquido"), QString::fromUtf8(lucro.rotulo), x4 + rotuloX,
            linhaFinal, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextLucroLiquido"), lucro.campo, &ppBDEPipeline_LucroLiquido,
-          x4 + valorX, linhaFinal, valorW, 7, Moeda, true);
+          x4 + valorX, linhaFinal, valorW, 7, Moeda, true)
+        .drillKey = [] { return QStringLiteral("LUCRO_LIQUIDO"); };
     rotulo(d, QStringLiteral("ppLblPercFaturamento"), QString::fromUtf8(percentual.rotulo),
            x4 + rotuloX, linhaFinal + passo, rotuloW, 7, true);
     campo(d, QStringLiteral("ppDBTextPercFaturamento"), percentual.campo,
@@ -405,6 +410,9 @@ void DemonstrativoLayout::montaFamilias(ReportBody& corpo)
         const char* peso;
         const char* valor;
     };
+    // The statement's figure that each block's values are part of.
+    const char* const figurasBloco[] = {"ESTOQUE_INICIAL", "COMPRAS", "RECEITAS_VENDAS",
+                                        "ESTOQUE_FINAL"};
     const Medidas campos[] = {
         {"QUANTIDADE_ESTOQUE_INICIAL", "PESO_ESTOQUE_INICIAL", "VALOR_ESTOQUE_INICIAL"},
         {"COMPRA_QUANTIDADE", "COMPRA_PESO", "COMPRA_VALOR"},
@@ -450,16 +458,27 @@ void DemonstrativoLayout::montaFamilias(ReportBody& corpo)
         campo(d, QStringLiteral("ppDBText") + QString::fromLatin1(m.peso), m.peso, nullptr, x + wq,
               0.2, wp, 7, Peso)
             .setBlankWhenZero(true);
-        campo(d, QStringLiteral("ppDBText") + QString::fromLatin1(m.valor), m.valor, nullptr,
-              x + wq + wp, 0.2, wv, 7, Moeda)
-            .setBlankWhenZero(true);
+        DataText& valor = campo(d, QStringLiteral("ppDBText") + QString::fromLatin1(m.valor),
+                                m.valor, nullptr, x + wq + wp, 0.2, wv, 7, Moeda);
+        valor.setBlankWhenZero(true);
+        const QString figura = QString::fromLatin1(figurasBloco[i]);
+        // The row's part of the figure: its family and group.
+        valor.drillKey = [this, figura] {
+            ChaveDetalhe chave;
+            chave.figura = figura;
+            chave.porGrupo = true;
+            chave.codigo1 = ppBDEPipeline.fieldValue("CODIGO_FAMILIA");
+            chave.codigo2 = ppBDEPipeline.fieldValue("CODIGO_GRUPO");
+            return chave.texto();
+        };
 
         soma(s, QStringLiteral("ppDBCalc") + QString::fromLatin1(m.quantidade), m.quantidade, x + 1,
              0.8, wq - 1, QuantidadeTotal);
         soma(s, QStringLiteral("ppDBCalc") + QString::fromLatin1(m.peso), m.peso, x + wq, 0.8, wp,
              Peso);
         soma(s, QStringLiteral("ppDBCalc") + QString::fromLatin1(m.valor), m.valor, x + wq + wp,
-             0.8, wv, Moeda);
+             0.8, wv, Moeda)
+            .drillKey = [figura] { return figura; };
     }
     vertical(h, QStringLiteral("ppLinhaBloco5"), Largura - 0.3, 4.0, 8.6);
 }
@@ -524,9 +543,23 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
                                  nullptr, 89.30, 0.2, 9.5, 7, QString());
     ppDBTextDescricaoConta = &campo(d, QStringLiteral("ppDBTextDescricaoConta"), "CONTA_CONTABIL",
                                     nullptr, 100.19, 0.2, 80, 7, QString(), false, Qt::AlignLeft);
-    campo(d, QStringLiteral("ppDBTextCredito"), "CREDITO", nullptr, xCred, 0.2, wValor, 7, Moeda);
-    campo(d, QStringLiteral("ppDBTextDebito"), "DEBITO", nullptr, xDeb, 0.2, wValor, 7, Moeda);
-    campo(d, QStringLiteral("ppDBTextSaldo"), "SALDO", nullptr, xSaldo, 0.2, wValor, 7, Moeda);
+    // A line of the list opens into its entries: its account and, with the
+    // breakdown, its cost object.
+    const auto linhaDespesa = [this] {
+        ChaveDetalhe chave;
+        chave.figura = QStringLiteral("DESPESA");
+        chave.porConta = true;
+        chave.codigo1 = ppBDEPipeline_DespesaContabil.fieldValue("CODIGO_EMPENHO");
+        chave.codigo2 = ppBDEPipeline_DespesaContabil.fieldValue("CODIGO_OBJETO_CUSTO");
+        return chave.texto();
+    };
+    campo(d, QStringLiteral("ppDBTextCredito"), "CREDITO", nullptr, xCred, 0.2, wValor, 7, Moeda)
+        .drillKey = linhaDespesa;
+    campo(d, QStringLiteral("ppDBTextDebito"), "DEBITO", nullptr, xDeb, 0.2, wValor, 7, Moeda)
+        .drillKey = linhaDespesa;
+    campo(d, QStringLiteral("ppDBTextSaldo"), "SALDO", nullptr, xSaldo, 0.2, wValor, 7, Moeda)
+        .drillKey = linhaDespesa;
+    ppDBTextDescricaoConta->drillKey = linhaDespesa;
     campo(d, QStringLiteral("ppDBTextPercentual"), "PERCENTUAL", nullptr, xPerc, 0.2, wPerc, 7,
           Peso);
 
@@ -567,7 +600,9 @@ void DemonstrativoLayout::montaDespesas(ReportBody& corpo)
     rotulo(s, QStringLiteral("ppLblTotalDespesa"), QStringLiteral("TOTAL"), 1, 0.8, 20, 7, true);
     soma(s, QStringLiteral("ppDBCalcCredito"), "CREDITO", xCred, 0.8, wValor, Moeda);
     soma(s, QStringLiteral("ppDBCalcDebito"), "DEBITO", xDeb, 0.8, wValor, Moeda);
-    soma(s, QStringLiteral("ppDBCalcSaldo"), "SALDO", xSaldo, 0.8, wValor, Moeda);
+    soma(s, QStringLiteral("ppDBCalcSaldo"), "SALDO", xSaldo, 0.8, wValor, Moeda).drillKey = [] {
+        return QStringLiteral("TOTAL_DESPESAS");
+    };
     soma(s, QStringLiteral("ppDBCalcPercentual"), "PERCENTUAL", xPerc, 0.8, wPerc, Peso);
     horizontal(s, QStringLiteral("ppLinhaTotalDespesas2"), 0, 4.6, Largura);
 }

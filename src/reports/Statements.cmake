@@ -10,5 +10,13 @@ set(LIRVA_REPORT_STATEMENTS
     ${CMAKE_CURRENT_LIST_DIR}/Qr_Relatorio.sql
     ${CMAKE_CURRENT_LIST_DIR}/Qr_DespesaContabil.sql
     ${CMAKE_CURRENT_LIST_DIR}/Qr_LucroBrutoAtualizado.sql
-    ${CMAKE_CURRENT_LIST_DIR}/Qr_LucroLiquido.sql)
+    ${CMAKE_CURRENT_LIST_DIR}/Qr_LucroLiquido.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_ReceitasVendas.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_DevolucaoVendas.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_Estoque.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_Compras.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_DevolucaoCompras.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_OutrosResultados.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_Despesas.sql
+    ${CMAKE_CURRENT_LIST_DIR}/Dt_Composicao.sql)
 set(LIRVA_REPORT_STATEMENTS_QRC ${CMAKE_CURRENT_LIST_DIR}/statements.qrc)

@@ -14,7 +14,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/WorkbookFile.h"
+#include "reports/U_DetalheFigura.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/SharedRoutines.h"
 
@@ -290,6 +292,8 @@ void DemonstrativoExecucao::executa(QObject* Sender)
 
     layout.ajustaObjetoCusto(quebrar);
     m_quebrar = quebrar;
+    m_inicio = inicio;
+    m_fim = fim;
     saida(Sender);
 }
 
@@ -370,6 +374,20 @@ void DemonstrativoExecucao::saida(QObject* Sender)
     const QString arquivoJson = m_janela.property("lirvaArquivoJson").toString();
     const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();
     const QString arquivoXlsx = m_janela.property("lirvaArquivoXlsx").toString();
+    const QString detalhe = m_janela.property("lirvaDetalhe").toString();
+
+    if (!detalhe.isEmpty()) {
+        const auto chave = ChaveDetalhe::le(detalhe);
+        if (!chave)
+            throw std::runtime_error(
+                tr("A figura %1 não pode ser detalhada.").arg(detalhe).toStdString());
+        db::Query linhas("Data_Base");
+        DetalheFigura::abre(linhas, *chave, execucaoDetalhe());
+        TF_DetalheFigura::gravaCsv(linhas, m_janela.property("lirvaArquivoCsvDetalhe").toString(),
+                                   &m_janela);
+        m_janela.setProperty("lirvaRelatorioGravado", true);
+        return;
+    }
 
     // The workbook takes its place with the report: a run that fails
     // before the report is written leaves none.
@@ -425,6 +443,10 @@ void DemonstrativoExecucao::saida(QObject* Sender)
     ui::DeferredPtr<framework::TF_Preview> preview(new framework::TF_Preview(&m_janela));
     F_Preview = preview.get();
     preview->EscrevePlanilha = [this](const QString& caminho) { gravaPlanilha(caminho); };
+    framework::TF_Preview* janelaPreview = preview.get();
+    preview->AbreDetalhe = [this, janelaPreview](const QString& chave) {
+        abreDetalhe(chave, janelaPreview);
+    };
     struct Limpa
     {
         ~Limpa() { F_Preview = nullptr; }
@@ -445,6 +467,36 @@ void DemonstrativoExecucao::escolheEmpresa()
         dialogo->Open(m_janela.Q_Empresa.sqlText(), 1, 2, 3, lookup::pgWordSearch, std::string());
     if (!valor.isEmptyOrNull())
         m_janela.MemoEmpresa->appendPlainText(QString::fromStdString(db::variantText(valor)));
+}
+
+ExecucaoDetalhe DemonstrativoExecucao::execucaoDetalhe()
+{
+    ExecucaoDetalhe e;
+    e.inicio = m_inicio;
+    e.fim = m_fim;
+    e.quebrar = m_quebrar;
+    e.figura = [this](const char* coluna) {
+        const std::string nome = coluna;
+        if (nome == "TOTAL_DESPESAS")
+            return numeroDe(Qr_DespesaContabil, "VALOR_TOTAL");
+        if (nome == "LUCRO_LIQUIDO")
+            return numeroDe(Qr_LucroLiquido, coluna);
+        return numeroDe(Qr_LucroBrutoAtualizado, coluna);
+    };
+    return e;
+}
+
+void DemonstrativoExecucao::abreDetalhe(const QString& chave, QWidget* dono)
+{
+    const auto lida = ChaveDetalhe::le(chave);
+    if (!lida)
+        return;
+    std::optional<TF_DetalheFigura> janela;
+    {
+        ui::WaitCursor espera;
+        janela.emplace(*lida, execucaoDetalhe(), dono);
+    }
+    janela->exec();
 }
 
 QByteArray DemonstrativoExecucao::linhasJson() const

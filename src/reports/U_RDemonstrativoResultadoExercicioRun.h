@@ -17,6 +17,7 @@
 #include "reports/DemonstrativoComparativo.h"
 #include "reports/DemonstrativoLayout.h"
 #include "reports/DemonstrativoPlanilha.h"
+#include "reports/DetalheFigura.h"
 
 #include <QString>
 
@@ -78,6 +79,13 @@ public:
     void gravaPlanilha(const QString& caminho);
     PlanilhaDemonstrativo planilha();
 
+    // The period, the cost-object choice and the printed figures of the
+    // last run, for the rows behind a figure.
+    ExecucaoDetalhe execucaoDetalhe();
+    // The rows behind the figure of a drill key, in a window over dono
+    // (the preview); Esc brings the user back to it.
+    void abreDetalhe(const QString& chave, QWidget* dono);
+
 private:
     // An empty date, or a start after the end, stops the run with a message
     // (the window's property "lirvaPeriodoRecusado" turns true).
@@ -95,7 +103,8 @@ private:
     void comparaAnoAnterior(bool quebrar);
 
     TF_RDemonstrativoResultadoExercicio& m_janela;
-    bool m_quebrar = false; // the cost-object choice of the last run
+    bool m_quebrar = false;               // the cost-object choice of the last run
+    db::DateTime m_inicio = 0, m_fim = 0; // the period of the last run
 };
 
 // Converts a memo line to a number as the user's locale writes it, blanks

@@ -448,8 +448,24 @@ def income_statement(t):
     last = t.settled(different_from=page1)
     t.shot("preview-last-page")
     t.keys(preview, "ctrl+g", "ctrl+Home")
-    t.settled(different_from=last)
+    first_page = t.settled(different_from=last)
     t.shot("preview-first-page")
+
+    # A figure opens into its rows: Tab past the page box and the zoom list
+    # into the pages, Tab to the first figure ("Receitas de Vendas"), Enter.
+    # Esc comes back to the preview on the same page.
+    t.keys(preview, "ctrl+g", "Tab", "Tab", "Tab", "Return")
+    detail = t.window("Detalhe: Receitas de Vendas", host)
+    t.settled()
+    t.shot("drill-down-rows")
+    # The last row holds the total, equal to the printed figure.
+    t.keys(detail, "ctrl+End", "Home")
+    t.settled()
+    t.shot("drill-down-total")
+    t.keys(detail, "Escape")
+    t.gone(detail)
+    t.settled()
+    t.shot("drill-down-back")
 
     # Zoom: Ctrl+Z to the zoom list, its list opened and "Página Inteira".
     first = t.screen()

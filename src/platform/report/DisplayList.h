@@ -45,6 +45,9 @@ struct DisplayItem
     // The layout item that produced this entry; for identification only
     // (it is not kept alive by the page).
     const ReportItem* source = nullptr;
+    // Text: the source item's drill key when it printed (empty: the entry
+    // opens nothing). Not part of Page::describe().
+    QString drillKey;
 
     // Text: the part of rect that the text covers once aligned and cut at
     // the edges (the whole height of rect).

@@ -782,6 +782,8 @@ void PageGenerator::addText(const ReportItem& item, const QFont& font, Qt::Align
     d.alignment = alignment & Qt::AlignHorizontal_Mask;
     d.color = item.color().rgba();
     d.source = &item;
+    if (item.drillKey)
+        d.drillKey = item.drillKey();
     m_page->items.push_back(std::move(d));
 }
 

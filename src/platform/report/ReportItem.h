@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 namespace lirva::report {
 
 class Band;
@@ -52,6 +54,12 @@ public:
     // Free for the layout's own use (the window marks a loaded logo with it).
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+
+    // What the printed value stands for, for a viewer that opens a figure
+    // into its source rows; empty when it opens nothing. Read each time the
+    // item prints, so an item of a data band can name its row. The engine
+    // does not interpret it.
+    std::function<QString()> drillKey;
 
     Band* band() const { return m_band; }
     // The main report the item belongs to, or nullptr.

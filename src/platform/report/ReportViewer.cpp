@@ -8,11 +8,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lirva::report {
@@ -36,6 +39,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     viewport()->setAutoFillBackground(true);
     horizontalScrollBar()->setSingleStep(LineIncrement);
     verticalScrollBar()->setSingleStep(LineIncrement);
+    viewport()->setMouseTracking(true);
     connect(m_device, &ScreenDevice::pageAdded, this, [this](int number) { onPageAdded(number); });
     // A new generation replaces the pages, and with them the hits.
     connect(m_device, &ScreenDevice::jobStarted, this, [this] {
@@ -249,6 +253,7 @@ void ReportViewer::changePage(int number)
         return;
     m_page = number;
     m_cache = QImage();
+    m_selectedDrill = -1;
     updateGeometryOfContent();
     viewport()->update();
     emit pageChanged(m_page);
@@ -429,40 +434,186 @@ const QImage& ReportViewer::pageImage()
     return m_cache;
 }
 
+QPoint ReportViewer::pageOrigin() const
+{
+    const QSizeF page = pageSizeMm() * scale();
+    const int width = int(std::ceil(page.width()));
+    int left = m_deadSpace - horizontalScrollBar()->value();
+    if (contentSize().width() < viewport()->width())
+        left = (viewport()->width() - width) / 2;
+    return {left, m_deadSpace - verticalScrollBar()->value()};
+}
+
+QRectF ReportViewer::viewportRect(const QRectF& rectMm) const
+{
+    const double s = scale();
+    const QPointF origin = pageOrigin();
+    return {origin.x() + rectMm.left() * s, origin.y() + rectMm.top() * s, rectMm.width() * s,
+            rectMm.height() * s};
+}
+
 void ReportViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const QImage& image = pageImage();
     if (image.isNull())
         return;
-    const QPoint origin = pageOrigin(image.size());
-    painter.fillRect(QRect(origin + QPoint(3, 3), image.size()), palette().shadow());
+    const QPoint origin = pageOrigin();
+    painter.fillRect(QRect(origin.x() + 3, origin.y() + 3, image.width(), image.height()),
+                     palette().shadow());
     painter.drawImage(origin, image);
 
     // The hits of the search over the page, the current one stronger; the
     // text stays readable through them.
     const auto [first, last] = m_search.hitsOnPage(m_page);
-    if (first == last)
-        return;
-    const double s = scale();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = first; i < last; ++i) {
-        const QRectF& mm = m_search.hits()[std::size_t(i)].rectMm;
-        const QRectF onScreen(origin.x() + mm.left() * s, origin.y() + mm.top() * s, mm.width() * s,
-                              mm.height() * s);
-        const bool current = i == m_search.current();
-        painter.setPen(current ? QPen(QColor(200, 90, 0), 2.0) : Qt::NoPen);
-        painter.setBrush(current ? QColor(255, 140, 0, 120) : QColor(255, 225, 0, 110));
-        painter.drawRect(onScreen.adjusted(-1.0, 0.0, 1.0, 0.0));
+    if (first != last) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int i = first; i < last; ++i) {
+            const QRectF onScreen = viewportRect(m_search.hits()[std::size_t(i)].rectMm);
+            const bool current = i == m_search.current();
+            painter.setPen(current ? QPen(QColor(200, 90, 0), 2.0) : Qt::NoPen);
+            painter.setBrush(current ? QColor(255, 140, 0, 120) : QColor(255, 225, 0, 110));
+            painter.drawRect(onScreen.adjusted(-1.0, 0.0, 1.0, 0.0));
+        }
+        painter.restore();
+    }
+    if (m_selectedDrill >= 0) {
+        auto page = m_device->page(m_page);
+        if (page && m_selectedDrill < int(page->items.size())) {
+            const QRectF around =
+                viewportRect(page->items[std::size_t(m_selectedDrill)].drawnRect())
+                    .adjusted(-2, -1, 2, 1);
+            QPen pen(palette().color(QPalette::Highlight), 2);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(around);
+        }
     }
 }
 
-QPoint ReportViewer::pageOrigin(const QSize& image) const
+int ReportViewer::drillItemAt(const QPoint& viewportPosition) const
 {
-    int left = m_deadSpace - horizontalScrollBar()->value();
-    if (contentSize().width() < viewport()->width())
-        left = (viewport()->width() - image.width()) / 2;
-    return {left, m_deadSpace - verticalScrollBar()->value()};
+    auto page = m_device->page(m_page);
+    if (!page)
+        return -1;
+    for (std::size_t i = 0; i < page->items.size(); ++i) {
+        const DisplayItem& item = page->items[i];
+        if (!item.drillKey.isEmpty() &&
+            viewportRect(item.drawnRect()).adjusted(-1, -1, 1, 1).contains(viewportPosition))
+            return int(i);
+    }
+    return -1;
+}
+
+QString ReportViewer::drillKeyAt(const QPoint& viewportPosition) const
+{
+    const int index = drillItemAt(viewportPosition);
+    return index < 0 ? QString() : m_device->page(m_page)->items[std::size_t(index)].drillKey;
+}
+
+QString ReportViewer::selectedDrillKey() const
+{
+    auto page = m_device->page(m_page);
+    if (!page || m_selectedDrill < 0 || m_selectedDrill >= int(page->items.size()))
+        return {};
+    return page->items[std::size_t(m_selectedDrill)].drillKey;
+}
+
+bool ReportViewer::selectNextDrillItem(bool forward)
+{
+    auto page = m_device->page(m_page);
+    if (!page)
+        return false;
+    // The figures in reading order (top to bottom, then left to right), as
+    // the eye goes through the page, not in drawing order.
+    std::vector<int> figures;
+    for (std::size_t i = 0; i < page->items.size(); ++i)
+        if (!page->items[i].drillKey.isEmpty())
+            figures.push_back(int(i));
+    std::stable_sort(figures.begin(), figures.end(), [&](int a, int b) {
+        const QRectF& ra = page->items[std::size_t(a)].rect;
+        const QRectF& rb = page->items[std::size_t(b)].rect;
+        if (std::abs(ra.top() - rb.top()) > 0.5)
+            return ra.top() < rb.top();
+        return ra.left() < rb.left();
+    });
+    auto at = std::find(figures.begin(), figures.end(), m_selectedDrill);
+    int next = -1;
+    if (at == figures.end()) {
+        if (!figures.empty())
+            next = forward ? figures.front() : figures.back();
+    } else if (forward) {
+        if (std::next(at) != figures.end())
+            next = *std::next(at);
+    } else if (at != figures.begin()) {
+        next = *std::prev(at);
+    }
+    m_selectedDrill = next;
+    if (next >= 0) {
+        // Scrolled into view when it is not.
+        const QRectF r = viewportRect(page->items[std::size_t(next)].drawnRect());
+        if (r.top() < 0 || r.bottom() > viewport()->height())
+            setVerticalPosition(verticalPosition() + int(r.center().y()) -
+                                viewport()->height() / 2);
+        if (r.left() < 0 || r.right() > viewport()->width())
+            setHorizontalPosition(horizontalPosition() + int(r.center().x()) -
+                                  viewport()->width() / 2);
+    }
+    viewport()->update();
+    return next >= 0;
+}
+
+QPoint ReportViewer::drillItemPosition(const QString& key) const
+{
+    auto page = m_device->page(m_page);
+    if (!page || key.isEmpty())
+        return {};
+    for (const DisplayItem& item : page->items)
+        if (item.drillKey == key)
+            return viewportRect(item.drawnRect()).center().toPoint();
+    return {};
+}
+
+void ReportViewer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (drillItemAt(event->position().toPoint()) >= 0)
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ReportViewer::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int index = drillItemAt(event->position().toPoint());
+    if (index < 0 || event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_selectedDrill = index;
+    viewport()->update();
+    event->accept();
+    emit drillRequested(selectedDrillKey());
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !selectedDrillKey().isEmpty()) {
+        event->accept();
+        emit drillRequested(selectedDrillKey());
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ReportViewer::focusNextPrevChild(bool next)
+{
+    // Called for Tab while the viewer has the focus.
+    if (selectNextDrillItem(next))
+        return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event)

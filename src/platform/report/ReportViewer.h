@@ -100,6 +100,20 @@ public:
     bool findNext();
     bool findPrevious();
 
+    // Figures that open: the entries of the current page that carry a drill
+    // key. The pointer turns into a hand over them; a double-click on one,
+    // or Enter on the one selected with Tab / Shift+Tab, asks to open it
+    // (drillRequested). The viewer only tells which; what opens is the
+    // caller's business.
+    QString drillKeyAt(const QPoint& viewportPosition) const;
+    QString selectedDrillKey() const;
+    // Selects the next (or previous) figure of the page; false past the
+    // last (or first), which leaves no figure selected.
+    bool selectNextDrillItem(bool forward);
+    // The centre of the figure with that key on the viewport; a null point
+    // when the current page does not show it.
+    QPoint drillItemPosition(const QString& key) const;
+
 signals:
     void pageChanged(int absolutePageNo);
     void statusChanged(const QString& status);
@@ -109,6 +123,9 @@ signals:
     void pagesAdded(int pageCount);
     // The hits or the current hit changed.
     void searchChanged();
+
+    // A figure was double-clicked, or Enter pressed on the selected one.
+    void drillRequested(const QString& key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,12 +137,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // A viewer that is closed stops generating.
     void hideEvent(QHideEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab walks through the page's figures before it leaves the viewer.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void onPageAdded(int number);
     void showHit(const SearchHit* hit);
-    // The page image's top-left corner in the viewport.
-    QPoint pageOrigin(const QSize& image) const;
     void setStatus(const QString& status);
     void changePage(int number);
     void updateGeometryOfContent();
@@ -133,6 +153,11 @@ private:
     double scale() const; // device pixels per millimetre
     QSize contentSize() const;
     const QImage& pageImage();
+    // Where the page's top-left corner is drawn on the viewport.
+    QPoint pageOrigin() const;
+    QRectF viewportRect(const QRectF& rectMm) const;
+    // Index in the current page's entries of the figure under the point; -1 for none.
+    int drillItemAt(const QPoint& viewportPosition) const;
 
     QPointer<Report> m_report;
     ScreenDevice* m_device;
@@ -149,6 +174,7 @@ private:
     double m_cacheScale = 0.0;
     qint64 m_lastEventPump = 0;
     PageSearch m_search;
+    int m_selectedDrill = -1; // index in the current page's entries, -1: none
 };
 
 } // namespace lirva::report

@@ -43,6 +43,10 @@
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>
     <message>
+        <source>A figura %1 não pode ser detalhada.</source>
+        <translation>The figure %1 cannot be opened into its rows.</translation>
+    </message>
+    <message>
         <source>Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.</source>
         <translation>Attention! There is no data to print the report for the given parameters.</translation>
     </message>

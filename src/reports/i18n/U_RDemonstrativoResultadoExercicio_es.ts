@@ -43,6 +43,10 @@
 <context>
     <name>lirva::reports::DemonstrativoExecucao</name>
     <message>
+        <source>A figura %1 não pode ser detalhada.</source>
+        <translation>La cifra %1 no se puede detallar.</translation>
+    </message>
+    <message>
         <source>Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.</source>
         <translation>¡Atención! No hay datos para la impresión del informe con los parámetros informados.</translation>
     </message>

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -57,21 +58,24 @@ struct HostRun
 };
 
 // Starts lirva-host in batch mode for companies 1 and 2 with the cost objects.
+// output: the run's outputs (by default the report as PDF and its rows as JSON).
 std::unique_ptr<RunningProgram> startHost(const std::vector<std::string>& where,
-                                          const fs::path& out, const HostRun& run = {})
+                                          const fs::path& out, const HostRun& run = {},
+                                          std::vector<std::string> output = {})
 {
     QStringList args;
     for (const std::string& a : where)
         args << QString::fromStdString(a);
-    for (const std::string& a :
-         {std::string("--user"), run.user, std::string("--companies"), std::string("1,2"),
-          std::string("--from"), run.from, std::string("--to"), run.to,
-          std::string("--cost-objects")})
+    for (const std::string& a : {std::string("--user"), run.user, std::string("--companies"),
+                                 std::string("1,2"), std::string("--from"), run.from,
+                                 std::string("--to"), run.to, std::string("--cost-objects")})
         args << QString::fromStdString(a);
     if (run.comparePreviousYear)
         args << QStringLiteral("--compare-previous-year");
-    args << QStringLiteral("--pdf") << QString::fromStdString((out / "report.pdf").string())
-         << QStringLiteral("--json") << QString::fromStdString((out / "report.json").string());
+    if (output.empty())
+        output = {"--pdf", (out / "report.pdf").string(), "--json", (out / "report.json").string()};
+    for (const std::string& a : output)
+        args << QString::fromStdString(a);
     ProgramOptions options;
     options.env = {{QStringLiteral("LIRVA_PASSWORD"), QString::fromStdString(run.password)},
                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
@@ -251,6 +255,73 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     const QJsonDocument expected = readJson(embedded / "report.json");
     ASSERT_GT(expected.toJson(QJsonDocument::Compact).size(), 1000);
     expectSameJson(rootOf(expected), rootOf(readJson(onServer / "report.json")), "report");
+
+    // The rows behind each figure, written by the batch mode on PostgreSQL,
+    // add up to the figure the report printed (to the cent).
+    const QJsonObject statements = rootOf(expected).toObject();
+    auto figure = [&](const char* statement, const char* column) -> QJsonValue {
+        const QJsonArray rows = statements.value(QLatin1String(statement))
+                                    .toObject()
+                                    .value(QStringLiteral("rows"))
+                                    .toArray();
+        return rows.isEmpty() ? QJsonValue(0.0)
+                              : rows.first().toObject().value(QLatin1String(column));
+    };
+    const struct
+    {
+        const char* name;
+        const char* statement;
+        const char* column;
+    } figures[] = {
+        {"RECEITAS_VENDAS", "Qr_LucroBrutoAtualizado", "RECEITAS_VENDAS"},
+        {"DEVOLUCAO_VENDAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_VENDAS"},
+        {"ESTOQUE_INICIAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_INICIAL"},
+        {"COMPRAS", "Qr_LucroBrutoAtualizado", "COMPRAS"},
+        {"DEVOLUCAO_COMPRAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_COMPRAS"},
+        {"ESTOQUE_FINAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_FINAL"},
+        {"CMV", "Qr_LucroBrutoAtualizado", "CMV"},
+        {"DESCONTOS_CONCEDIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_CONCEDIDOS"},
+        {"JUROS_COBRADOS", "Qr_LucroBrutoAtualizado", "JUROS_COBRADOS"},
+        {"DESCONTOS_OBTIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_OBTIDOS"},
+        {"BAIXA_CANCELAMENTO_PAGAR", "Qr_LucroBrutoAtualizado", "BAIXA_CANCELAMENTO_PAGAR"},
+        {"AJUSTES_CC", "Qr_LucroBrutoAtualizado", "AJUSTES_CC"},
+        {"TOTAL_DESPESAS", "Qr_DespesaContabil", "VALOR_TOTAL"},
+        {"LUCRO_LIQUIDO", "Qr_LucroLiquido", "LUCRO_LIQUIDO"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        const fs::path out = runFolder(std::string("detail-") + f.name);
+        const fs::path csv = out / "rows.csv";
+        ASSERT_EQ(waitFor(*startHost({"--server", demoAddress}, out, run,
+                                     {"--detail", f.name, "--csv", csv.string()}),
+                          out),
+                  0)
+            << readFile(out / "stderr.txt");
+        std::istringstream lines(readFile(csv));
+        std::string line;
+        std::getline(lines, line);
+        // The header names the column "Valor"; the values use the decimal comma.
+        int column = -1, index = 0;
+        std::istringstream header(line);
+        for (std::string cell; std::getline(header, cell, ';'); ++index)
+            if (cell == "Valor")
+                column = index;
+        ASSERT_GE(column, 0) << line;
+        double total = 0;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (int i = 0; i <= column; ++i)
+                std::getline(cells, cell, ';');
+            std::replace(cell.begin(), cell.end(), ',', '.');
+            if (!cell.empty())
+                total += std::stod(cell);
+            ++count;
+        }
+        const double printed = figure(f.statement, f.column).toDouble();
+        EXPECT_NEAR(total, printed, 0.005) << count << " rows";
+    }
 
     // Against the previous year: from the data's last month into the next
     // year, whose year before takes in the data's first month; the

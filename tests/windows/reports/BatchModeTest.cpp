@@ -763,6 +763,75 @@ TEST_F(BatchModeTest, AWrongCommandLineExitsWith64AndAFailedRunWithOne)
     EXPECT_TRUE(QDir(m_saida.path()).isEmpty());
 }
 
+// --detail: the rows behind one figure as CSV, their VALOR adding up to
+// the figure of the same run's rows; its command-line mistakes exit with 64,
+// a key that names no figure with 1, and --help lists the figures.
+TEST_F(BatchModeTest, DetailWritesTheRowsOfAFigureAsCsv)
+{
+    const QString json = m_saida.filePath(QStringLiteral("dre.json"));
+    const QString pdf = m_saida.filePath(QStringLiteral("dre.pdf"));
+    ASSERT_EQ(
+        host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf", pdf, "--json", json})
+            .codigo,
+        0);
+    QFile arquivo(json);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QJsonObject bruto = QJsonDocument::fromJson(arquivo.readAll())
+                                  .object()
+                                  .value(QStringLiteral("Qr_LucroBrutoAtualizado"))
+                                  .toObject()
+                                  .value(QStringLiteral("rows"))
+                                  .toArray()
+                                  .first()
+                                  .toObject();
+
+    for (const char* figura : {"COMPRAS", "ESTOQUE_FINAL", "CMV"}) {
+        const QString csv = m_saida.filePath(QStringLiteral("%1.csv").arg(QLatin1String(figura)));
+        const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--detail",
+                                  figura, "--csv", csv});
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.contains(csv)) << r.saida.toStdString();
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList linhas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GT(linhas.size(), 2) << figura;
+        const QStringList cabecalho = linhas.takeFirst().remove(QChar(0xFEFF)).split(u';');
+        const qsizetype coluna = cabecalho.indexOf(QStringLiteral("Valor"));
+        ASSERT_GE(coluna, 0) << cabecalho.join(u'|').toStdString();
+        double total = 0;
+        for (const QString& linha : linhas)
+            if (!linha.isEmpty())
+                total += linha.split(u';').value(coluna).replace(u',', u'.').toDouble();
+        EXPECT_NEAR(total, bruto.value(QLatin1String(figura)).toDouble(), 0.005) << figura;
+    }
+
+    const struct
+    {
+        QStringList argumentos;
+        int codigo;
+        const char* mensagem;
+    } casos[] = {
+        {{"--detail", "CMV"}, 64, "--csv"},
+        {{"--detail", "CMV", "--csv", "x.csv", "--pdf", "x.pdf"}, 64, "--detail"},
+        {{"--csv", "x.csv", "--pdf", "x.pdf"}, 64, "--detail"},
+        {{"--detail", "NADA", "--csv", m_saida.filePath(QStringLiteral("nada.csv"))}, 1, "NADA"},
+    };
+    for (const auto& caso : casos) {
+        const Resultado r = host(
+            QStringList{"--companies", "1", "--from", s_inicio, "--to", s_fim} + caso.argumentos);
+        EXPECT_EQ(r.codigo, caso.codigo) << caso.mensagem;
+        EXPECT_TRUE(r.erros.contains(QLatin1String(caso.mensagem))) << r.erros.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(m_saida.filePath(QStringLiteral("nada.csv"))));
+
+    QProcess ajuda;
+    ajuda.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"), {QStringLiteral("--help")});
+    ASSERT_TRUE(ajuda.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(ajuda.readAllStandardOutput()).simplified();
+    for (const char* figura : {"RECEITAS_VENDAS", "LUCRO_BRUTO_ATUALIZADO", "TOTAL_DESPESAS"})
+        EXPECT_TRUE(texto.contains(QLatin1String(figura))) << figura;
+}
+
 } // namespace
 
 namespace {

@@ -130,24 +130,6 @@ TEST_F(RunTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
     verificaAnoDeDistribuidora(codigos);
 }
 
-// The demo as the demo script runs it: the medium scale, company 1, its year.
-class DemoMedioTest : public RunTest
-{
-protected:
-    static const std::pair<QString, suite::DemoSummary>& medio()
-    {
-        static QTemporaryDir dir;
-        static const std::pair<QString, suite::DemoSummary> feito = [] {
-            const QString pasta = dir.filePath(QStringLiteral("medio"));
-            suite::createDatabase(pasta.toStdString(), "ADMIN", "admin-pw");
-            return std::make_pair(pasta, suite::fillDemo(pasta.toStdString(), "medium"));
-        }();
-        return feito;
-    }
-    QString pasta() const override { return medio().first; }
-    const suite::DemoSummary& resumo() const override { return medio().second; }
-};
-
 TEST_F(DemoMedioTest, DemoYearReadsAsADistributorsAndEveryTextFitsItsColumn)
 {
     verificaAnoDeDistribuidora({QStringLiteral("1")});

@@ -297,7 +297,7 @@ private:
         return "(" + expr(*e.args[0]) + " = ANY (lirva.clausula_in__numeros(" + *key + ")))";
     }
 
-    std::optional<std::string> selectionListKey(const ast::Query& q) const
+    std::optional<std::string> selectionListKey(const oracle::ast::Query& q) const
     {
         if (q.terms.size() != 1 || !q.terms[0].block || !q.orderBy.empty())
             return std::nullopt;
