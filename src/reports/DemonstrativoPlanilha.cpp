@@ -446,25 +446,30 @@ void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
     auto grafico = graficoDaTabela(tabela, titulo);
 
     // The previous year's steps: each from its line's row on "Comparativo".
+    // As on the printed chart, a year with some figures draws a missing
+    // one (a statement without rows) as zero, as the blank cell reads; a
+    // year without any has no chart.
     const Comparativo* comparativo = dados.comparativo;
-    std::vector<std::string> formulasAnteriores;
-    std::map<std::string, double, std::less<>> anteriores;
-    if (comparativo) {
-        for (const auto& p : passos) {
-            const auto& ls = comparativo->linhas;
-            const auto l = std::find_if(ls.begin(), ls.end(), [&](const LinhaComparada& l) {
-                return std::string_view(l.linha.campo) == p.campo;
-            });
-            if (l == ls.end() || !l->anterior)
-                break;
-            anteriores.emplace(p.campo, *l->anterior);
-            const int linha = kPrimeiraLinhaComparada + int(l - ls.begin());
-            formulasAnteriores.push_back(formulaDoPasso(p, "Comparativo!" + celula(linha, 2)));
-        }
-    }
-    if (formulasAnteriores.size() != passos.size() || passos.empty()) {
+    const bool comAnterior =
+        comparativo && std::any_of(comparativo->linhas.begin(), comparativo->linhas.end(),
+                                   [](const LinhaComparada& l) { return l.anterior.has_value(); });
+    if (!comAnterior) {
         livro.insertChart(folha, linhaDoGrafico, 3, grafico);
         return;
+    }
+    std::vector<std::string> formulasAnteriores;
+    std::map<std::string, double, std::less<>> anteriores;
+    for (const auto& p : passos) {
+        const auto& ls = comparativo->linhas;
+        const auto l = std::find_if(ls.begin(), ls.end(), [&](const LinhaComparada& l) {
+            return std::string_view(l.linha.campo) == p.campo;
+        });
+        if (l == ls.end())
+            throw db::DatabaseError(std::string("The statement line ") + p.campo +
+                                    " is not in the comparison");
+        anteriores.emplace(p.campo, l->anterior.value_or(0.0));
+        const int linha = kPrimeiraLinhaComparada + int(l - ls.begin());
+        formulasAnteriores.push_back(formulaDoPasso(p, "Comparativo!" + celula(linha, 2)));
     }
     const auto figurasAnteriores =
         figurasDosPassos(passos, [&](const char* campo) { return anteriores.find(campo)->second; });

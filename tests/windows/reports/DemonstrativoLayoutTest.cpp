@@ -613,10 +613,13 @@ TEST_F(DemonstrativoLayoutTest, WorkbookWithTheComparisonChartsThePreviousYearBe
     }
 
     // The previous year: the statement's figures, halved and less 1000 so
-    // that some results fall below zero.
+    // that some results fall below zero; without expense rows, its expense
+    // line is blank (a step of zero, as the blank cell reads).
     Comparativo c = comparaPeriodos(periodo, &periodo, texto, textoAnterior);
     for (LinhaComparada& l : c.linhas)
-        l.anterior = *l.anterior / 2 - 1000;
+        l.anterior = std::string_view(l.linha.campo) == "VALOR_TOTAL"
+                         ? std::nullopt
+                         : std::optional<double>(*l.anterior / 2 - 1000);
     const QString arquivo = m_dir.filePath(QStringLiteral("compara.xlsx"));
     gravaPlanilhaDemonstrativo({*layout, false, {}, &c}, arquivo);
     const QString atual = grafico(arquivo, 1), anterior = grafico(arquivo, 2);
@@ -686,7 +689,7 @@ TEST_F(DemonstrativoLayoutTest, WorkbookWithTheComparisonChartsThePreviousYearBe
         EXPECT_EQ(comparadas.at(std::size_t(referida)).value(0),
                   QStringLiteral("s:") + l->linha.texto());
         EXPECT_NEAR(resultados[QStringLiteral("B%1").arg(linha + 1)].toDouble(),
-                    p.sinal * *l->anterior, 1e-6);
+                    p.sinal * l->anterior.value_or(0.0), 1e-6);
         for (const char* coluna : {"D", "E", "F"})
             EXPECT_TRUE(linhas.at(std::size_t(linha))
                             .value(QChar::fromLatin1(*coluna).unicode() - 'A')
