@@ -802,18 +802,6 @@ QString textoPdf(const QString& pdf, int pagina)
     return QString::fromUtf8(texto.readAllStandardOutput());
 }
 
-// One of a workbook's charts as its XML; empty when there is none.
-QString graficoDaPlanilha(const QString& xlsx, int n)
-{
-    lirva::test::ProgramOptions semErros;
-    semErros.mergeErrors = false;
-    return lirva::test::runProgram(
-               QStringLiteral("unzip"),
-               {QStringLiteral("-p"), xlsx, QStringLiteral("xl/charts/chart%1.xml").arg(n)},
-               semErros)
-        .out;
-}
-
 const QString kTituloComparativo =
     QString::fromUtf8("COMPARATIVO COM O MESMO PERÍODO DO ANO ANTERIOR");
 
@@ -911,9 +899,11 @@ TEST_F(BatchModeTest, ComparisonWithThePreviousYearEqualsARunOfThatPeriod)
 
     // The previous year's chart beside this year's: its steps refer to the
     // previous year's figures on "Comparativo".
-    EXPECT_FALSE(graficoDaPlanilha(xlsx, 1).isEmpty());
-    EXPECT_TRUE(graficoDaPlanilha(xlsx, 2).contains(QString::fromUtf8("Período anterior: ") +
-                                                    deAntes + QStringLiteral(" a ") + ateAntes));
+    EXPECT_FALSE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart1.xml")).isEmpty());
+    EXPECT_TRUE(exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart2.xml"))
+                    .contains(QString::fromUtf8("Período anterior: ") + deAntes +
+                              QStringLiteral(" a ") + ateAntes));
     int referencias = 0;
     for (const QStringList& l : folhas[0].linhas)
         if (l.value(1).contains(QStringLiteral("Comparativo!C")))
@@ -980,8 +970,10 @@ TEST_F(BatchModeTest, APreviousYearWithoutDataLeavesItsColumnsBlank)
     }
 
     // No chart of zeros for the missing year: this year's only.
-    EXPECT_FALSE(graficoDaPlanilha(xlsx, 1).isEmpty());
-    EXPECT_TRUE(graficoDaPlanilha(xlsx, 2).isEmpty());
+    EXPECT_FALSE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart1.xml")).isEmpty());
+    EXPECT_TRUE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart2.xml")).isEmpty());
 
     // On the page, each line shows its label and one figure only.
     ASSERT_TRUE(lirva::test::pdfChecks(pdf));

@@ -483,18 +483,29 @@ TEST(GraficoDoDemonstrativoTest, TwoPeriodsStandSideBySide)
 
 // The workbook's chart is built from the sheet's cells: its series are
 // ranges of a table of formulas that refer to the statement's figures.
+// The columns of a chart's series, in order; each must span the step
+// table's rows primeira..ultima (0-based; 1-based in the A1 reference).
+QStringList colunasDasSeries(const QString& xml, int primeira, int ultima)
+{
+    static const QRegularExpression faixa(QStringLiteral(
+        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
+    QStringList colunas;
+    for (auto it = faixa.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
+        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
+        colunas << m.captured(1);
+    }
+    return colunas;
+}
+
 TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
 {
     const QString arquivo = m_dir.filePath(QStringLiteral("dre.xlsx"));
     gravaPlanilhaDemonstrativo({*layout, false, {}}, arquivo);
 
-    lirva::test::ProgramOptions semErros;
-    semErros.mergeErrors = false;
     const QString xml =
-        lirva::test::runProgram(
-            QStringLiteral("unzip"),
-            {QStringLiteral("-p"), arquivo, QStringLiteral("xl/charts/chart1.xml")}, semErros)
-            .out;
+        exporttest::parteDaPlanilha(arquivo, QStringLiteral("xl/charts/chart1.xml"));
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_TRUE(xml.contains(QStringLiteral("<c:grouping val=\"stacked\"/>")));
     EXPECT_EQ(xml.count(QStringLiteral("<c:ser>")), 8);
@@ -518,17 +529,9 @@ TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
             titulo = int(i);
     ASSERT_GE(titulo, 0);
     const int primeira = titulo + 2, ultima = primeira + 15; // 16 steps
-    // Every series is a column of those rows (1-based in A1 form).
-    const QRegularExpression faixa(QStringLiteral(
-        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
-    QStringList colunas;
-    for (auto it = faixa.globalMatch(xml); it.hasNext();) {
-        const auto m = it.next();
-        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
-        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
-        colunas << m.captured(1);
-    }
-    EXPECT_EQ(colunas, QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
+    // Every series is a column of those rows.
+    EXPECT_EQ(colunasDasSeries(xml, primeira, ultima),
+              QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
     // The steps' titles name the columns (a reference without cached
     // values: the writer keeps no cells in constant-memory mode).
     EXPECT_EQ(xml.count(QStringLiteral("<c:cat><c:numRef><c:f>Demonstrativo!$A$%1:$A$%2</c:f>")
@@ -590,14 +593,8 @@ TEST_F(DemonstrativoLayoutTest, WorkbookWithTheComparisonChartsThePreviousYearBe
                                Qr_LucroLiquido};
     const QString texto = QStringLiteral("01/01/2024 a 31/01/2024");
     const QString textoAnterior = QStringLiteral("01/01/2023 a 31/01/2023");
-    lirva::test::ProgramOptions semErros;
-    semErros.mergeErrors = false;
-    const auto grafico = [&](const QString& arquivo, int n) {
-        return lirva::test::runProgram(
-                   QStringLiteral("unzip"),
-                   {QStringLiteral("-p"), arquivo, QStringLiteral("xl/charts/chart%1.xml").arg(n)},
-                   semErros)
-            .out;
+    const auto grafico = [](const QString& arquivo, int n) {
+        return exporttest::parteDaPlanilha(arquivo, QStringLiteral("xl/charts/chart%1.xml").arg(n));
     };
     const QString titulo = QString::fromUtf8("s:Gráfico do período anterior: as barras");
 
@@ -652,21 +649,11 @@ TEST_F(DemonstrativoLayoutTest, WorkbookWithTheComparisonChartsThePreviousYearBe
             inicio = int(i);
     ASSERT_GE(inicio, 0);
     const int primeira = inicio + 2, ultima = primeira + 15; // 16 steps
-    // Every series of the second chart is a column of the new table.
-    const QRegularExpression faixa(QStringLiteral(
-        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
-    QStringList colunas;
-    for (auto it = faixa.globalMatch(anterior); it.hasNext();) {
-        const auto m = it.next();
-        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
-        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
-        colunas << m.captured(1);
-    }
-    EXPECT_EQ(colunas, QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
-    // This year's chart keeps its own table, above the new one.
-    const auto m = faixa.match(atual);
-    ASSERT_TRUE(m.hasMatch());
-    EXPECT_LT(m.captured(4).toInt(), inicio);
+    // Every series of the second chart is a column of the new table; this
+    // year's chart keeps its own table, just above it.
+    EXPECT_EQ(colunasDasSeries(anterior, primeira, ultima),
+              QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
+    EXPECT_EQ(colunasDasSeries(atual, inicio - 17, inicio - 2).size(), 8);
 
     // Each step refers to the previous year's cell of its line, by its
     // sign, and stores that figure.
