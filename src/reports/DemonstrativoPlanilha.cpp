@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace lirva::reports {
@@ -239,68 +241,63 @@ std::map<std::string, int> escreveDemonstrativo(Escritor& e, const PlanilhaDemon
     return linhas;
 }
 
-// The statement as a waterfall chart beside it, over a table of its bars
-// below the lists: each step refers to the statement's cell, and the bars
-// are formulas over the steps, so the chart follows an edited figure.
-// Stacked columns draw a floating bar on an invisible base; since they
-// stack values above zero upwards and below zero downwards apart, each bar
-// is split at zero into a part above (on the base above) and a part below
-// (under the base below).
-void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
-                    const std::map<std::string, int>& linhas, const PlanilhaDemonstrativo& dados,
-                    int linhaDoGrafico)
-{
-    const auto passos = DemonstrativoLayout::passosDoGrafico();
-    const auto& c = dados.layout.consultas;
-    // The stored results, for readers that do not calculate: the steps of
-    // the printed chart.
-    std::vector<report::WaterfallStep> figuras;
-    for (const auto& p : passos) {
-        const std::string_view campo(p.campo);
-        db::Query& q = campo == "VALOR_TOTAL"     ? c.Qr_DespesaContabil
-                       : campo == "LUCRO_LIQUIDO" ? c.Qr_LucroLiquido
-                                                  : c.Qr_LucroBrutoAtualizado;
-        figuras.push_back({p.titulo, p.sinal * numero(q, 0, p.campo), p.total});
-    }
-    const auto barras = report::waterfallBars(figuras, {});
+const char* const kTitulosDoGrafico[] = {
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Etapa"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Valor"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "De"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Até"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base acima de zero"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base abaixo de zero"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento abaixo de zero"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução abaixo de zero"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total"),
+    QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total abaixo de zero"),
+};
 
-    const auto tr = [](const char* texto) {
-        return QCoreApplication::translate("lirva::reports::DemonstrativoPlanilha", texto)
-            .toStdString();
-    };
-    e.texto(0, tr("Gráfico do resultado: as barras"), e.negrito);
+std::string trPlanilha(const char* texto)
+{
+    return QCoreApplication::translate("lirva::reports::DemonstrativoPlanilha", texto)
+        .toStdString();
+}
+
+// The rows of a step table's first and last step.
+struct TabelaDoGrafico
+{
+    int primeira;
+    int ultima;
+};
+
+// A period's waterfall as a table of its bars: under `titulo`, one row per
+// step with its value as `formulas` gives it (a reference to the figure's
+// cell) and the bars as formulas over the steps, so the chart follows an
+// edited figure. `figuras` are the stored results, for readers that do not
+// calculate. Stacked columns draw a floating bar on an invisible base;
+// since they stack values above zero upwards and below zero downwards
+// apart, each bar is split at zero into a part above (on the base above)
+// and a part below (under the base below).
+TabelaDoGrafico
+escreveTabelaDoGrafico(Escritor& e, const std::string& titulo,
+                       const std::vector<DemonstrativoLayout::PassoDoGrafico>& passos,
+                       const std::vector<std::string>& formulas,
+                       const std::vector<report::WaterfallStep>& figuras)
+{
+    const auto barras = report::waterfallBars(figuras, {});
+    e.texto(0, titulo, e.negrito);
     ++e.linha;
-    const char* const titulos[] = {
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Etapa"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Valor"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "De"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Até"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base acima de zero"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Base abaixo de zero"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Aumento abaixo de zero"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Redução abaixo de zero"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total"),
-        QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Total abaixo de zero"),
-    };
     for (int col = 0; col < 12; ++col)
-        e.texto(col, tr(titulos[col]), e.negrito);
+        e.texto(col, trPlanilha(kTitulosDoGrafico[col]), e.negrito);
     ++e.linha;
 
     const int primeira = e.linha;
     for (std::size_t i = 0; i < passos.size(); ++i) {
         const auto& p = passos[i];
         const auto& b = barras[i];
-        const auto it = linhas.find(p.campo);
-        if (it == linhas.end())
-            throw db::DatabaseError(std::string("The statement line ") + p.campo +
-                                    " is not on the sheet");
         const int r = e.linha;
         const std::string valor = celula(r, 1), de = celula(r, 2), ate = celula(r, 3);
         e.texto(0, p.titulo.toStdString());
-        e.formula(1, std::string(p.sinal < 0 ? "=-" : "=") + celula(it->second, 1), b.value,
-                  e.moeda);
+        e.formula(1, formulas[i], b.value, e.moeda);
         if (p.total) {
             e.numero(2, 0.0, e.moeda);
             e.formula(3, "=" + valor, b.to, e.moeda);
@@ -344,18 +341,21 @@ void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
     }
     const int ultima = e.linha - 1;
     ++e.linha;
+    return {primeira, ultima};
+}
 
+// The waterfall chart over a step table's columns.
+WorkbookFile::StackedColumnChart graficoDaTabela(const TabelaDoGrafico& t, std::string titulo)
+{
     // "=Demonstrativo!$B$40:$B$55": the column's cells of the steps.
     const auto faixa = [&](int col) {
         std::string letras = celula(0, col);
         letras.pop_back();
-        return "=Demonstrativo!$" + letras + "$" + std::to_string(primeira + 1) + ":$" + letras +
-               "$" + std::to_string(ultima + 1);
+        return "=Demonstrativo!$" + letras + "$" + std::to_string(t.primeira + 1) + ":$" + letras +
+               "$" + std::to_string(t.ultima + 1);
     };
     WorkbookFile::StackedColumnChart grafico;
-    grafico.title =
-        QCoreApplication::translate("lirva::reports::DemonstrativoLayout", "Resultado em cascata")
-            .toStdString();
+    grafico.title = std::move(titulo);
     grafico.categories = faixa(0);
     grafico.axisFormat = "#,##0";
     const std::uint32_t subida = 0x2E8B57, queda = 0xC0392B, total = 0x2962A3;
@@ -363,17 +363,140 @@ void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
     // side of zero it stands; a part of no height unlabelled.
     const std::string comSinal = "#,##0.00;-#,##0.00;;", semSinal = "#,##0.00;#,##0.00;;",
                       negativo = "-#,##0.00;-#,##0.00;;";
-    grafico.series = {
-        {tr(titulos[4]), faixa(4), std::nullopt, {}, false},
-        {tr(titulos[5]), faixa(5), std::nullopt, {}, false},
-        {tr(titulos[6]), faixa(6), subida, comSinal, true},
-        {tr(titulos[7]), faixa(7), subida, semSinal, false},
-        {tr(titulos[8]), faixa(8), queda, negativo, true},
-        {tr(titulos[9]), faixa(9), queda, negativo, false},
-        {tr(titulos[10]), faixa(10), total, comSinal, true},
-        {tr(titulos[11]), faixa(11), total, comSinal, false},
+    const auto serie = [&](int col, std::optional<std::uint32_t> cor, const std::string& formato,
+                           bool legenda) {
+        return WorkbookFile::ChartSeries{trPlanilha(kTitulosDoGrafico[col]), faixa(col), cor,
+                                         formato, legenda};
     };
+    grafico.series = {
+        serie(4, std::nullopt, {}, false), serie(5, std::nullopt, {}, false),
+        serie(6, subida, comSinal, true),  serie(7, subida, semSinal, false),
+        serie(8, queda, negativo, true),   serie(9, queda, negativo, false),
+        serie(10, total, comSinal, true),  serie(11, total, comSinal, false),
+    };
+    return grafico;
+}
+
+// The stored figures of the steps, as the printed chart takes them.
+std::vector<report::WaterfallStep>
+figurasDosPassos(const std::vector<DemonstrativoLayout::PassoDoGrafico>& passos,
+                 const std::function<double(const char*)>& figura)
+{
+    std::vector<report::WaterfallStep> figuras;
+    for (const auto& p : passos)
+        figuras.push_back({p.titulo, p.sinal * figura(p.campo), p.total});
+    return figuras;
+}
+
+// "=B12", "=-Comparativo!C9": a step's value from its figure's cell.
+std::string formulaDoPasso(const DemonstrativoLayout::PassoDoGrafico& p, const std::string& celula)
+{
+    return std::string(p.sinal < 0 ? "=-" : "=") + celula;
+}
+
+// The lowest and highest point the bars of a period reach, zero included.
+std::pair<double, double> alcance(const std::vector<report::WaterfallStep>& figuras)
+{
+    double baixo = 0.0, alto = 0.0;
+    for (const auto& b : report::waterfallBars(figuras, {})) {
+        baixo = std::min({baixo, b.from, b.to});
+        alto = std::max({alto, b.from, b.to});
+    }
+    return {baixo, alto};
+}
+
+// The row of the "Comparativo" worksheet where its first line stands.
+constexpr int kPrimeiraLinhaComparada = 3;
+
+// The statement as a waterfall chart beside it, over a table of its bars
+// below the lists, each step referring to the statement's cell. With the
+// comparison, the previous year's chart stands beside it on the same value
+// axis, over a table of its own whose steps refer to the previous year's
+// figures on the worksheet "Comparativo"; a previous year without figures
+// has no chart (rather than one of zeros).
+void escreveGrafico(Escritor& e, WorkbookFile& livro, int folha,
+                    const std::map<std::string, int>& linhas, const PlanilhaDemonstrativo& dados,
+                    int linhaDoGrafico)
+{
+    const auto passos = DemonstrativoLayout::passosDoGrafico();
+    const auto& c = dados.layout.consultas;
+    const auto figuras = figurasDosPassos(passos, [&](const char* campo) {
+        const std::string_view nome(campo);
+        db::Query& q = nome == "VALOR_TOTAL"     ? c.Qr_DespesaContabil
+                       : nome == "LUCRO_LIQUIDO" ? c.Qr_LucroLiquido
+                                                 : c.Qr_LucroBrutoAtualizado;
+        return numero(q, 0, campo);
+    });
+    std::vector<std::string> formulas;
+    for (const auto& p : passos) {
+        const auto it = linhas.find(p.campo);
+        if (it == linhas.end())
+            throw db::DatabaseError(std::string("The statement line ") + p.campo +
+                                    " is not on the sheet");
+        formulas.push_back(formulaDoPasso(p, celula(it->second, 1)));
+    }
+    const auto tabela =
+        escreveTabelaDoGrafico(e,
+                               trPlanilha(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha",
+                                                            "Gráfico do resultado: as barras")),
+                               passos, formulas, figuras);
+    const std::string titulo =
+        QCoreApplication::translate("lirva::reports::DemonstrativoLayout", "Resultado em cascata")
+            .toStdString();
+    auto grafico = graficoDaTabela(tabela, titulo);
+
+    // The previous year's steps: each from its line's row on "Comparativo".
+    // As on the printed chart, a year with some figures draws a missing
+    // one (a statement without rows) as zero, as the blank cell reads; a
+    // year without any has no chart.
+    const Comparativo* comparativo = dados.comparativo;
+    const bool comAnterior =
+        comparativo && std::any_of(comparativo->linhas.begin(), comparativo->linhas.end(),
+                                   [](const LinhaComparada& l) { return l.anterior.has_value(); });
+    if (!comAnterior) {
+        livro.insertChart(folha, linhaDoGrafico, 3, grafico);
+        return;
+    }
+    std::vector<std::string> formulasAnteriores;
+    std::map<std::string, double, std::less<>> anteriores;
+    for (const auto& p : passos) {
+        const auto& ls = comparativo->linhas;
+        const auto l = std::find_if(ls.begin(), ls.end(), [&](const LinhaComparada& l) {
+            return std::string_view(l.linha.campo) == p.campo;
+        });
+        if (l == ls.end())
+            throw db::DatabaseError(std::string("The statement line ") + p.campo +
+                                    " is not in the comparison");
+        anteriores.emplace(p.campo, l->anterior.value_or(0.0));
+        const int linha = kPrimeiraLinhaComparada + int(l - ls.begin());
+        formulasAnteriores.push_back(formulaDoPasso(p, "Comparativo!" + celula(linha, 2)));
+    }
+    const auto figurasAnteriores =
+        figurasDosPassos(passos, [&](const char* campo) { return anteriores.find(campo)->second; });
+    const auto tabelaAnterior = escreveTabelaDoGrafico(
+        e,
+        trPlanilha(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha",
+                                     "Gráfico do período anterior: as barras")),
+        passos, formulasAnteriores, figurasAnteriores);
+    auto graficoAnterior = graficoDaTabela(
+        tabelaAnterior,
+        trPlanilha(QT_TRANSLATE_NOOP("lirva::reports::DemonstrativoPlanilha", "Período anterior")) +
+            ": " + comparativo->textoPeriodoAnterior.toStdString());
+    grafico.title += ": " + comparativo->textoPeriodo.toStdString();
+    // One scale for both, so that bars of the same height mean the same.
+    const auto [baixo, alto] = alcance(figuras);
+    const auto [baixoAnterior, altoAnterior] = alcance(figurasAnteriores);
+    const auto eixo =
+        report::chartAxis(std::min(baixo, baixoAnterior), std::max(alto, altoAnterior), 0.08);
+    for (auto* g : {&grafico, &graficoAnterior}) {
+        g->axisMinimum = eixo.minimum;
+        g->axisMaximum = eixo.maximum;
+        g->axisStep = eixo.step;
+    }
     livro.insertChart(folha, linhaDoGrafico, 3, grafico);
+    // Beside it: the chart is wider than the statement's column D and the
+    // six columns after it.
+    livro.insertChart(folha, linhaDoGrafico, 10, graficoAnterior);
 }
 
 void escreveFamilias(Escritor& e, db::Query& q)
@@ -562,7 +685,7 @@ void escreveComparativo(WorkbookFile& livro, const Comparativo& c)
     e.texto(2, c.textoPeriodoAnterior.toStdString(), e.negrito);
     e.texto(3, "Diferença", e.negrito);
     e.texto(4, "Variação (%)", e.negrito);
-    ++e.linha;
+    e.linha = kPrimeiraLinhaComparada;
     for (const LinhaComparada& l : c.linhas) {
         const int moeda = l.linha.negrito ? e.moedaNegrito : e.moeda;
         e.texto(0, l.linha.texto().toStdString(), l.linha.negrito ? e.negrito : -1);

@@ -13,7 +13,11 @@
 // waterfall, the same steps as the printed chart page; its series are
 // ranges of a table of formulas below the lists, each step referring to
 // the statement's cell, so the chart follows an edited figure. With the
-// comparison with the previous year, the worksheet "Comparativo" follows:
+// comparison with the previous year, the previous year's chart stands
+// beside it on the same value axis, over a second table whose steps refer
+// to the previous year's figures on "Comparativo" (left out when that year
+// has no figures, rather than drawn as zeros); the fixed axis does not
+// widen for an edited figure. The worksheet "Comparativo" follows:
 // each statement line with the period's figure, the previous year's, the
 // difference and its percentage (the last two formulas over the row). Then
 // one worksheet per statement with its rows as the

@@ -224,6 +224,12 @@ void WorkbookFile::insertChart(int sheet, int row, int column, const StackedColu
         chart_title_set_name(chart, definition.title.c_str());
     if (!definition.axisFormat.empty())
         chart_axis_set_num_format(chart->y_axis, definition.axisFormat.c_str());
+    if (definition.axisMinimum)
+        chart_axis_set_min(chart->y_axis, *definition.axisMinimum);
+    if (definition.axisMaximum)
+        chart_axis_set_max(chart->y_axis, *definition.axisMaximum);
+    if (definition.axisStep)
+        chart_axis_set_major_unit(chart->y_axis, *definition.axisStep);
     chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
     chart_set_series_gap(chart, 50);
     lxw_chart_options options{};

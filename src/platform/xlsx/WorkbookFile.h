@@ -89,6 +89,9 @@ public:
         std::string categories;
         std::vector<ChartSeries> series;
         std::string axisFormat; // number format of the value axis
+        // A fixed value axis (with its major unit), for charts that must
+        // share one scale; none lets the reader choose it from the values.
+        std::optional<double> axisMinimum, axisMaximum, axisStep;
         int widthPixels = 960;
         int heightPixels = 440;
     };

@@ -181,6 +181,14 @@
         <translation>Result chart: the bars</translation>
     </message>
     <message>
+        <source>Gráfico do período anterior: as barras</source>
+        <translation>Previous period chart: the bars</translation>
+    </message>
+    <message>
+        <source>Período anterior</source>
+        <translation>Previous period</translation>
+    </message>
+    <message>
         <source>Etapa</source>
         <translation>Step</translation>
     </message>

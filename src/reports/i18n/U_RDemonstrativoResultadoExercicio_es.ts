@@ -181,6 +181,14 @@
         <translation>Gráfico del resultado: las barras</translation>
     </message>
     <message>
+        <source>Gráfico do período anterior: as barras</source>
+        <translation>Gráfico del período anterior: las barras</translation>
+    </message>
+    <message>
+        <source>Período anterior</source>
+        <translation>Período anterior</translation>
+    </message>
+    <message>
         <source>Etapa</source>
         <translation>Etapa</translation>
     </message>

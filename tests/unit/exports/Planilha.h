@@ -52,4 +52,15 @@ inline std::vector<Folha> lePlanilha(const QString& arquivo)
     return folhas;
 }
 
+// One part of the workbook's package as text ("xl/charts/chart1.xml");
+// empty when the package has no such part.
+inline QString parteDaPlanilha(const QString& arquivo, const QString& parte)
+{
+    lirva::test::ProgramOptions opcoes;
+    opcoes.mergeErrors = false;
+    return lirva::test::runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, parte},
+                                   opcoes)
+        .out;
+}
+
 } // namespace exporttest

@@ -966,6 +966,19 @@ TEST_F(BatchModeTest, ComparisonWithThePreviousYearEqualsARunOfThatPeriod)
                         l.value(QStringLiteral("percentage")).toDouble(), 1e-6);
     }
 
+    // The previous year's chart beside this year's: its steps refer to the
+    // previous year's figures on "Comparativo".
+    EXPECT_FALSE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart1.xml")).isEmpty());
+    EXPECT_TRUE(exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart2.xml"))
+                    .contains(QString::fromUtf8("Período anterior: ") + deAntes +
+                              QStringLiteral(" a ") + ateAntes));
+    int referencias = 0;
+    for (const QStringList& l : folhas[0].linhas)
+        if (l.value(1).contains(QStringLiteral("Comparativo!C")))
+            ++referencias;
+    EXPECT_EQ(referencias, 16); // one per step
+
     // The PDF: the comparison page comes last, on a page of its own, with
     // its bookmark after the lists'.
     ASSERT_TRUE(lirva::test::pdfChecks(pdf));
@@ -1024,6 +1037,12 @@ TEST_F(BatchModeTest, APreviousYearWithoutDataLeavesItsColumnsBlank)
         EXPECT_EQ(f.resultados.value("D" + n).toString(), QString());
         EXPECT_EQ(f.resultados.value("E" + n).toString(), QString());
     }
+
+    // No chart of zeros for the missing year: this year's only.
+    EXPECT_FALSE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart1.xml")).isEmpty());
+    EXPECT_TRUE(
+        exporttest::parteDaPlanilha(xlsx, QStringLiteral("xl/charts/chart2.xml")).isEmpty());
 
     // On the page, each line shows its label and one figure only.
     ASSERT_TRUE(lirva::test::pdfChecks(pdf));

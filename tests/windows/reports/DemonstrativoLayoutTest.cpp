@@ -9,8 +9,9 @@
 #include "RunProgram.h"
 #include "platform/report/Label.h"
 #include "platform/report/TextFit.h"
-#include "reports/LinhasDemonstrativo.h"
+#include "reports/DemonstrativoComparativo.h"
 #include "reports/DemonstrativoPlanilha.h"
+#include "reports/LinhasDemonstrativo.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -482,18 +483,29 @@ TEST(GraficoDoDemonstrativoTest, TwoPeriodsStandSideBySide)
 
 // The workbook's chart is built from the sheet's cells: its series are
 // ranges of a table of formulas that refer to the statement's figures.
+// The columns of a chart's series, in order; each must span the step
+// table's rows primeira..ultima (0-based; 1-based in the A1 reference).
+QStringList colunasDasSeries(const QString& xml, int primeira, int ultima)
+{
+    static const QRegularExpression faixa(QStringLiteral(
+        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
+    QStringList colunas;
+    for (auto it = faixa.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
+        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
+        colunas << m.captured(1);
+    }
+    return colunas;
+}
+
 TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
 {
     const QString arquivo = m_dir.filePath(QStringLiteral("dre.xlsx"));
     gravaPlanilhaDemonstrativo({*layout, false, {}}, arquivo);
 
-    lirva::test::ProgramOptions semErros;
-    semErros.mergeErrors = false;
-    const QString xml = lirva::test::runProgram(QStringLiteral("unzip"),
-                                                {QStringLiteral("-p"), arquivo,
-                                                 QStringLiteral("xl/charts/chart1.xml")},
-                                                semErros)
-                            .out;
+    const QString xml =
+        exporttest::parteDaPlanilha(arquivo, QStringLiteral("xl/charts/chart1.xml"));
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_TRUE(xml.contains(QStringLiteral("<c:grouping val=\"stacked\"/>")));
     EXPECT_EQ(xml.count(QStringLiteral("<c:ser>")), 8);
@@ -517,17 +529,9 @@ TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
             titulo = int(i);
     ASSERT_GE(titulo, 0);
     const int primeira = titulo + 2, ultima = primeira + 15; // 16 steps
-    // Every series is a column of those rows (1-based in A1 form).
-    const QRegularExpression faixa(QStringLiteral(
-        "<c:val><c:numRef><c:f>Demonstrativo!\\$([A-Z]+)\\$(\\d+):\\$([A-Z]+)\\$(\\d+)</c:f>"));
-    QStringList colunas;
-    for (auto it = faixa.globalMatch(xml); it.hasNext();) {
-        const auto m = it.next();
-        EXPECT_EQ(m.captured(2).toInt(), primeira + 1);
-        EXPECT_EQ(m.captured(4).toInt(), ultima + 1);
-        colunas << m.captured(1);
-    }
-    EXPECT_EQ(colunas, QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
+    // Every series is a column of those rows.
+    EXPECT_EQ(colunasDasSeries(xml, primeira, ultima),
+              QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
     // The steps' titles name the columns (a reference without cached
     // values: the writer keeps no cells in constant-memory mode).
     EXPECT_EQ(xml.count(QStringLiteral("<c:cat><c:numRef><c:f>Demonstrativo!$A$%1:$A$%2</c:f>")
@@ -577,6 +581,117 @@ TEST_F(DemonstrativoLayoutTest, WorkbookChartSeriesReferToTheStatementsCells)
     EXPECT_NEAR(resultados[QStringLiteral("I%1").arg(ultima)].toDouble(), 450, 1e-9);
     EXPECT_EQ(celula(ultima - 1, 8),
               QStringLiteral("=IF(B%1<0,MAX(MAX(C%1,D%1),0)-MAX(MIN(C%1,D%1),0),0)").arg(ultima));
+}
+
+// With the comparison, the previous year's waterfall stands beside this
+// year's: its own table of bars whose steps refer to the previous year's
+// figures on "Comparativo", and both charts on one value axis. A previous
+// year without figures has no chart, not one of zeros.
+TEST_F(DemonstrativoLayoutTest, WorkbookWithTheComparisonChartsThePreviousYearBeside)
+{
+    ConsultasDoPeriodo periodo{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+                               Qr_LucroLiquido};
+    const QString texto = QStringLiteral("01/01/2024 a 31/01/2024");
+    const QString textoAnterior = QStringLiteral("01/01/2023 a 31/01/2023");
+    const auto grafico = [](const QString& arquivo, int n) {
+        return exporttest::parteDaPlanilha(arquivo, QStringLiteral("xl/charts/chart%1.xml").arg(n));
+    };
+    const QString titulo = QString::fromUtf8("s:Gráfico do período anterior: as barras");
+
+    {
+        SCOPED_TRACE("no previous figures");
+        const Comparativo vazio = comparaPeriodos(periodo, nullptr, texto, textoAnterior);
+        const QString arquivo = m_dir.filePath(QStringLiteral("sem.xlsx"));
+        gravaPlanilhaDemonstrativo({*layout, false, {}, &vazio}, arquivo);
+        EXPECT_FALSE(grafico(arquivo, 1).isEmpty());
+        EXPECT_TRUE(grafico(arquivo, 2).isEmpty());
+        for (const QStringList& l : exporttest::lePlanilha(arquivo).at(0).linhas)
+            EXPECT_NE(l.value(0), titulo);
+    }
+
+    // The previous year: the statement's figures, halved and less 1000 so
+    // that some results fall below zero; without expense rows, its expense
+    // line is blank (a step of zero, as the blank cell reads).
+    Comparativo c = comparaPeriodos(periodo, &periodo, texto, textoAnterior);
+    for (LinhaComparada& l : c.linhas)
+        l.anterior = std::string_view(l.linha.campo) == "VALOR_TOTAL"
+                         ? std::nullopt
+                         : std::optional<double>(*l.anterior / 2 - 1000);
+    const QString arquivo = m_dir.filePath(QStringLiteral("compara.xlsx"));
+    gravaPlanilhaDemonstrativo({*layout, false, {}, &c}, arquivo);
+    const QString atual = grafico(arquivo, 1), anterior = grafico(arquivo, 2);
+    ASSERT_FALSE(anterior.isEmpty());
+    EXPECT_TRUE(atual.contains(QStringLiteral("Resultado em cascata: ") + texto));
+    EXPECT_TRUE(anterior.contains(QString::fromUtf8("Período anterior: ") + textoAnterior));
+    EXPECT_EQ(anterior.count(QStringLiteral("<c:ser>")), 8);
+
+    // One value axis for both, wide enough for either year's bars.
+    static const QRegularExpression limite(QStringLiteral("<c:(min|max) val=\"(-?[0-9.]+)\"/>"));
+    const auto limites = [&](const QString& xml) {
+        std::map<QString, double> l;
+        for (auto it = limite.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            l[m.captured(1)] = m.captured(2).toDouble();
+        }
+        return l;
+    };
+    const auto eixo = limites(atual);
+    ASSERT_EQ(eixo.size(), 2u);
+    EXPECT_EQ(limites(anterior), eixo);
+
+    const auto folhas = exporttest::lePlanilha(arquivo);
+    const auto& linhas = folhas.at(0).linhas;
+    const auto& comparadas = folhas.at(1).linhas;
+    ASSERT_EQ(folhas.at(1).nome, QStringLiteral("Comparativo"));
+    int inicio = -1;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].value(0) == titulo)
+            inicio = int(i);
+    ASSERT_GE(inicio, 0);
+    const int primeira = inicio + 2, ultima = primeira + 15; // 16 steps
+    // Every series of the second chart is a column of the new table; this
+    // year's chart keeps its own table, just above it.
+    EXPECT_EQ(colunasDasSeries(anterior, primeira, ultima),
+              QStringList({"E", "F", "G", "H", "I", "J", "K", "L"}));
+    EXPECT_EQ(colunasDasSeries(atual, inicio - 17, inicio - 2).size(), 8);
+
+    // Each step refers to the previous year's cell of its line, by its
+    // sign, and stores that figure.
+    const auto passos = DemonstrativoLayout::passosDoGrafico();
+    ASSERT_EQ(passos.size(), 16u);
+    const QJsonObject& resultados = folhas[0].resultados;
+    const QRegularExpression referencia(QStringLiteral("^(=-?)Comparativo!C(\\d+)$"));
+    for (std::size_t i = 0; i < passos.size(); ++i) {
+        const auto& p = passos[i];
+        SCOPED_TRACE(p.campo);
+        const int linha = primeira + int(i);
+        const auto r = referencia.match(linhas.at(std::size_t(linha)).value(1));
+        ASSERT_TRUE(r.hasMatch()) << linhas.at(std::size_t(linha)).value(1).toStdString();
+        EXPECT_EQ(r.captured(1), QLatin1String(p.sinal < 0 ? "=-" : "="));
+        const int referida = r.captured(2).toInt() - 1;
+        const auto l = std::find_if(c.linhas.begin(), c.linhas.end(), [&](const LinhaComparada& l) {
+            return std::string_view(l.linha.campo) == p.campo;
+        });
+        ASSERT_NE(l, c.linhas.end());
+        EXPECT_EQ(comparadas.at(std::size_t(referida)).value(0),
+                  QStringLiteral("s:") + l->linha.texto());
+        EXPECT_NEAR(resultados[QStringLiteral("B%1").arg(linha + 1)].toDouble(),
+                    p.sinal * l->anterior.value_or(0.0), 1e-6);
+        for (const char* coluna : {"D", "E", "F"})
+            EXPECT_TRUE(linhas.at(std::size_t(linha))
+                            .value(QChar::fromLatin1(*coluna).unicode() - 'A')
+                            .startsWith(u'='))
+                << coluna;
+    }
+    // The previous net profit stands from zero to its (negative) figure,
+    // under zero, within the shared axis.
+    const double lucro = *std::find_if(c.linhas.begin(), c.linhas.end(), [](const auto& l) {
+                              return std::string_view(l.linha.campo) == "LUCRO_LIQUIDO";
+                          })->anterior;
+    ASSERT_LT(lucro, 0);
+    EXPECT_NEAR(resultados[QStringLiteral("L%1").arg(ultima + 1)].toDouble(), lucro, 1e-6);
+    EXPECT_LE(eixo.at(QStringLiteral("min")), lucro);
+    EXPECT_GE(eixo.at(QStringLiteral("max")), 1543.06);
 }
 
 } // namespace
