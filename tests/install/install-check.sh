@@ -49,6 +49,7 @@ text=$(pdftotext "$work/report.pdf" -)
 grep -q "Demonstrativo do Resultado do Exercício" <<<"$text" || fail "the report has no title"
 # The installed program finishes its PDF (libqpdf found from the moved prefix).
 qpdf --check "$work/report.pdf" >"$work/qpdf.log" 2>&1 || { cat "$work/qpdf.log"; fail "qpdf --check fails on the report"; }
-qpdf --json --json-key=outlines "$work/report.pdf" | grep -q "DEMONSTRATIVO POR FAMILIA E GRUPO" \
-  || fail "the report's PDF has no outline"
+# (read whole first: grep -q leaving early would end qpdf with SIGPIPE)
+outline=$(qpdf --json --json-key=outlines "$work/report.pdf")
+grep -q "DEMONSTRATIVO POR FAMILIA E GRUPO" <<<"$outline" || fail "the report's PDF has no outline"
 echo "install-check: the moved prefix runs the report"

@@ -70,7 +70,8 @@ ProgramRun RunningProgram::finish()
         run.timedOut = true;
     }
     run.out = QString::fromUtf8(p.process.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.process.readAllStandardError());
+    if (!p.options.mergeErrors)
+        run.err = QString::fromUtf8(p.process.readAllStandardError());
     if (run.timedOut) {
         ADD_FAILURE() << p.program.toStdString() << ' ' << p.arguments.join(u' ').toStdString()
                       << " still ran after " << p.options.timeout.count()
