@@ -520,7 +520,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
             const std::size_t start = i;
             int y = number(4);
             if (el == "RRRR" && i - start <= 2)
-                y += (y < 50 ? 2000 : 1900);
+                y = yearOfRR(y);
             if (y == 0)
                 oracleError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
             c.year = y;
@@ -530,7 +530,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
             c.year = today.year / 100 * 100 + number(2);
         } else if (el == "RR") {
             const int y = number(2);
-            c.year = y < 50 ? 2000 + y : 1900 + y;
+            c.year = yearOfRR(y);
         } else if (el == "Y") {
             c.year = today.year / 10 * 10 + number(1);
         } else if (el == "MM") {
