@@ -201,8 +201,7 @@ double nlsToDate(std::string_view text, const std::string& format)
             year = value;
             break;
         case Element::Year2:
-            // Oracle's RR: 00-49 in this century, 50-99 in the last.
-            year = n == 2 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+            year = n == 2 ? db::yearOfRR(value) : value;
             break;
         case Element::Hour24:
             hour = value;

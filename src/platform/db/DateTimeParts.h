@@ -37,6 +37,13 @@ long long daysFromCivil(long long y, unsigned m, unsigned d);
 void civilFromDays(long long z, int& year, int& month, int& day);
 int daysInMonth(int year, int month);
 
+// Oracle's RR year: a two-digit year 00-49 falls in 2000-2049, 50-99 in
+// 1950-1999.
+constexpr int yearOfRR(int twoDigits)
+{
+    return twoDigits < 50 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
 // Day 1970-01-01 counted from day 0.
 inline constexpr long long kUnixEpochSerialDay = 25569;
 inline constexpr long long kMsPerDay = 86400000;

@@ -93,14 +93,14 @@ private:
         // Oracle's own spelling of the name decides: one without lower-case
         // letters is the same name as PostgreSQL's lower-case one, whether it
         // was written quoted ("CODIGO") or not (codigo); any other keeps its case.
-        const std::string canonical = n.quoted ? n.text : upper(n.text);
-        if (canonical != upper(canonical))
-            return quoteIdentifier(canonical);
+        const std::string canonical = n.quoted ? n.text : text::upperAscii(n.text);
+        if (canonical != text::upperAscii(canonical))
+            return text::quoteIdentifier(canonical);
         const bool simple = isSimpleName(n.text);
-        const std::string folded = lower(canonical);
+        const std::string folded = text::lowerAscii(canonical);
         if (simple && !reservedWords.count(folded))
             return folded;
-        return quoteIdentifier(folded);
+        return text::quoteIdentifier(folded);
     }
 
     std::string serverName(const std::string& oracleName) const override
@@ -202,7 +202,7 @@ private:
             return value + " AS " + ident(item.alias);
         if (e.kind == Expr::Kind::Column && !e.parenthesized && !e.outerJoin)
             return value + " AS " + ident(e.names.back());
-        return value + " AS " + quoteIdentifier(itemName(item));
+        return value + " AS " + text::quoteIdentifier(itemName(item));
     }
 
     // DateTime where the text makes a date; Float for a number the
@@ -222,7 +222,7 @@ private:
 
     std::string dateLiteral(const std::string& text, double) const override
     {
-        return "TIMESTAMP " + stringLiteral(text);
+        return "TIMESTAMP " + text::quoteLiteral(text);
     }
 
     std::string negation(const Expr& operand) override { return "(-" + expr(operand) + ")"; }
@@ -310,12 +310,12 @@ private:
             !m_sessionTables.count("lirva.clausula_in"))
             return std::nullopt;
         const std::string qualifier =
-            lower(from.alias.text.empty() ? from.table.back().text : from.alias.text);
+            text::lowerAscii(from.alias.text.empty() ? from.table.back().text : from.alias.text);
         auto isColumn = [&](const Expr& c, const char* name) {
             if (c.kind != Expr::Kind::Column || c.outerJoin || c.names.empty() ||
-                c.names.size() > 2 || lower(c.names.back().text) != name)
+                c.names.size() > 2 || text::lowerAscii(c.names.back().text) != name)
                 return false;
-            return c.names.size() == 1 || lower(c.names[0].text) == qualifier;
+            return c.names.size() == 1 || text::lowerAscii(c.names[0].text) == qualifier;
         };
         const Expr& w = *b.where;
         if (!isColumn(*b.items[0].expr, "numero") || w.kind != Expr::Kind::Binary || w.text != "=")
@@ -397,7 +397,7 @@ private:
     std::optional<std::string> lookupCall(const Expr& e, const ServerObject& object)
     {
         if (!m_laterals || !m_laterals->allowed || m_aggregateDepth == 0 ||
-            !m_lookupFunctions.count(lower(object.oracleName)))
+            !m_lookupFunctions.count(text::lowerAscii(object.oracleName)))
             return std::nullopt;
         bool plain = true;
         for (const ExprPtr& a : e.args)
@@ -405,7 +405,7 @@ private:
                 if (x.kind == Expr::Kind::Subquery || x.kind == Expr::Kind::Exists ||
                     x.kind == Expr::Kind::InQuery || x.over ||
                     (x.kind == Expr::Kind::Call && x.names.size() == 1 &&
-                     aggregateNames().count(lower(x.names[0].text))))
+                     aggregateNames().count(text::lowerAscii(x.names[0].text))))
                     plain = false;
             });
         if (!plain)
@@ -438,7 +438,7 @@ Translation emitPostgres(const Statement& statement, std::string_view oracleSql,
 
 std::string postgresNameOf(const std::string& oracleName)
 {
-    const std::string name = lower(oracleName);
+    const std::string name = text::lowerAscii(oracleName);
     const auto dot = name.find('.');
     if (dot == std::string::npos)
         return name;

@@ -1,6 +1,7 @@
 #include "platform/db/oracle/CachingTranslator.h"
 
 #include "platform/db/NameMatch.h"
+#include "platform/db/Text.h"
 #include "platform/db/oracle/OracleParser.h"
 
 namespace lirva::db::oracle {
@@ -20,10 +21,7 @@ CachingTranslator::CachingTranslator(std::vector<ServerObject> catalog)
 {
     m_catalog.reserve(catalog.size());
     for (ServerObject& object : catalog) {
-        std::string key = object.oracleName;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+        std::string key = text::lowerAscii(object.oracleName);
         m_catalog.emplace(std::move(key), std::move(object));
     }
 }

@@ -12,33 +12,16 @@ using namespace ast;
 
 namespace emitter {
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
 // How Oracle spells a name it reports: upper case unless quoted.
 std::string oracleSpelling(const Name& n)
 {
-    return n.quoted ? n.text : upper(n.text);
+    return n.quoted ? n.text : text::upperAscii(n.text);
 }
 
 std::string dottedLower(const std::vector<Name>& names)
 {
-    return dotted(names, [](const Name& n) { return n.quoted ? n.text : lower(n.text); });
+    return dotted(names,
+                  [](const Name& n) { return n.quoted ? n.text : text::lowerAscii(n.text); });
 }
 
 std::string dottedOracle(const std::vector<Name>& names)
@@ -46,35 +29,12 @@ std::string dottedOracle(const std::vector<Name>& names)
     return dotted(names, oracleSpelling);
 }
 
-std::string quoteIdentifier(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    out += '"';
-    return out;
-}
-
-std::string stringLiteral(std::string_view text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    out += '\'';
-    return out;
-}
-
 bool sameName(const Name& a, const Name& b)
 {
     if (a.quoted || b.quoted)
-        return (a.quoted ? a.text : upper(a.text)) == (b.quoted ? b.text : upper(b.text));
-    return upper(a.text) == upper(b.text);
+        return (a.quoted ? a.text : text::upperAscii(a.text)) ==
+               (b.quoted ? b.text : text::upperAscii(b.text));
+    return text::upperAscii(a.text) == text::upperAscii(b.text);
 }
 
 [[noreturn]] void unsupported(const std::string& construct)
@@ -117,10 +77,10 @@ bool isDual(const FromItem& item)
     if (item.kind != FromItem::Kind::Table || item.table.empty())
         return false;
     const Name& last = item.table.back();
-    if (last.quoted ? last.text != "DUAL" : upper(last.text) != "DUAL")
+    if (last.quoted ? last.text != "DUAL" : text::upperAscii(last.text) != "DUAL")
         return false;
     return item.table.size() == 1 ||
-           (item.table.size() == 2 && upper(item.table[0].text) == "LIRVA");
+           (item.table.size() == 2 && text::upperAscii(item.table[0].text) == "LIRVA");
 }
 
 bool isSimpleName(std::string_view text)
@@ -282,7 +242,7 @@ const ServerObject* EmitterCore::functionWithoutParentheses(const Expr& e) const
 bool EmitterCore::isPseudoColumn(const Expr& e, const char* word)
 {
     return e.kind == Expr::Kind::Column && e.names.size() == 1 && !e.names[0].quoted &&
-           upper(e.names[0].text) == word;
+           text::upperAscii(e.names[0].text) == word;
 }
 
 // ---- queries -------------------------------------------------------
@@ -401,7 +361,7 @@ std::string EmitterCore::itemName(const SelectItem& item) const
     char quote = 0;
     for (char c : text) {
         if (quote) {
-            out += quote == '"' ? c : ((c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c);
+            out += quote == '"' ? c : text::upperAscii(c);
             if (c == quote)
                 quote = 0;
             continue;
@@ -413,7 +373,7 @@ std::string EmitterCore::itemName(const SelectItem& item) const
         }
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        out += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        out += text::upperAscii(c);
     }
     return out;
 }
@@ -441,7 +401,7 @@ std::optional<EmitterCore::KnownColumns> EmitterCore::knownColumns(const Query& 
             known.names.push_back(itemName(item));
             known.types.push_back(itemType(*item.expr));
             known.parameters.push_back(
-                item.expr->kind == Expr::Kind::Parameter ? upper(item.expr->text) : "");
+                item.expr->kind == Expr::Kind::Parameter ? text::upperAscii(item.expr->text) : "");
             continue;
         }
         for (const FromItem& from : b.from) {

@@ -7,6 +7,7 @@
 // spells its own way is a hook a dialect's emitter overrides (README.md);
 // the walk itself is written once, here.
 
+#include "platform/db/Text.h"
 #include "platform/db/oracle/OracleAst.h"
 #include "platform/db/oracle/Translation.h"
 
@@ -24,8 +25,6 @@ namespace lirva::db::oracle {
 // Small pieces of text every dialect's emitter uses.
 namespace emitter {
 
-std::string lower(std::string_view s);
-std::string upper(std::string_view s);
 // How Oracle spells a name it reports: upper case unless quoted.
 std::string oracleSpelling(const ast::Name& n);
 // The parts of a dotted name, each as `spell` writes it, joined by dots.
@@ -41,8 +40,6 @@ template <class Spell> std::string dotted(const std::vector<ast::Name>& names, S
 }
 std::string dottedLower(const std::vector<ast::Name>& names);
 std::string dottedOracle(const std::vector<ast::Name>& names);
-std::string quoteIdentifier(std::string_view text);
-std::string stringLiteral(std::string_view text);
 bool sameName(const ast::Name& a, const ast::Name& b);
 bool isDual(const ast::FromItem& item);
 // Letters, digits and _, not starting with a digit: a name no dialect

@@ -15,7 +15,7 @@ using namespace emitter;
 // ---- expressions ---------------------------------------------------
 std::string EmitterCore::parameter(const std::string& written)
 {
-    const std::string name = upper(written);
+    const std::string name = text::upperAscii(written);
     if (std::find(m_parameters.begin(), m_parameters.end(), name) == m_parameters.end())
         m_parameters.push_back(name);
     return ":" + name;
@@ -38,7 +38,7 @@ std::string EmitterCore::expr(const Expr& e)
     case Expr::Kind::Number:
         return e.text[0] == '.' ? "0" + e.text : e.text;
     case Expr::Kind::String:
-        return stringLiteral(e.text);
+        return text::quoteLiteral(e.text);
     case Expr::Kind::Null:
         return "NULL";
     case Expr::Kind::Date: {
@@ -49,7 +49,7 @@ std::string EmitterCore::expr(const Expr& e)
         return dateLiteral(e.text, *days);
     }
     case Expr::Kind::Parameter:
-        m_otherParameters.insert(upper(e.text));
+        m_otherParameters.insert(text::upperAscii(e.text));
         return parameter(e.text);
     case Expr::Kind::Column:
         return column(e);
@@ -129,7 +129,7 @@ std::string EmitterCore::expr(const Expr& e)
 std::string EmitterCore::column(const Expr& e)
 {
     if (e.names.size() == 1 && !e.names[0].quoted) {
-        const std::string word = upper(e.names[0].text);
+        const std::string word = text::upperAscii(e.names[0].text);
         if (word == "SYSDATE")
             return function("sysdate") + "()";
         if (word == "USER")
@@ -181,7 +181,7 @@ bool EmitterCore::isText(const Expr& e)
     if (e.kind == Expr::Kind::String)
         return true;
     if (e.kind == Expr::Kind::Call && e.names.size() == 1 && !e.over) {
-        const std::string fn = lower(e.names[0].text);
+        const std::string fn = text::lowerAscii(e.names[0].text);
         return fn == "to_char" || fn == "upper" || fn == "lower" || fn == "substr" ||
                fn == "trim" || fn == "ltrim" || fn == "rtrim" || fn == "translate";
     }
@@ -235,7 +235,7 @@ const std::optional<TableColumns>& EmitterCore::columnsOf(const std::vector<Name
     static const std::optional<TableColumns> none;
     if (!m_schema || table.empty() || table.size() > 2)
         return none;
-    auto part = [](const Name& n) { return n.quoted ? n.text : lower(n.text); };
+    auto part = [](const Name& n) { return n.quoted ? n.text : text::lowerAscii(n.text); };
     std::pair<std::string, std::string> key{table.size() == 2 ? part(table[0]) : "",
                                             part(table.back())};
     // A session's own list lives among its temporary tables.
@@ -253,7 +253,7 @@ ColumnKind EmitterCore::columnKind(const Expr& e) const
 {
     if (!m_schema || e.names.empty() || e.names.size() > 4 || e.outerJoin)
         return ColumnKind::Other;
-    const std::string column = lower(e.names.back().text);
+    const std::string column = text::lowerAscii(e.names.back().text);
     for (auto scope = m_typeScopes.rbegin(); scope != m_typeScopes.rend(); ++scope) {
         for (const TypedTable& t : *scope) {
             if (e.names.size() >= 2 && !sameName(t.exposed, e.names[e.names.size() - 2]))
@@ -304,7 +304,7 @@ bool EmitterCore::isDate(const Expr& e) const
     case Expr::Kind::Call: {
         if (e.names.size() != 1)
             return false;
-        const std::string fn = lower(e.names[0].text);
+        const std::string fn = text::lowerAscii(e.names[0].text);
         if (fn == "to_date" || fn == "add_months" || fn == "last_day")
             return true;
         if ((fn == "trunc" || fn == "round" || fn == "nvl" || fn == "greatest" || fn == "least" ||
@@ -324,9 +324,9 @@ void EmitterCore::needArgs(const Expr& e, const std::string& fn, std::size_t min
                            std::size_t max) const
 {
     if (e.args.size() < min)
-        argumentCount(upper(fn), false);
+        argumentCount(text::upperAscii(fn), false);
     if (e.args.size() > max)
-        argumentCount(upper(fn), true);
+        argumentCount(text::upperAscii(fn), true);
 }
 
 bool EmitterCore::isPositiveIntegerLiteral(const Expr& e)
@@ -356,19 +356,20 @@ std::string EmitterCore::window(const Expr& e)
 std::string EmitterCore::call(const Expr& e)
 {
     if (e.names.size() == 1 && !e.names[0].quoted) {
-        const std::string fn = lower(e.names[0].text);
+        const std::string fn = text::lowerAscii(e.names[0].text);
         if (aggregateNames().count(fn) || windowOnlyNames().count(fn)) {
             if (windowOnlyNames().count(fn) && !e.over)
                 throw DatabaseError("ORA-30484: missing OVER clause for this analytic function (" +
-                                    upper(fn) + ")");
+                                    text::upperAscii(fn) + ")");
             if (fn == "median")
                 unsupported("MEDIAN");
             if (fn == "stddev" || fn == "variance")
-                unsupported(upper(fn));
+                unsupported(text::upperAscii(fn));
             if (fn == "min" || fn == "max" || fn == "count" || fn == "sum" || fn == "avg")
                 needArgs(e, fn, 1, 1);
             if (!e.args.empty() && e.args[0]->kind == Expr::Kind::Star && fn != "count")
-                throw DatabaseError("ORA-00936: missing expression (" + upper(fn) + "(*))");
+                throw DatabaseError("ORA-00936: missing expression (" + text::upperAscii(fn) +
+                                    "(*))");
             // A window's arguments are evaluated after the grouping:
             // only a plain aggregate's are the rows'.
             if (!e.over)
@@ -379,11 +380,11 @@ std::string EmitterCore::call(const Expr& e)
             return fn + "(" + std::string(e.distinct ? "DISTINCT " : "") + args + ")" + window(e);
         }
         if (e.over)
-            throw DatabaseError("ORA-30483: window functions are not allowed here (" + upper(fn) +
-                                ")");
+            throw DatabaseError("ORA-30483: window functions are not allowed here (" +
+                                text::upperAscii(fn) + ")");
         if (e.distinct)
             throw DatabaseError("ORA-30482: DISTINCT option not allowed for this function (" +
-                                upper(fn) + ")");
+                                text::upperAscii(fn) + ")");
         if (std::optional<std::string> out = builtin(e, fn))
             return *out;
     }
@@ -555,7 +556,7 @@ std::string EmitterCore::scalarSubquery(const Query& q)
     bool ownColumn = false;
     visitLevel(item, [&](const Expr& x) {
         if (x.kind == Expr::Kind::Call && x.names.size() == 1 &&
-            (aggregateNames().count(lower(x.names[0].text)) || x.over))
+            (aggregateNames().count(text::lowerAscii(x.names[0].text)) || x.over))
             aggregates = true;
         if (x.kind == Expr::Kind::Column && !isPseudoColumn(x, "SYSDATE") &&
             !isPseudoColumn(x, "USER")) {

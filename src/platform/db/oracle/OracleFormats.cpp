@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
+#include "platform/db/Text.h"
 
 #include <array>
 #include <cmath>
@@ -16,11 +17,6 @@ namespace {
 
 constexpr long long msPerDay = 86400000LL;
 constexpr long long unixEpochInDays = 25569; // 1970-01-01 counted from 1899-12-30
-
-char upperChar(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
 
 bool isDigit(char c)
 {
@@ -46,8 +42,8 @@ std::string applyCase(std::string upperText, std::string_view written)
     for (std::size_t i = 0; i < upperText.size(); ++i) {
         char& c = upperText[i];
         const bool keepUpper = i == 0 ? firstUpper : (firstUpper && secondUpper);
-        if (!keepUpper && c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        if (!keepUpper)
+            c = text::lowerAscii(c);
     }
     return upperText;
 }
@@ -92,7 +88,7 @@ std::vector<FormatElement> splitDateFormat(std::string_view format)
                 continue;
             bool same = true;
             for (std::size_t k = 0; k < element.size() && same; ++k)
-                same = upperChar(format[i + k]) == element[k];
+                same = text::upperAscii(format[i + k]) == element[k];
             if (same) {
                 out.push_back({element, format.substr(i, element.size()), {}});
                 i += element.size();
@@ -274,7 +270,7 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
 {
     std::string fmt;
     for (char c : format)
-        fmt += upperChar(c);
+        fmt += text::upperAscii(c);
     bool fillMode = false;
     if (fmt.rfind("FM", 0) == 0) {
         fillMode = true;
@@ -495,7 +491,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
                 continue;
             bool same = true;
             for (std::size_t j = 0; j < n && same; ++j)
-                same = upperChar(text[i + j]) == full[j];
+                same = text::upperAscii(text[i + j]) == full[j];
             if (same) {
                 i += n;
                 return int(k);
@@ -513,7 +509,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
             for (std::size_t k = 0; k < e.literal.size() && i < text.size(); ++k) {
                 const char t = text[i];
                 if (std::string_view("-/,.;: ").find(t) != std::string_view::npos ||
-                    upperChar(t) == upperChar(e.literal[k]))
+                    text::upperAscii(t) == text::upperAscii(e.literal[k]))
                     ++i;
             }
             continue;
@@ -524,7 +520,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
             const std::size_t start = i;
             int y = number(4);
             if (el == "RRRR" && i - start <= 2)
-                y += (y < 50 ? 2000 : 1900);
+                y = yearOfRR(y);
             if (y == 0)
                 oracleError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
             c.year = y;
@@ -534,7 +530,7 @@ double parseDate(std::string_view text, std::string_view format, double now)
             c.year = today.year / 100 * 100 + number(2);
         } else if (el == "RR") {
             const int y = number(2);
-            c.year = y < 50 ? 2000 + y : 1900 + y;
+            c.year = yearOfRR(y);
         } else if (el == "Y") {
             c.year = today.year / 10 * 10 + number(1);
         } else if (el == "MM") {
@@ -578,15 +574,15 @@ double parseDate(std::string_view text, std::string_view format, double now)
                 if (rest.size() < w.size())
                     return false;
                 for (std::size_t k = 0; k < w.size(); ++k)
-                    if (upperChar(rest[k]) != w[k])
+                    if (text::upperAscii(rest[k]) != w[k])
                         return false;
                 return true;
             };
             if (starts("A.M.") || starts("P.M.")) {
-                pm = upperChar(rest[0]) == 'P';
+                pm = text::upperAscii(rest[0]) == 'P';
                 i += 4;
             } else if (starts("AM") || starts("PM")) {
-                pm = upperChar(rest[0]) == 'P';
+                pm = text::upperAscii(rest[0]) == 'P';
                 i += 2;
             } else {
                 oracleError("ORA-01855: AM/A.M. or PM/P.M. required");
@@ -656,7 +652,7 @@ double parseNumberWithFormat(std::string_view text, std::string_view format, cha
 {
     std::string fmt;
     for (char c : format)
-        fmt += upperChar(c);
+        fmt += text::upperAscii(c);
     if (fmt.rfind("FM", 0) == 0)
         fmt.erase(0, 2);
     for (char c : fmt)
@@ -726,7 +722,7 @@ double truncDate(double days, std::string_view format)
 {
     std::string fmt;
     for (char c : format)
-        fmt += upperChar(c);
+        fmt += text::upperAscii(c);
     CivilDateTime c = decodeCivil(days);
     if (fmt == "DD" || fmt == "DDD" || fmt == "J")
         return double(serialDay(days)); // the day TO_CHAR shows

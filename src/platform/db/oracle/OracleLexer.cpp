@@ -1,6 +1,7 @@
 #include "platform/db/oracle/OracleLexer.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 
 namespace lirva::db::oracle {
 
@@ -32,13 +33,10 @@ bool Token::isWord(std::string_view word) const
 {
     if (type != TokenType::Identifier || text.size() != word.size())
         return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char a = text[i];
-        if (a >= 'a' && a <= 'z')
-            a = char(a - 'a' + 'A');
-        if (a != word[i])
+    // The word is written in upper case; only the token's letters fold.
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (text::upperAscii(text[i]) != word[i])
             return false;
-    }
     return true;
 }
 

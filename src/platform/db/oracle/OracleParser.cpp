@@ -1,6 +1,7 @@
 #include "platform/db/oracle/OracleParser.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Text.h"
 #include "platform/db/oracle/OracleLexer.h"
 
 #include <algorithm>
@@ -348,7 +349,7 @@ private:
                 advance();
                 expectWord("BY", "ORA-00924: missing BY keyword");
                 if (peek().isWord("ROLLUP") || peek().isWord("CUBE") || peek().isWord("GROUPING"))
-                    unsupported("GROUP BY " + upper(peek().text));
+                    unsupported("GROUP BY " + text::upperAscii(peek().text));
                 do {
                     b->groupBy.push_back(expr());
                 } while (acceptSymbol(","));
@@ -742,11 +743,11 @@ private:
             return finish(std::move(e));
         }
         if ((t.isWord("TIMESTAMP") || t.isWord("INTERVAL")) && peek(1).type == TokenType::String)
-            unsupported(upper(t.text) + " literal");
+            unsupported(text::upperAscii(t.text) + " literal");
         if (t.isWord("TRIM") && peek(1).isSymbol("("))
             return trimExpr();
         if ((t.isWord("CAST") || t.isWord("EXTRACT") || t.isWord("TREAT")) && peek(1).isSymbol("("))
-            unsupported(upper(t.text) + "()");
+            unsupported(text::upperAscii(t.text) + "()");
         if (isReserved(t) && !t.isWord("USER"))
             fail("ORA-00936: missing expression", t);
 
@@ -797,7 +798,7 @@ private:
         }
         expectSymbol(")", "ORA-00907: missing right parenthesis");
         if (peek().isWord("WITHIN") || peek().isWord("KEEP"))
-            unsupported(upper(peek().text) + " clause");
+            unsupported(text::upperAscii(peek().text) + " clause");
         if (peek().isWord("OVER")) {
             advance();
             expectSymbol("(", "ORA-00906: missing left parenthesis");
@@ -856,7 +857,7 @@ private:
         e->text = "BOTH";
         bool hasFrom = false;
         if (peek().isWord("LEADING") || peek().isWord("TRAILING") || peek().isWord("BOTH")) {
-            e->text = upper(advance().text);
+            e->text = text::upperAscii(advance().text);
             hasFrom = true;
         }
         ExprPtr first;
@@ -874,14 +875,6 @@ private:
         }
         expectSymbol(")", "ORA-00907: missing right parenthesis");
         return finish(std::move(e));
-    }
-
-    static std::string upper(std::string s)
-    {
-        for (char& c : s)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        return s;
     }
 
     // ---- changes -------------------------------------------------------
@@ -1015,7 +1008,7 @@ private:
         if (t.isWord("BEGIN") || t.isWord("DECLARE") || t.isWord("IF") || t.isWord("FOR") ||
             t.isWord("LOOP") || t.isWord("WHILE") || t.isWord("EXECUTE") || t.isWord("RAISE") ||
             t.isWord("RETURN") || t.isWord("EXCEPTION"))
-            unsupported(upper(t.text) + " inside a block");
+            unsupported(text::upperAscii(t.text) + " inside a block");
         if (t.type != TokenType::Identifier && t.type != TokenType::QuotedIdentifier)
             fail("PLS-00103: Encountered an unexpected symbol", t);
         Statement st;
@@ -1048,8 +1041,8 @@ private:
         if (role.type != TokenType::Identifier && role.type != TokenType::QuotedIdentifier)
             fail("ORA-01919: role does not exist", role);
         if (role.isWord("NONE") || role.isWord("ALL"))
-            unsupported("SET ROLE " + upper(role.text));
-        st.role = role.type == TokenType::Identifier ? upper(role.text) : role.text;
+            unsupported("SET ROLE " + text::upperAscii(role.text));
+        st.role = role.type == TokenType::Identifier ? text::upperAscii(role.text) : role.text;
         advance();
         if (peek().isSymbol(","))
             unsupported("SET ROLE of several roles");

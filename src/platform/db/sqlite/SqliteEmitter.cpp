@@ -30,11 +30,11 @@ private:
     std::string identifier(const Name& n) const override
     {
         if (n.quoted)
-            return quoteIdentifier(n.text);
+            return text::quoteIdentifier(n.text);
         const bool simple = isSimpleName(n.text);
         if (simple && !sqlite3_keyword_check(n.text.data(), int(n.text.size())))
             return n.text;
-        return quoteIdentifier(n.text);
+        return text::quoteIdentifier(n.text);
     }
 
     std::string serverName(const std::string& oracleName) const override
@@ -82,7 +82,7 @@ private:
     {
         if (singleRow)
             value = "ora_single_row(" + value + ")";
-        return value + " AS " + quoteIdentifier(itemName(item));
+        return value + " AS " + text::quoteIdentifier(itemName(item));
     }
 
     // The server's declared types and values tell the type of the rest.
@@ -179,7 +179,7 @@ bool SqliteEmitter::isPlain(const Expr& e) const
         return (e.text == "+" || e.text == "-" || e.text == "*") && isPlain(*e.args[0]) &&
                isPlain(*e.args[1]);
     case Expr::Kind::Call:
-        return e.names.size() == 1 && lower(e.names[0].text) == "nvl" && !e.over &&
+        return e.names.size() == 1 && text::lowerAscii(e.names[0].text) == "nvl" && !e.over &&
                e.args.size() == 2 && isPlain(*e.args[0]) && isPlain(*e.args[1]);
     default:
         return false;
@@ -262,7 +262,7 @@ std::string SqliteEmitter::joinChain(std::vector<std::string> terms,
 std::string SqliteEmitter::arithmeticOperand(const Expr& e)
 {
     if (e.kind == Expr::Kind::Parameter) {
-        m_arithmeticParameters.insert(upper(e.text));
+        m_arithmeticParameters.insert(text::upperAscii(e.text));
         return parameter(e.text);
     }
     if (isTextOperand(e))
@@ -281,7 +281,7 @@ bool SqliteEmitter::isTextOperand(const Expr& e) const
         return !functionWithoutParentheses(e) && columnKind(e) == ColumnKind::Text;
     if (e.kind == Expr::Kind::Call && e.names.size() == 1 && !e.names[0].quoted && !e.over &&
         !e.args.empty()) {
-        const std::string fn = lower(e.names[0].text);
+        const std::string fn = text::lowerAscii(e.names[0].text);
         if (fn == "nvl" || fn == "coalesce")
             return isTextOperand(*e.args[0]);
     }
