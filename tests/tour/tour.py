@@ -7,7 +7,9 @@ xdotool (keys and mouse, nothing else): the period, a company code, the
 company lookup, the cost-object box, the preview with its pages and zoom, and
 a wrong company code that meets the error dialog. Then every window of the
 library is opened once through lirva-windows, and the window and its calendar
-once more in Spanish. Every step saves a screenshot under the output folder
+once more in Spanish; the rows behind a figure, the search bar, the chart
+and the comparison with the previous year in Spanish and English too. Every
+step saves a screenshot under the output folder
 (01-window.png, 02-...) and checks something a person would see: a window
 with its title appears or goes, the screen changes, a program ends well and
 prints no warnings.
@@ -1091,8 +1093,9 @@ def preview_search(t):
         t.keys(preview, "F3")
         t.settled(different_from=found)
         t.shot(code + "-preview-search-f3")
-        # "DESPESAS" is on every page: Shift+F3 from the first hit goes round
-        # to the last one, on the chart's page; F3 comes back round to page 1.
+        # "DESPESAS" is on every page of the printed report (and names the
+        # chart's bar in Portuguese): Shift+F3 from the first hit goes round
+        # to the last one; F3 comes back round to page 1.
         t.keys(preview, "ctrl+a")
         t.type(preview, "DESPESAS")
         first = t.settled()
@@ -1156,9 +1159,14 @@ def features_in_languages(t):
         t.settled(different_from=page1)
         t.shot(code + "-chart-found")
         t.keys(preview, "Escape")
-        chart = t.settled()
+        found = t.settled()
         if preview not in t.windows(pid=host.proc.pid):
             raise StepFailed("Esc in the search bar closed the preview")
+        # The whole page ("Página Inteira", second in the zoom list): the
+        # bars' names under the chart.
+        t.keys(preview, "ctrl+z", "Home", "Down")
+        chart = t.settled(different_from=found)
+        t.shot(code + "-chart-whole-page")
         t.keys(preview, "ctrl+g", "ctrl+End")
         t.settled(different_from=chart)
         t.shot(code + "-comparison-page")
