@@ -7,7 +7,9 @@ xdotool (keys and mouse, nothing else): the period, a company code, the
 company lookup, the cost-object box, the preview with its pages and zoom, and
 a wrong company code that meets the error dialog. Then every window of the
 library is opened once through lirva-windows, and the window and its calendar
-once more in Spanish. Every step saves a screenshot under the output folder
+once more in Spanish; the rows behind a figure, the search bar, the chart
+and the comparison with the previous year in Spanish and English too. Every
+step saves a screenshot under the output folder
 (01-window.png, 02-...) and checks something a person would see: a window
 with its title appears or goes, the screen changes, a program ends well and
 prints no warnings.
@@ -454,8 +456,7 @@ def income_statement(t):
     # A figure opens into its rows: Tab past the page box and the zoom list
     # into the pages, Tab to the first figure ("Receitas de Vendas"), Enter.
     # Esc comes back to the preview on the same page.
-    t.keys(preview, "ctrl+g", "Tab", "Tab", "Tab", "Return")
-    detail = t.window("Detalhe: Receitas de Vendas", host)
+    detail = open_first_figure(t, host, preview, "Detalhe: ")
     t.settled()
     t.shot("drill-down-rows")
     # The last row holds the total, equal to the printed figure.
@@ -522,6 +523,27 @@ def type_period(t, main, period=PERIOD, company=None, click=True):
         t.type(main, company)
 
 
+def open_first_figure(t, host, preview, detail):
+    """A figure opened into its rows by keyboard: Tab past the page box and
+    the zoom list into the pages, Tab to the first figure ("Receitas de
+    Vendas"), Enter. detail: the start of the rows window's title in the
+    user's language (the figure's name is the printed report's own)."""
+    t.keys(preview, "ctrl+g", "Tab", "Tab", "Tab", "Return")
+    return t.window(detail + "Receitas de Vendas", host)
+
+
+def tick_comparison(t, main):
+    """The comparison box reached by Tab and ticked with Space, the period
+    typed first: from the data's last month into the next year, a year
+    earlier the data's first month is in, so both columns carry figures."""
+    type_period(t, main, COMPARISON_PERIOD, "1", click=False)
+    # Memo, company button, cost-object box, comparison box.
+    t.keys(main, "Tab", "Tab", "Tab")
+    before = t.settled()
+    t.keys(main, "space")
+    t.settled(different_from=before)
+
+
 def comparison(t):
     """This year against last: the comparison box reached by Tab and ticked
     with Space; the preview ends with the comparison page."""
@@ -533,12 +555,7 @@ def comparison(t):
     t.settled()
     # From the data's last month into the next year: a year earlier the
     # data's first month is in, so both columns carry figures.
-    type_period(t, main, COMPARISON_PERIOD, "1", click=False)
-    # Memo, company button, cost-object box, comparison box.
-    t.keys(main, "Tab", "Tab", "Tab")
-    before = t.settled()
-    t.keys(main, "space")
-    t.settled(different_from=before)
+    tick_comparison(t, main)
     t.shot("comparison-ticked")
     t.click(main, "B_Visualiza")
     preview = t.window(PREVIEW, host)
@@ -668,15 +685,16 @@ def multi_select(t):
 KEYBOARD = (
     {"language": "1", "code": "pt", "title": TITLE, "lookup": LOOKUP, "error": ERROR,
      "preview": PREVIEW, "export": EXPORT, "save_as": "Salvar como", "done": "Informação",
-     "run": "alt+v", "save": "alt+v", "export_exit": "alt+s", "exit": "alt+s"},
+     "run": "alt+v", "save": "alt+v", "export_exit": "alt+s", "exit": "alt+s",
+     "detail": "Detalhe: ", "chart": "cascata"},
     {"language": "2", "code": "es", "title": TITLE_ES, "lookup": "Búsqueda ", "error": "Mensaje",
      "preview": "Vista previa", "export": "Exportar", "save_as": "Guardar como",
      "done": "Información", "run": "alt+v", "save": "alt+g", "export_exit": "alt+s",
-     "exit": "alt+s"},
+     "exit": "alt+s", "detail": "Detalle: ", "chart": "cascada"},
     {"language": "3", "code": "en", "title": "Income Statement", "lookup": "Search ",
      "error": "Message", "preview": "Preview", "export": "Export", "save_as": "Save As",
      "done": "Information", "run": "alt+v", "save": "alt+s", "export_exit": "alt+x",
-     "exit": "alt+x"},
+     "exit": "alt+x", "detail": "Detail: ", "chart": "waterfall"},
 )
 
 
@@ -1048,13 +1066,14 @@ def window_behaviour(t):
 
 
 def preview_search(t):
-    """The preview's search bar by keyboard, in Portuguese and English:
+    """The preview's search bar by keyboard, in the three languages:
     Ctrl+F, a word typed without its accents, F3 on through the pages,
     Shift+F3 back, Esc closing the bar but not the preview, Esc closing the
     preview."""
     if "Edt_DataInicial" not in t.controls:
         t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
-    for language, code, title in (("1", "pt", TITLE), ("3", "en", "Income Statement")):
+    for k in KEYBOARD:
+        language, code, title = k["language"], k["code"], k["title"]
         print("preview search, %s" % code, flush=True)
         host = t.host("--language", language)
         main = t.window(title, host)
@@ -1074,8 +1093,9 @@ def preview_search(t):
         t.keys(preview, "F3")
         t.settled(different_from=found)
         t.shot(code + "-preview-search-f3")
-        # "DESPESAS" is on every page: Shift+F3 from the first hit goes round
-        # to the last one, on the chart's page; F3 comes back round to page 1.
+        # "DESPESAS" is on every page of the printed report (and names the
+        # chart's bar in Portuguese): Shift+F3 from the first hit goes round
+        # to the last one; F3 comes back round to page 1.
         t.keys(preview, "ctrl+a")
         t.type(preview, "DESPESAS")
         first = t.settled()
@@ -1101,8 +1121,66 @@ def preview_search(t):
         host.stop()
 
 
+def features_in_languages(t):
+    """In Spanish and English, by keyboard: the comparison box ticked, the
+    preview, the first figure opened into its rows (the rows window titled in
+    the user's language) and Esc back, Ctrl+F finding the chart's title (the
+    chart's labels follow the language, the printed report's own texts stay
+    Portuguese) and the comparison page at the end."""
+    if "Edt_DataInicial" not in t.controls:
+        t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+    for k in KEYBOARD[1:]:
+        code = k["code"]
+        print("report features, %s" % code, flush=True)
+        host = t.host("--language", k["language"])
+        main = t.window(k["title"], host)
+        t.settled()
+        tick_comparison(t, main)
+        t.shot(code + "-comparison-ticked")
+        t.keys(main, k["run"])
+        preview = t.window(k["preview"], host)
+        if t.windows(k["error"], host.proc.pid):
+            raise StepFailed("the run showed the error dialog instead of the preview")
+        page1 = t.settled()
+        t.shot(code + "-preview")
+
+        detail = open_first_figure(t, host, preview, k["detail"])
+        t.settled()
+        t.shot(code + "-drill-down-rows")
+        t.keys(detail, "Escape")
+        t.gone(detail)
+        t.settled()
+        t.shot(code + "-drill-down-back")
+
+        # The chart's title is found only on its page, in the user's words.
+        t.keys(preview, "ctrl+f")
+        t.settled(different_from=page1)
+        t.type(preview, k["chart"])
+        t.settled(different_from=page1)
+        t.shot(code + "-chart-found")
+        t.keys(preview, "Escape")
+        found = t.settled()
+        if preview not in t.windows(pid=host.proc.pid):
+            raise StepFailed("Esc in the search bar closed the preview")
+        # The whole page ("Página Inteira", second in the zoom list): the
+        # bars' names under the chart.
+        t.keys(preview, "ctrl+z", "Home", "Down")
+        chart = t.settled(different_from=found)
+        t.shot(code + "-chart-whole-page")
+        t.keys(preview, "ctrl+g", "ctrl+End")
+        t.settled(different_from=chart)
+        t.shot(code + "-comparison-page")
+        t.keys(preview, "Escape")
+        t.gone(preview)
+        t.settled()
+        t.only(host, main, "closing the preview")
+        t.keys(main, k["exit"])
+        t.gone(main)
+        host.finished()
+
+
 STEPS = [income_statement, comparison, spanish, multi_select, every_window, posting,
-         window_behaviour, keyboard, accessibility, preview_search]
+         window_behaviour, keyboard, accessibility, preview_search, features_in_languages]
 
 
 def main():

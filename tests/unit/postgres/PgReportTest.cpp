@@ -14,6 +14,7 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
+#include "reports/FigurasDetalhe.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/postgresql/PostgresDemo.h"
@@ -259,38 +260,60 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
     // The rows behind each figure, written by the batch mode on PostgreSQL,
     // add up to the figure the report printed (to the cent).
     const QJsonObject statements = rootOf(expected).toObject();
-    auto figure = [&](const char* statement, const char* column) -> QJsonValue {
-        const QJsonArray rows = statements.value(QLatin1String(statement))
-                                    .toObject()
-                                    .value(QStringLiteral("rows"))
-                                    .toArray();
-        return rows.isEmpty() ? QJsonValue(0.0)
-                              : rows.first().toObject().value(QLatin1String(column));
+    auto rowsOf = [&](const char* statement) {
+        return statements.value(QLatin1String(statement))
+            .toObject()
+            .value(QStringLiteral("rows"))
+            .toArray();
     };
-    const struct
+    auto code = [](const QJsonValue& v) {
+        return v.isNull() || v.isUndefined() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    };
+    struct Case
     {
-        const char* name;
-        const char* statement;
-        const char* column;
-    } figures[] = {
-        {"RECEITAS_VENDAS", "Qr_LucroBrutoAtualizado", "RECEITAS_VENDAS"},
-        {"DEVOLUCAO_VENDAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_VENDAS"},
-        {"ESTOQUE_INICIAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_INICIAL"},
-        {"COMPRAS", "Qr_LucroBrutoAtualizado", "COMPRAS"},
-        {"DEVOLUCAO_COMPRAS", "Qr_LucroBrutoAtualizado", "DEVOLUCAO_COMPRAS"},
-        {"ESTOQUE_FINAL", "Qr_LucroBrutoAtualizado", "ESTOQUE_FINAL"},
-        {"CMV", "Qr_LucroBrutoAtualizado", "CMV"},
-        {"DESCONTOS_CONCEDIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_CONCEDIDOS"},
-        {"JUROS_COBRADOS", "Qr_LucroBrutoAtualizado", "JUROS_COBRADOS"},
-        {"DESCONTOS_OBTIDOS", "Qr_LucroBrutoAtualizado", "DESCONTOS_OBTIDOS"},
-        {"BAIXA_CANCELAMENTO_PAGAR", "Qr_LucroBrutoAtualizado", "BAIXA_CANCELAMENTO_PAGAR"},
-        {"AJUSTES_CC", "Qr_LucroBrutoAtualizado", "AJUSTES_CC"},
-        {"TOTAL_DESPESAS", "Qr_DespesaContabil", "VALOR_TOTAL"},
-        {"LUCRO_LIQUIDO", "Qr_LucroLiquido", "LUCRO_LIQUIDO"},
+        std::string name;
+        double printed;
     };
+    std::vector<Case> figures;
+    // Every figure the statement prints: a column of the gross-profit
+    // statement, but for the expense total and the net profit.
+    for (const char* name : reports::NomesFiguras) {
+        const std::string n = name;
+        const char* statement = n == "TOTAL_DESPESAS"  ? "Qr_DespesaContabil"
+                                : n == "LUCRO_LIQUIDO" ? "Qr_LucroLiquido"
+                                                       : "Qr_LucroBrutoAtualizado";
+        const char* column = n == "TOTAL_DESPESAS" ? "VALOR_TOTAL" : name;
+        const QJsonArray rows = rowsOf(statement);
+        figures.push_back(
+            {n, rows.isEmpty() ? 0.0
+                               : rows.first().toObject().value(QLatin1String(column)).toDouble()});
+    }
+    // A row of the family and group list (its purchases) and a line of the
+    // expense list, keyed as the preview keys them.
+    {
+        const QJsonArray groups = rowsOf("Qr_Relatorio");
+        const auto bought = std::find_if(groups.begin(), groups.end(), [](const QJsonValue& r) {
+            return std::abs(r.toObject().value("COMPRA_VALOR").toDouble()) >= 0.005;
+        });
+        ASSERT_NE(bought, groups.end());
+        const QJsonObject group = bought->toObject();
+        figures.push_back({("COMPRAS|" + code(group.value("CODIGO_FAMILIA")) + "|" +
+                            code(group.value("CODIGO_GRUPO")))
+                               .toStdString(),
+                           group.value("COMPRA_VALOR").toDouble()});
+        const QJsonArray expenses = rowsOf("Qr_DespesaContabil");
+        ASSERT_FALSE(expenses.isEmpty());
+        const QJsonObject expense = expenses.first().toObject();
+        figures.push_back({("DESPESA|" + code(expense.value("CODIGO_EMPENHO")) + "|" +
+                            code(expense.value("CODIGO_OBJETO_CUSTO")))
+                               .toStdString(),
+                           expense.value("SALDO").toDouble()});
+    }
     for (const auto& f : figures) {
         SCOPED_TRACE(f.name);
-        const fs::path out = runFolder(std::string("detail-") + f.name);
+        std::string folder = "detail-" + f.name;
+        std::replace(folder.begin(), folder.end(), '|', '-');
+        const fs::path out = runFolder(folder);
         const fs::path csv = out / "rows.csv";
         ASSERT_EQ(waitFor(*startHost({"--server", demoAddress}, out, run,
                                      {"--detail", f.name, "--csv", csv.string()}),
@@ -319,8 +342,7 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
                 total += std::stod(cell);
             ++count;
         }
-        const double printed = figure(f.statement, f.column).toDouble();
-        EXPECT_NEAR(total, printed, 0.005) << count << " rows";
+        EXPECT_NEAR(total, f.printed, 0.005) << count << " rows";
     }
 
     // Against the previous year: from the data's last month into the next
