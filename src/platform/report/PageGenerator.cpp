@@ -713,15 +713,22 @@ void PageGenerator::emitChart(const BarChart& chart, const QRectF& frame)
     line(QRectF(g.plot.left(), g.plot.top(), 0.0, g.plot.height()), 0xff808080, 0.2);
     line(QRectF(g.plot.left(), g.zeroY, g.plot.width(), 0.0), 0xff000000, 0.3);
 
-    for (std::size_t c = 0; c < categories.size(); ++c) {
-        const auto& bars = categories[c].bars;
-        for (std::size_t b = 0; b < bars.size(); ++b) {
-            const BarChart::Bar& bar = bars[b];
+    // Every bar first, then the texts: a value a little wider than its bar
+    // is drawn over its neighbour, not hidden under it.
+    for (std::size_t c = 0; c < categories.size(); ++c)
+        for (std::size_t b = 0; b < categories[c].bars.size(); ++b) {
+            const BarChart::Bar& bar = categories[c].bars[b];
             const QRectF& rect = g.bars[c][b];
             if (rect.height() > 0.01)
                 box(rect, bar.fill);
             else // a step of nothing still shows where it stands
                 line(QRectF(rect.left(), rect.top(), rect.width(), 0.0), bar.fill.rgba(), 0.4);
+        }
+    for (std::size_t c = 0; c < categories.size(); ++c) {
+        const auto& bars = categories[c].bars;
+        for (std::size_t b = 0; b < bars.size(); ++b) {
+            const BarChart::Bar& bar = bars[b];
+            const QRectF& rect = g.bars[c][b];
             // The value beyond the bar's end: above a rising bar, below a
             // falling one. Side by side bars share the category's width.
             const double width = g.categoryWidth / double(bars.size());
@@ -731,7 +738,23 @@ void PageGenerator::emitChart(const BarChart& chart, const QRectF& frame)
             const bool up = bar.to >= bar.from || rect.bottom() + spacing > g.plot.bottom();
             const QRectF label = up ? QRectF(left, rect.top() - spacing - 0.3, width, spacing)
                                     : QRectF(left, rect.bottom() + 0.3, width, spacing);
-            addText(chart, font, Qt::AlignHCenter, label, number(bar.value, chart.valueFormat()));
+            // Bars side by side leave each value a narrow room: the value
+            // is drawn smaller, and if it still does not fit, without its
+            // cents, rather than cut.
+            QString value = number(bar.value, chart.valueFormat());
+            QFont valueFont = font;
+            const double room = width - 0.4;
+            if (const double wide = textWidthMm(font, value); wide > room) {
+                valueFont.setPointSizeF(font.pointSizeF() *
+                                        std::max(MinimumTextScale, room / wide));
+                if (textWidthMm(valueFont, value) > room) {
+                    value = number(std::round(bar.value), chart.axisFormat());
+                    valueFont.setPointSizeF(
+                        font.pointSizeF() *
+                        std::clamp(room / textWidthMm(font, value), MinimumTextScale, 1.0));
+                }
+            }
+            addText(chart, valueFont, Qt::AlignHCenter, label, value);
         }
         const QRectF slot(g.plot.left() + double(c) * g.categoryWidth, g.plot.bottom() + 1.0,
                           g.categoryWidth, spacing);
