@@ -56,10 +56,16 @@ inline std::vector<Folha> lePlanilha(const QString& arquivo)
 // empty when the package has no such part.
 inline QString parteDaPlanilha(const QString& arquivo, const QString& parte)
 {
+    // Python's zipfile (python3 is there for openpyxl already), not unzip,
+    // which a fresh machine does not have.
     lirva::test::ProgramOptions opcoes;
     opcoes.mergeErrors = false;
-    return lirva::test::runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, parte},
-                                   opcoes)
+    static const QString le = QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "if sys.argv[2] in z.namelist(): sys.stdout.buffer.write(z.read(sys.argv[2]))\n");
+    return lirva::test::runProgram(QStringLiteral("python3"),
+                                   {QStringLiteral("-c"), le, arquivo, parte}, opcoes)
         .out;
 }
 
