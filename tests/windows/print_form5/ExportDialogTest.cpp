@@ -293,22 +293,30 @@ TEST(PreviewExportar, CtrlEOpensTheExportDialogAfterPrint)
     EXPECT_EQ(barra->indexOf(vista.B_Exportar), barra->indexOf(vista.B_Imprime) + 1);
     EXPECT_EQ(vista.B_Exportar->objectName(), "B_Exportar");
 
+    // In the preview, Ctrl+E opens the export dialog; inside it: "Excel" to
+    // a typed path, then "PDF", then Esc. Each window is closed after its
+    // steps whatever became of them, so a failure fails at once.
     bool viuDialogo = false;
-    QTimer::singleShot(300, [&] { QTest::keyClick(&vista, Qt::Key_E, Qt::ControlModifier); });
-    // Inside the export dialog: "Excel" to a typed path, then "PDF", then Esc.
-    QTimer::singleShot(600, [&] {
-        TF_RelatorioExportar* d = F_RelatorioExportar;
-        ASSERT_NE(d, nullptr);
-        viuDialogo = d->isVisible();
-        d->caminho->setFocus();
-        QTest::keyClicks(d->caminho, dir.filePath("vista"));
-        QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
-        d->cxComboFormaExportar->setFocus();
-        QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Down);
-        QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
-        QTest::keyClick(d->caminho, Qt::Key_Escape);
-        QTimer::singleShot(100, &vista, [&] { vista.close(); });
-    });
+    lirva::test::inModal([&]() -> QWidget* { return vista.isVisible() ? &vista : nullptr; },
+                         [&](QWidget*) {
+                             lirva::test::inModal(
+                                 []() -> QWidget* {
+                                     TF_RelatorioExportar* d = F_RelatorioExportar;
+                                     return d && d->isVisible() ? d : nullptr;
+                                 },
+                                 [&](QWidget*) {
+                                     TF_RelatorioExportar* d = F_RelatorioExportar;
+                                     viuDialogo = true;
+                                     d->caminho->setFocus();
+                                     QTest::keyClicks(d->caminho, dir.filePath("vista"));
+                                     QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+                                     d->cxComboFormaExportar->setFocus();
+                                     QTest::keyClick(d->cxComboFormaExportar, Qt::Key_Down);
+                                     QTest::mouseClick(d->B_Localiza, Qt::LeftButton);
+                                     QTest::keyClick(d->caminho, Qt::Key_Escape);
+                                 });
+                             QTest::keyClick(&vista, Qt::Key_E, Qt::ControlModifier);
+                         });
     vista.Execute(&relatorio);
     lirva::ui::setMessageInterceptor(anterior);
 
