@@ -16,9 +16,12 @@
 #include "platform/db/Query.h"
 #include "platform/report/Label.h"
 #include "platform/report/Report.h"
+#include "reports/U_DetalheFigura.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -113,7 +116,23 @@ void openPreview()
         .setGeometryMm(0, 0, 60, 8);
     relatorio.setDeviceType(QStringLiteral("Screen"));
     framework::TF_Preview janela;
+    // With its search bar open (Ctrl+F), so that its controls show too.
+    QTimer::singleShot(0, &janela, [&janela] { janela.Pesquisar1->trigger(); });
     janela.Execute(&relatorio);
+}
+
+// The rows behind a printed total (net revenue: its parts with their signs),
+// as a double-click on the figure in the preview opens them; 2024.
+void openFigureRows()
+{
+    const std::optional<reports::ChaveDetalhe> chave =
+        reports::ChaveDetalhe::le(QStringLiteral("RECEITA_LIQUIDA"));
+    reports::ExecucaoDetalhe execucao;
+    execucao.inicio = 45292; // 01/01/2024, in days since 30/12/1899
+    execucao.fim = 45657;    // 31/12/2024
+    execucao.figura = [](const char*) { return 0.0; };
+    reports::TF_DetalheFigura janela(*chave, execucao);
+    janela.exec();
 }
 
 template <typename Window> void openBare()
@@ -154,9 +173,13 @@ const std::vector<GalleryWindow>& galleryWindows()
          }},
         {"F_PesquisaGlobal5Report", "Pesquisa ", "the multi-select lookup over the materials",
          openMaterialsLookup},
-        {"F_Preview", "Visualização", "the preview over a one-page report", openPreview},
+        {"F_Preview", "Visualização", "the preview over a one-page report, its search bar open",
+         openPreview},
         {"F_RelatorioExportar", "Exportar", "the export dialog over the companies' rows",
          openExport},
+        {"F_DetalheFigura", "Detalhe: RECEITA LIQUIDA",
+         "the rows behind a printed figure (net revenue), as the preview opens them",
+         openFigureRows},
         {"F_Erro", "Mensagem", "the error dialog, for a division by zero on the server",
          [] {
              errors::F_Erro->Translate(nullptr, std::make_exception_ptr(db::DatabaseError(
