@@ -9,12 +9,12 @@
 
 namespace lirva::reports {
 
+namespace {
+
 double numeroDe(db::Query& q, const char* coluna)
 {
     return q.isEmpty() ? 0.0 : q.fieldByName(coluna).asFloat();
 }
-
-namespace {
 
 QJsonValue valorJson(const std::optional<double>& v)
 {
@@ -71,21 +71,36 @@ void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim
     liquido.open();
 }
 
+std::optional<double> figuraDoCampo(ConsultasDoPeriodo& c, std::string_view campo)
+{
+    // The expense list's total goes by two names: its column and its figure.
+    if (campo == "TOTAL_DESPESAS")
+        campo = "VALOR_TOTAL";
+    // The statement that carries the figure: the gross profit's unless a
+    // closing line says otherwise.
+    OrigemLinha origem = OrigemLinha::LucroBruto;
+    for (const LinhaDemonstrativo& l : finaisDoDemonstrativo())
+        if (campo == l.campo)
+            origem = l.origem;
+    db::Query& q = origem == OrigemLinha::Despesas       ? c.Qr_DespesaContabil
+                   : origem == OrigemLinha::LucroLiquido ? c.Qr_LucroLiquido
+                                                         : c.Qr_LucroBrutoAtualizado;
+    db::Field* f = q.active() ? q.findField(std::string(campo)) : nullptr;
+    if (!f || q.isEmpty())
+        return std::nullopt;
+    // The first row, as the printed statement shows it (the expense list
+    // repeats its total on every row).
+    const db::Variant& v = q.valueAt(0, f->index());
+    if (v.isEmptyOrNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
 std::optional<double> figuraDaLinha(const LinhaDemonstrativo& linha, ConsultasDoPeriodo& c)
 {
     if (!linha.temValor())
         return std::nullopt;
-    db::Query& q = linha.origem == OrigemLinha::Despesas       ? c.Qr_DespesaContabil
-                   : linha.origem == OrigemLinha::LucroLiquido ? c.Qr_LucroLiquido
-                                                               : c.Qr_LucroBrutoAtualizado;
-    if (!q.active() || q.isEmpty())
-        return std::nullopt;
-    // The first row, as the printed statement shows it (the expense list
-    // repeats its total on every row).
-    const db::Variant& v = q.valueAt(0, q.fieldByName(linha.campo).index());
-    if (v.isEmptyOrNull())
-        return std::nullopt;
-    return v.toDouble();
+    return figuraDoCampo(c, linha.campo);
 }
 
 std::optional<double> LinhaComparada::diferenca() const

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace lirva::reports {
@@ -49,8 +50,10 @@ bool abreRelatorio(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim)
 // Opens the expense list and the two result statements, fed by the list.
 void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar);
 
-// A column of a statement's first row as a number; 0 when it has no row.
-double numeroDe(db::Query& q, const char* coluna);
+// A figure of a period's opened statements by its column (TOTAL_DESPESAS
+// for the expense list's total too); none when its statement has no row or
+// the figure no value.
+std::optional<double> figuraDoCampo(ConsultasDoPeriodo& c, std::string_view campo);
 
 // A line's figure in a period's opened statements; none when its statement
 // has no row.

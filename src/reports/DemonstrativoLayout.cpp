@@ -340,20 +340,10 @@ std::vector<report::BarChart::Category> DemonstrativoLayout::categoriasDoGrafico
 void DemonstrativoLayout::ppSummaryBand2BeforePrint()
 {
     // A figure missing from its statement (no expense rows) counts as zero.
-    const auto valor = [](db::Query& q, const char* campo) {
-        db::Field* f = q.active() ? q.findField(campo) : nullptr;
-        if (!f || q.recordCount() == 0)
-            return 0.0;
-        const db::Variant& v = q.valueAt(0, f->index());
-        return v.isEmptyOrNull() ? 0.0 : v.toDouble();
-    };
+    ConsultasDoPeriodo periodo{consultas.Qr_Relatorio, consultas.Qr_DespesaContabil,
+                               consultas.Qr_LucroBrutoAtualizado, consultas.Qr_LucroLiquido};
     const auto figura = [&](const char* campo) {
-        const std::string_view nome(campo);
-        if (nome == "VALOR_TOTAL")
-            return valor(consultas.Qr_DespesaContabil, campo);
-        if (nome == "LUCRO_LIQUIDO")
-            return valor(consultas.Qr_LucroLiquido, campo);
-        return valor(consultas.Qr_LucroBrutoAtualizado, campo);
+        return figuraDoCampo(periodo, campo).value_or(0.0);
     };
     std::vector<std::vector<WaterfallStep>> periodos;
     if (figuraDoPeriodoAnterior)

@@ -317,7 +317,8 @@ void DemonstrativoExecucao::comparaAnoAnterior(bool quebrar)
     const bool temDados =
         abreRelatorio(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim));
     if (temDados)
-        abreResultados(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim), quebrar);
+        abreResultados(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim),
+                       quebrar);
     const auto texto = [](const Periodo& p) {
         return p.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
                p.fim.toString(QStringLiteral("dd/MM/yyyy"));
@@ -476,12 +477,9 @@ ExecucaoDetalhe DemonstrativoExecucao::execucaoDetalhe()
     e.fim = m_fim;
     e.quebrar = m_quebrar;
     e.figura = [this](const char* coluna) {
-        const std::string nome = coluna;
-        if (nome == "TOTAL_DESPESAS")
-            return numeroDe(Qr_DespesaContabil, "VALOR_TOTAL");
-        if (nome == "LUCRO_LIQUIDO")
-            return numeroDe(Qr_LucroLiquido, coluna);
-        return numeroDe(Qr_LucroBrutoAtualizado, coluna);
+        ConsultasDoPeriodo periodo{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+                                   Qr_LucroLiquido};
+        return figuraDoCampo(periodo, coluna).value_or(0.0);
     };
     return e;
 }
