@@ -312,10 +312,11 @@ private:
             return std::nullopt;
         const std::string table = dottedLower(item.table);
         std::vector<const Expr*> conjuncts;
-        collectConjuncts(b.where.get(), conjuncts);
         for (const CompanyLink& link : m_companyLinks) {
             if (link.table != table)
                 continue;
+            if (conjuncts.empty())
+                collectConjuncts(b.where.get(), conjuncts);
             if (const std::optional<std::string> key =
                     chosenThrough(b, conjuncts, exposedName(item), link.hops))
                 return "(SELECT * FROM " + name +
