@@ -143,9 +143,6 @@ void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shar
                        coord.literal(table) + ")");
         }
     }
-    // A company's rows kept together, so that the joins by key reach only
-    // the chosen companies' servers.
-    coord.exec(script("shard_rules"), "the rules of the companies' rows (shard_rules.sql)");
     // Sums and joins of one company's rows run on the company's server, as
     // many shards at once (async_capable above).
     coord.exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET enable_partitionwise_aggregate "
@@ -154,6 +151,14 @@ void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shar
     coord.exec("COMMIT");
     for (auto& pg : remote)
         pg->exec("COMMIT");
+}
+
+void createShardRules(const ServerLogin& coordinator)
+{
+    PgConnection coord(coordinator);
+    coord.exec("BEGIN");
+    coord.exec(script("shard_rules"), "the rules of the companies' rows (shard_rules.sql)");
+    coord.exec("COMMIT");
 }
 
 void analyzeShards(const ServerLogin& coordinator, const std::vector<Shard>& shards)

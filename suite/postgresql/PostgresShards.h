@@ -32,12 +32,17 @@ std::string shardPasswordSetting(const std::string& fallback);
 // the coordinator's columns and indexes), the coordinator a postgres_fdw
 // server lirva_shard_<n> (n from 1, in the given order), a user mapping
 // with the shard's login, and a foreign partition of each movement table
-// for the shard's companies; the rules that keep a company's rows together
-// (shard_rules.sql), so that the joins by key reach only the chosen
-// companies' servers. A company given twice is refused, as is a shard
+// for the shard's companies. A company given twice is refused, as is a shard
 // that already holds the tables. Creating postgres_fdw needs a superuser
 // unless the extension is in the database already.
 void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shards);
+
+// The rules that keep a company's rows together on a sharded coordinator
+// (shard_rules.sql), so that the joins by key reach only the chosen
+// companies' servers: after createShards and after the demo's rows, if any,
+// which are checked at once (ORA-20801 for a row joining two companies);
+// later rows are checked one by one.
+void createShardRules(const ServerLogin& coordinator);
 
 // ANALYZE of the shards' movement tables (their planners' statistics, after
 // a load through the coordinator), and of the coordinator's foreign

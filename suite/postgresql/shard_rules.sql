@@ -1,9 +1,9 @@
 -- A group's companies on several servers (PostgresShards.cpp): the rules that
 -- keep a company's rows together, so that a statement choosing companies
 -- reads only their servers, and a server that is down stops only the reports
--- of its own companies. Made on the coordinator with the shards, in the same
--- transaction, before any movement row: every row the coordinator takes is
--- checked.
+-- of its own companies. Made on the coordinator after the shards (and after
+-- the demo's rows, when there are any): the rows there are checked at once,
+-- every row the coordinator takes afterwards by the triggers.
 --
 -- Joins of the report reach a movement table by a key, not by its company:
 -- a payable by its purchase invoice or by its payments' bank account, a
@@ -274,6 +274,51 @@ CREATE TRIGGER lirva_regra_empresa
 CREATE TRIGGER lirva_regra_empresa
   BEFORE INSERT OR UPDATE OF codigo_empresa, codigo_almoxarifado ON lirva_mat.almoxarifado
   FOR EACH ROW EXECUTE FUNCTION lirva.regra_empresa__almoxarifado();
+
+-- The rows there already (a demo copied before the rules, whose triggers
+-- would otherwise check it row by row, each a round trip to a shard): each
+-- rule checked on the whole tables at once, under the triggers' locks.
+DO $$
+DECLARE
+  quebra record;
+BEGIN
+  FOR quebra IN
+    SELECT 'O título a pagar ' || t.sequencial_titulo_pagar AS o_que, t.codigo_empresa AS empresa,
+           n.codigo_empresa AS outra
+      FROM lirva_fin.titulo_pagar t JOIN lirva_mat.nota_entrada n
+        ON n.sequencial_nota_entrada = t.sequencial_nota_entrada
+     WHERE n.codigo_empresa IS DISTINCT FROM t.codigo_empresa
+    UNION ALL
+    SELECT 'O título a pagar ' || t.sequencial_titulo_pagar, t.codigo_empresa, n.codigo_empresa
+      FROM lirva_mat.vencimentos_nota v
+      JOIN lirva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = v.sequencial_titulo_pagar
+      JOIN lirva_mat.nota_entrada n ON n.sequencial_nota_entrada = v.sequencial_nota_entrada
+     WHERE n.codigo_empresa IS DISTINCT FROM t.codigo_empresa
+    UNION ALL
+    SELECT 'O título a pagar ' || t.sequencial_titulo_pagar, t.codigo_empresa, c.codigo_empresa
+      FROM lirva_fin.pagamento_titulo p
+      JOIN lirva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar
+      JOIN lirva_fin.movimento_bancario m
+        ON m.sequencial_movimento_bancario = p.sequencial_movimento_bancario
+      JOIN lirva_fin.conta_corrente c ON c.sequencial_conta_corrente = m.sequencial_conta_corrente
+     WHERE c.codigo_empresa IS DISTINCT FROM t.codigo_empresa
+    UNION ALL
+    SELECT 'O título a receber ' || t.sequencial_titulo_receber, t.codigo_empresa, n.codigo_empresa
+      FROM lirva_fin.relacionamento_titulo_receber r
+      JOIN lirva_fin.titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber
+      JOIN lirva_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida
+     WHERE n.codigo_empresa IS DISTINCT FROM t.codigo_empresa
+    UNION ALL
+    SELECT 'O saldo de estoque do almoxarifado ' || s.codigo_almoxarifado, s.codigo_empresa,
+           a.codigo_empresa
+      FROM lirva_mat.saldo_estoque s JOIN lirva_mat.almoxarifado a
+        ON a.codigo_almoxarifado = s.codigo_almoxarifado
+     WHERE a.codigo_empresa IS DISTINCT FROM s.codigo_empresa
+    LIMIT 1
+  LOOP
+    PERFORM lirva.regra_empresa__recusa(quebra.o_que, quebra.empresa, quebra.outra);
+  END LOOP;
+END $$;
 
 -- The weight in stock of a material in a warehouse on a date, from the
 -- warehouse company's server only: under the rules above no other company
