@@ -6,7 +6,7 @@
 // partitions; rows joining two companies are refused; a stopped shard gives
 // ORA-12541 naming it (in lirva-sql and in lirva-host's message), and the
 // other servers' companies read as before, statement by statement and in
-// the whole batch report.
+// the whole batch report and in the rows behind each figure.
 
 #include "TestCluster.h"
 #include "TestTools.h"
@@ -15,6 +15,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcStatement.h"
+#include "reports/FigurasDetalhe.h"
 #include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
@@ -116,6 +117,20 @@ protected:
 
     // The batch report of `companies` on `database` of the coordinator's
     // cluster, as its administrator (who sees every company); its JSON.
+    // The rows behind one figure (lirva-host --detail), as CSV.
+    ToolRun detail(const std::string& database, const std::string& companies,
+                   const std::string& figure, const fs::path& csv) const
+    {
+        const TestCluster& c = clusters[0];
+        return runTool((fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host").string(),
+                       {"--server", address(c, database), "--user", c.user, "--companies",
+                        companies, "--from", "01/01/2024", "--to", "31/03/2024", "--detail", figure,
+                        "--csv", csv.string()},
+                       {{"LIRVA_PASSWORD", c.password},
+                        {"LIRVA_ROLE_PASSWORD", kRolePassword},
+                        {"QT_QPA_PLATFORM", "offscreen"}});
+    }
+
     ToolRun report(const std::string& database, const std::string& companies, bool costObjects,
                    const fs::path& json) const
     {
@@ -316,6 +331,13 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
         ASSERT_EQ(upFigures[companies].size(), 2u) << r.out;
         EXPECT_EQ(upFigures[companies][1].find("stock=0;"), std::string::npos) << r.out;
     }
+    // The rows behind every figure of company 2, to compare with a shard
+    // stopped.
+    for (const char* figure : reports::NomesFiguras) {
+        r = detail("coord_" + suffix, "2", figure, out / (std::string("up-") + figure + ".csv"));
+        ASSERT_EQ(r.status, 0) << figure << "\n" << r.out;
+    }
+
     // The first shard stopped: a statement that reaches it names it.
     r = runTool(std::string(LIRVA_SOURCE_DIR) + "/scripts/pg-test-cluster.sh",
                 {"pg_ctl", clusterState(2), "stop"}, {});
@@ -358,6 +380,13 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
             expectSameJson(rootOf(readJson(out / ("sharded-" + name))),
                            rootOf(readJson(out / ("down-" + name))), "report");
         }
+    }
+    for (const char* figure : reports::NomesFiguras) {
+        SCOPED_TRACE(std::string("shard 1 stopped: the rows of ") + figure);
+        const fs::path csv = out / (std::string("down-") + figure + ".csv");
+        const ToolRun down = detail("coord_" + suffix, "2", figure, csv);
+        ASSERT_EQ(down.status, 0) << down.out;
+        EXPECT_EQ(readFile(csv), readFile(out / (std::string("up-") + figure + ".csv")));
     }
     // The batch report of a company of the stopped shard fails, and its
     // message (the error dialog's, on standard error) names the shard.
