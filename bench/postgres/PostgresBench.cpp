@@ -158,8 +158,10 @@ DataSet makePostgres(bool shards)
     if (shards)
         suite::postgres::createShards(coordinator, shardList);
     s.summary = suite::postgres::loadDemo(coordinator, scale());
-    if (shards)
+    if (shards) {
         suite::postgres::analyzeShards(coordinator, shardList);
+        suite::postgres::createShardRules(coordinator);
+    }
     // The role belongs to the cluster, which holds both data sets.
     suite::postgres::createUser(c, kUser, kPassword, {}, false);
     suite::postgres::grantAdministrator(c, kUser);

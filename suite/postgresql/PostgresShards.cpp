@@ -153,6 +153,14 @@ void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shar
         pg->exec("COMMIT");
 }
 
+void createShardRules(const ServerLogin& coordinator)
+{
+    PgConnection coord(coordinator);
+    coord.exec("BEGIN");
+    coord.exec(script("shard_rules"), "the rules of the companies' rows (shard_rules.sql)");
+    coord.exec("COMMIT");
+}
+
 void analyzeShards(const ServerLogin& coordinator, const std::vector<Shard>& shards)
 {
     for (const Shard& shard : shards) {

@@ -37,6 +37,13 @@ std::string shardPasswordSetting(const std::string& fallback);
 // unless the extension is in the database already.
 void createShards(const ServerLogin& coordinator, const std::vector<Shard>& shards);
 
+// The rules that keep a company's rows together on a sharded coordinator
+// (shard_rules.sql), so that the joins by key reach only the chosen
+// companies' servers: after createShards and after the demo's rows, if any,
+// which are checked at once (ORA-20801 for a row joining two companies);
+// later rows are checked one by one.
+void createShardRules(const ServerLogin& coordinator);
+
 // ANALYZE of the shards' movement tables (their planners' statistics, after
 // a load through the coordinator), and of the coordinator's foreign
 // partitions (its own statistics of them).

@@ -326,6 +326,7 @@ INSERT INTO lirva.mensagem_erro (codigo, mensagem) VALUES
   ('ORA-03114', 'Não há conexão com o banco de dados. Entre novamente no sistema.'),
   ('ORA-04030', 'Memória insuficiente no servidor do banco de dados. Tente novamente.'),
   ('ORA-12154', 'Banco de dados não encontrado. Verifique a configuração da conexão.'),
+  ('ORA-12541', 'O servidor do banco de dados não responde. Verifique se ele está no ar ou avise o administrador do sistema.'),
   ('ORA-12899', 'O valor informado é maior que o tamanho do campo.'),
   ('ORA-16000', 'O banco de dados está aberto somente para leitura. Avise o administrador do sistema.');
 
@@ -339,6 +340,7 @@ DECLARE
   code text;
   found text;
   first text;
+  servidor text;
 BEGIN
   IF texto IS NULL OR texto = '' THEN
     RETURN 'Ocorreu um erro não previsto no banco de dados (sem código). Use "Copiar informações técnicas" e envie o texto ao suporte.';
@@ -351,6 +353,15 @@ BEGIN
       END IF;
     END IF;
     SELECT mensagem INTO found FROM lirva.mensagem_erro WHERE codigo = code;
+    -- A shard that does not answer is named (postgres_fdw's "could not
+    -- connect to server "lirva_shard_1""): the administrator knows which
+    -- server to start, and the user which companies wait for it.
+    IF found IS NOT NULL AND code = 'ORA-12541' THEN
+      servidor := substring(texto FROM 'connect to server "([^"]+)"');
+      IF servidor IS NOT NULL THEN
+        RETURN found || ' Servidor: ' || servidor || '.';
+      END IF;
+    END IF;
     IF found IS NOT NULL THEN
       RETURN found;
     END IF;

@@ -4,14 +4,22 @@
 
 -- table(lirva_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(empresa, almoxarifado, material, data)):
 -- the quantity of the latest balance on or before the date, one row at most.
+-- PL/pgSQL, which the planner does not inline: the company is a parameter
+-- of the function's own statement, known when that statement starts, so
+-- PostgreSQL keeps only the company's partition before it connects to any
+-- shard. Inlined (a SQL function), the company would be the calling row's,
+-- pruned only while the statement runs, after postgres_fdw has connected
+-- to every shard: a report of one server's companies would need them all.
 CREATE OR REPLACE FUNCTION lirva_mat.pkg_saldo_estoque__ppl_saldo_estoque_atual(
     empresa double precision, almoxarifado double precision, material double precision,
     data timestamp) RETURNS TABLE (quantidade double precision)
-  LANGUAGE sql STABLE AS
-$$ SELECT s.quantidade FROM lirva_mat.saldo_estoque s
+  LANGUAGE plpgsql STABLE ROWS 1 AS
+$$ BEGIN
+  RETURN QUERY SELECT s.quantidade FROM lirva_mat.saldo_estoque s
     WHERE s.codigo_empresa = $1 AND s.codigo_almoxarifado = $2 AND s.codigo_material = $3
       AND s.data <= $4
-    ORDER BY s.data DESC LIMIT 1 $$;
+    ORDER BY s.data DESC LIMIT 1;
+END $$;
 
 -- The weight in stock of a material in a warehouse on a date.
 CREATE OR REPLACE FUNCTION lirva_mat.estoque_atual_almoxarifado(

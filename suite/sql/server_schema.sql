@@ -66,6 +66,7 @@ INSERT INTO lirva.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES
   ('ORA-03114', 'Não há conexão com o banco de dados. Entre novamente no sistema.'),
   ('ORA-04030', 'Memória insuficiente no servidor do banco de dados. Tente novamente.'),
   ('ORA-12154', 'Banco de dados não encontrado. Verifique a configuração da conexão.'),
+  ('ORA-12541', 'O servidor do banco de dados não responde. Verifique se ele está no ar ou avise o administrador do sistema.'),
   ('ORA-12899', 'O valor informado é maior que o tamanho do campo.'),
   ('ORA-16000', 'O banco de dados está aberto somente para leitura. Avise o administrador do sistema.');
 

@@ -138,6 +138,9 @@ int SqlConsole::run(const ConsoleOptions& options)
                 m_err << "lirva-sql: demo data " << demo.scale << ": " << demo.rows << " rows, "
                       << demo.movementRows << " of them movements\n";
             }
+            // After the demo's rows, which they check at once.
+            if (!shards.empty())
+                suite::postgres::createShardRules(coordinator);
             admin.close();
         } else if (options.upgrade) {
             suite::upgradeDatabase(options.database, *options.user, *options.password);

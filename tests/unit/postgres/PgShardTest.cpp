@@ -3,9 +3,10 @@
 // coordinator), and the same demo on one server. The batch report's JSON
 // (lirva-host --json) is the same cell by cell for each company and for all
 // together, with and without the cost objects. The row gate holds for the
-// partitions; a stopped shard gives ORA-12541 naming it, and statements
-// choosing the other servers' companies from the session's list read as
-// before.
+// partitions; rows joining two companies are refused; a stopped shard gives
+// ORA-12541 naming it (in lirva-sql and in lirva-host's message), and the
+// other servers' companies read as before, statement by statement and in
+// the whole batch report and in the rows behind each figure.
 
 #include "TestCluster.h"
 #include "TestTools.h"
@@ -14,6 +15,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcStatement.h"
+#include "reports/FigurasDetalhe.h"
 #include "suite/postgresql/PostgresShards.h"
 #include "suite/postgresql/PostgresSuite.h"
 
@@ -115,6 +117,20 @@ protected:
 
     // The batch report of `companies` on `database` of the coordinator's
     // cluster, as its administrator (who sees every company); its JSON.
+    // The rows behind one figure (lirva-host --detail), as CSV.
+    ToolRun detail(const std::string& database, const std::string& companies,
+                   const std::string& figure, const fs::path& csv) const
+    {
+        const TestCluster& c = clusters[0];
+        return runTool((fs::path(LIRVA_BINARY_DIR) / "bin" / "lirva-host").string(),
+                       {"--server", address(c, database), "--user", c.user, "--companies",
+                        companies, "--from", "01/01/2024", "--to", "31/03/2024", "--detail", figure,
+                        "--csv", csv.string()},
+                       {{"LIRVA_PASSWORD", c.password},
+                        {"LIRVA_ROLE_PASSWORD", kRolePassword},
+                        {"QT_QPA_PLATFORM", "offscreen"}});
+    }
+
     ToolRun report(const std::string& database, const std::string& companies, bool costObjects,
                    const fs::path& json) const
     {
@@ -184,7 +200,7 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
     EXPECT_EQ(r.out.find("\n2,"), std::string::npos) << r.out;
 
     const fs::path out(dir.path().toStdString());
-    for (const std::string companies : {"1", "2", "3", "1,2,3"}) {
+    for (const std::string companies : {"1", "2", "3", "2,3", "1,2,3"}) {
         for (const bool costObjects : {false, true}) {
             const std::string name =
                 "report-" + companies + (costObjects ? "-cost-objects" : "") + ".json";
@@ -242,6 +258,41 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
     EXPECT_NE(r.out.find("new=1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("shard=1"), std::string::npos) << r.out;
 
+    // Rows that would join two companies' rows are refused: the joins by
+    // key then reach only the chosen companies' servers.
+    struct Refused
+    {
+        const char* what;
+        const char* sql;
+    } refused[] = {
+        {"a payable of company 1 for company 2's purchase invoice",
+         "INSERT INTO lirva_fin.titulo_pagar (codigo_empresa, sequencial_nota_entrada, valor) "
+         "SELECT 1, max(sequencial_nota_entrada), 5 FROM lirva_mat.nota_entrada WHERE "
+         "codigo_empresa = 2;"},
+        {"a purchase invoice moved to another company than its payables'",
+         "UPDATE lirva_mat.nota_entrada SET codigo_empresa = 2 WHERE sequencial_nota_entrada = "
+         "(SELECT max(sequencial_nota_entrada) FROM lirva_fin.titulo_pagar WHERE "
+         "codigo_empresa = 3);"},
+        {"a receivable of company 1 linked to company 2's sales invoice",
+         "INSERT INTO lirva_fin.relacionamento_titulo_receber (sequencial_titulo_receber, "
+         "sequencial_nota_saida) SELECT (SELECT max(sequencial_titulo_receber) FROM "
+         "lirva_fin.titulo_receber WHERE codigo_empresa = 1), (SELECT max(sequencial_nota_saida) "
+         "FROM lirva_mat.nota_saida WHERE codigo_empresa = 2) FROM dual;"},
+        {"a balance of company 1 in company 2's warehouse",
+         "INSERT INTO lirva_mat.saldo_estoque (codigo_empresa, codigo_almoxarifado, "
+         "codigo_material, data, quantidade, peso) SELECT 1, min(codigo_almoxarifado), 1, "
+         "sysdate, 1, 1 FROM lirva_mat.almoxarifado WHERE codigo_empresa = 2;"},
+        {"a warehouse with balances given to another company",
+         "UPDATE lirva_mat.almoxarifado SET codigo_empresa = 1 WHERE codigo_almoxarifado = "
+         "(SELECT min(codigo_almoxarifado) FROM lirva_mat.saldo_estoque WHERE codigo_empresa = "
+         "3);"},
+    };
+    for (const Refused& row : refused) {
+        r = lirvaSql({"--server", address(clusters[0], "coord_" + suffix), "-c", row.sql});
+        EXPECT_NE(r.status, 0) << row.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("ORA-20801"), std::string::npos) << row.what << "\n" << r.out;
+    }
+
     // A statement choosing its companies from the session's list, as the
     // report's statements do: its figures with every server up.
     const auto chosen = [&](const std::string& companies) {
@@ -252,17 +303,41 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
         script += "SELECT 'rows=' || count(*) || ';' || sum(valor) FROM lirva_fin.titulo_receber "
                   "WHERE codigo_empresa IN (SELECT numero FROM lirva.clausula_in c WHERE "
                   "c.chave = 1);\n";
+        // The stock look-up as the report calls it, its company the
+        // warehouse's row: it reaches only that company's server.
+        script += "SELECT 'stock=' || count(*) || ';' || sum((SELECT quantidade FROM TABLE "
+                  "(lirva_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(al.codigo_empresa, "
+                  "al.codigo_almoxarifado, es.codigo_material, to_date('31/03/2024', "
+                  "'DD/MM/YYYY'))))) FROM lirva_mat.almoxarifado al, lirva_mat.estoque es WHERE "
+                  "es.codigo_almoxarifado = al.codigo_almoxarifado AND al.codigo_empresa IN "
+                  "(SELECT numero FROM lirva.clausula_in c WHERE c.chave = 1);\n";
         return lirvaSql(
             {"--server", address(clusters[0], "coord_" + suffix), "--csv", "-c", script});
     };
-    std::map<std::string, std::string> upFigures;
+    const auto figures = [](const std::string& out) {
+        std::vector<std::string> lines;
+        for (const char* mark : {"rows=", "stock="}) {
+            const auto at = out.find(mark);
+            if (at != std::string::npos)
+                lines.push_back(out.substr(at, out.find('\n', at) - at));
+        }
+        return lines;
+    };
+    std::map<std::string, std::vector<std::string>> upFigures;
     for (const std::string companies : {"2", "3", "2,3"}) {
         r = chosen(companies);
         ASSERT_EQ(r.status, 0) << r.out;
-        const auto at = r.out.find("rows=");
-        ASSERT_NE(at, std::string::npos) << r.out;
-        upFigures[companies] = r.out.substr(at, r.out.find('\n', at) - at);
+        upFigures[companies] = figures(r.out);
+        ASSERT_EQ(upFigures[companies].size(), 2u) << r.out;
+        EXPECT_EQ(upFigures[companies][1].find("stock=0;"), std::string::npos) << r.out;
     }
+    // The rows behind every figure of company 2, to compare with a shard
+    // stopped.
+    for (const char* figure : reports::NomesFiguras) {
+        r = detail("coord_" + suffix, "2", figure, out / (std::string("up-") + figure + ".csv"));
+        ASSERT_EQ(r.status, 0) << figure << "\n" << r.out;
+    }
+
     // The first shard stopped: a statement that reaches it names it.
     r = runTool(std::string(LIRVA_SOURCE_DIR) + "/scripts/pg-test-cluster.sh",
                 {"pg_ctl", clusterState(2), "stop"}, {});
@@ -283,7 +358,7 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
         SCOPED_TRACE("shard 1 stopped: " + companies);
         const ToolRun down = chosen(companies);
         EXPECT_EQ(down.status, 0) << down.out;
-        EXPECT_NE(down.out.find(upFigures.at(companies)), std::string::npos) << down.out;
+        EXPECT_EQ(figures(down.out), upFigures.at(companies)) << down.out;
     }
     for (const std::string companies : {"1", "1,2,3"}) {
         SCOPED_TRACE("shard 1 stopped: " + companies);
@@ -292,6 +367,35 @@ TEST_F(PgShards, ShardedDemoGivesTheSingleServersReportAndAStoppedShardIsNamed)
         EXPECT_NE(down.out.find("ORA-12541"), std::string::npos) << down.out;
         EXPECT_NE(down.out.find("lirva_shard_1"), std::string::npos) << down.out;
     }
+    // The whole report of the other servers' companies, with and without
+    // the cost objects: the figures of every server up.
+    for (const std::string companies : {"2", "3", "2,3"}) {
+        for (const bool costObjects : {false, true}) {
+            const std::string name =
+                "report-" + companies + (costObjects ? "-cost-objects" : "") + ".json";
+            SCOPED_TRACE("shard 1 stopped: " + name);
+            const ToolRun down =
+                report("coord_" + suffix, companies, costObjects, out / ("down-" + name));
+            ASSERT_EQ(down.status, 0) << down.out;
+            expectSameJson(rootOf(readJson(out / ("sharded-" + name))),
+                           rootOf(readJson(out / ("down-" + name))), "report");
+        }
+    }
+    for (const char* figure : reports::NomesFiguras) {
+        SCOPED_TRACE(std::string("shard 1 stopped: the rows of ") + figure);
+        const fs::path csv = out / (std::string("down-") + figure + ".csv");
+        const ToolRun down = detail("coord_" + suffix, "2", figure, csv);
+        ASSERT_EQ(down.status, 0) << down.out;
+        EXPECT_EQ(readFile(csv), readFile(out / (std::string("up-") + figure + ".csv")));
+    }
+    // The batch report of a company of the stopped shard fails, and its
+    // message (the error dialog's, on standard error) names the shard.
+    const ToolRun down = report("coord_" + suffix, "1,3", false, out / "down.json");
+    EXPECT_NE(down.status, 0) << down.out;
+    EXPECT_NE(down.out.find("O servidor do banco de dados não responde"), std::string::npos)
+        << down.out;
+    EXPECT_NE(down.out.find("lirva_shard_1"), std::string::npos) << down.out;
+    EXPECT_FALSE(fs::exists(out / "down.json"));
 }
 
 } // namespace

@@ -288,6 +288,14 @@ TEST_F(PgSuite, ErrorMessagesAndPostingInconsistencies)
         // An application error's own text, from its code to the end of its line.
         {"ORA-20100: CTB_ONLINE - lote 7\nORA-06512: at line 1", "CTB_ONLINE - lote 7"},
         {"Texto escrito para o usuário", "Texto escrito para o usuário"},
+        // A shard that does not answer is named; another server is not.
+        {"ORA-12541: TNS:no listener (could not connect to server \"lirva_shard_2\"\nDETAIL: "
+         "connection to server at \"10.0.0.7\", port 5432 failed: Connection refused)",
+         "O servidor do banco de dados não responde. Verifique se ele está no ar ou avise o "
+         "administrador do sistema. Servidor: lirva_shard_2."},
+        {"ORA-12541: TNS:no listener (connection to server at \"10.0.0.7\", port 5432 failed)",
+         "O servidor do banco de dados não responde. Verifique se ele está no ar ou avise o "
+         "administrador do sistema."},
     };
     for (const Case& c : cases) {
         Query q("Data_Base");

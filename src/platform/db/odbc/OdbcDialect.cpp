@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace lirva::db::odbc {
 
@@ -81,11 +82,65 @@ PostgresDialect::PostgresDialect(std::vector<oracle::ServerObject> catalog)
 {
 }
 
+namespace {
+
+// The report's joins by key to a movement table (CompanyLink): a payable by
+// its purchase invoice, or by the bank account of a payment of it; a
+// purchase invoice by the payable of its due dates; a sales invoice by the
+// receivable linked to it.
+const std::vector<CompanyLink>& suiteCompanyLinks()
+{
+    static const std::vector<CompanyLink> links = {
+        {"lirva_fin.titulo_pagar",
+         {{"sequencial_nota_entrada", "lirva_mat.nota_entrada", "sequencial_nota_entrada"}}},
+        {"lirva_fin.titulo_pagar",
+         {{"sequencial_titulo_pagar", "lirva_fin.pagamento_titulo", "sequencial_titulo_pagar"},
+          {"sequencial_movimento_bancario", "lirva_fin.movimento_bancario",
+           "sequencial_movimento_bancario"},
+          {"sequencial_conta_corrente", "lirva_fin.conta_corrente", "sequencial_conta_corrente"}}},
+        {"lirva_mat.nota_entrada",
+         {{"sequencial_nota_entrada", "lirva_mat.vencimentos_nota", "sequencial_nota_entrada"},
+          {"sequencial_titulo_pagar", "lirva_fin.titulo_pagar", "sequencial_titulo_pagar"}}},
+        {"lirva_mat.nota_saida",
+         {{"sequencial_nota_saida", "lirva_fin.relacionamento_titulo_receber",
+           "sequencial_nota_saida"},
+          {"sequencial_titulo_receber", "lirva_fin.titulo_receber", "sequencial_titulo_receber"}}},
+    };
+    return links;
+}
+
+} // namespace
+
 void PostgresDialect::afterConnect(OdbcConnection& connection)
 {
     // The session's private tables, where the database carries the suite.
     connection.exec("DO $$ BEGIN IF to_regprocedure('lirva.open_session()') IS NOT NULL THEN "
                     "PERFORM lirva.open_session(); END IF; END $$");
+    // A link is used where the server keeps it: every table of it carries
+    // the rule's trigger (suite/postgresql/shard_rules.sql, made with shards).
+    std::set<std::string> ruled;
+    {
+        OdbcStatementHandle h(connection);
+        h.execDirect("SELECT coalesce(string_agg(n.nspname || '.' || c.relname, ','), '') "
+                     "FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = "
+                     "t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE t.tgname = 'lirva_regra_empresa'");
+        const std::string tables = h.firstText();
+        for (std::size_t from = 0; from < tables.size();) {
+            const std::size_t comma = std::min(tables.find(',', from), tables.size());
+            ruled.insert(tables.substr(from, comma - from));
+            from = comma + 1;
+        }
+    }
+    std::vector<CompanyLink> kept;
+    for (const CompanyLink& link : suiteCompanyLinks()) {
+        bool all = ruled.count(link.table) > 0;
+        for (const CompanyLink::Hop& hop : link.hops)
+            all = all && ruled.count(hop.toTable) > 0;
+        if (all)
+            kept.push_back(link);
+    }
+    m_translator.setCompanyLinks(std::move(kept));
 }
 
 std::shared_ptr<const Translation> PostgresDialect::translate(const std::string& oracleSql,

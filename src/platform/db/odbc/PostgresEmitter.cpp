@@ -77,9 +77,10 @@ class PostgresEmitter final : public oracle::EmitterCore
 public:
     PostgresEmitter(std::string_view sql, const oracle::CatalogIndex& catalog,
                     const std::set<std::string>& sessionTables, SchemaTypes* schema,
-                    const std::set<std::string>& lookupFunctions)
+                    const std::set<std::string>& lookupFunctions,
+                    const std::vector<CompanyLink>& companyLinks)
         : EmitterCore(sql, catalog, schema), m_sessionTables(sessionTables),
-          m_lookupFunctions(lookupFunctions)
+          m_lookupFunctions(lookupFunctions), m_companyLinks(companyLinks)
     {
     }
 
@@ -297,6 +298,106 @@ private:
         return "(" + expr(*e.args[0]) + " = ANY (lirva.clausula_in__numeros(" + *key + ")))";
     }
 
+    // A linked table (CompanyLink) read as its rows of the companies the
+    // block chooses, where the block's own conditions lead from it to the
+    // chosen table: every row of it the block keeps is joined through the
+    // hops to a row of a chosen company (a WHERE condition holds for every
+    // row kept; a row of an outer-joined table meets its ON conditions, and
+    // the company's condition, in the WHERE clause, drops the rows where the
+    // chain is null), so the server's rule puts it in the same company.
+    std::optional<std::string> tableInBlock(const QueryBlock& b, const FromItem& item,
+                                            const std::string& name) override
+    {
+        if (m_companyLinks.empty() || item.alias.text.empty() || !b.where)
+            return std::nullopt;
+        const std::string table = dottedLower(item.table);
+        std::vector<const Expr*> conjuncts;
+        for (const CompanyLink& link : m_companyLinks) {
+            if (link.table != table)
+                continue;
+            if (conjuncts.empty())
+                collectConjuncts(b.where.get(), conjuncts);
+            if (const std::optional<std::string> key =
+                    chosenThrough(b, conjuncts, exposedName(item), link.hops))
+                return "(SELECT * FROM " + name +
+                       " WHERE codigo_empresa = ANY (lirva.clausula_in__numeros(" + *key + ")))";
+        }
+        return std::nullopt;
+    }
+
+    // The session list by which the block chooses the companies of the
+    // table that `hops` lead to from the item named `at`. A hop is an
+    // equality of the block's conditions, or a chain of them without (+):
+    // those hold for every row kept. An equality with (+) serves only
+    // marked on the side of `at` (an ON condition of that side's join):
+    // then that side's row, when there is one, meets it; marked on the
+    // other side, a row of `at` could be kept with none beyond it.
+    std::optional<std::string> chosenThrough(const QueryBlock& b,
+                                             const std::vector<const Expr*>& conjuncts,
+                                             const Name& from,
+                                             const std::vector<CompanyLink::Hop>& hops) const
+    {
+        // "qualifier.column" of a qualified, unquoted column.
+        const auto key = [](const Expr& e) -> std::optional<std::string> {
+            if (e.kind != Expr::Kind::Column || e.names.size() != 2 || e.names[0].quoted ||
+                e.names[1].quoted)
+                return std::nullopt;
+            return text::lowerAscii(e.names[0].text) + "." + text::lowerAscii(e.names[1].text);
+        };
+        std::multimap<std::string, std::string> equal;  // both ways, without (+)
+        std::multimap<std::string, std::string> marked; // from the marked side
+        for (const Expr* c : conjuncts) {
+            if (c->kind != Expr::Kind::Binary || c->text != "=")
+                continue;
+            const std::optional<std::string> l = key(*c->args[0]);
+            const std::optional<std::string> r = key(*c->args[1]);
+            if (!l || !r)
+                continue;
+            const bool lMark = c->args[0]->outerJoin;
+            const bool rMark = c->args[1]->outerJoin;
+            if (!lMark && !rMark) {
+                equal.emplace(*l, *r);
+                equal.emplace(*r, *l);
+            } else if (lMark != rMark) {
+                marked.emplace(lMark ? *l : *r, lMark ? *r : *l);
+            }
+        }
+        std::string at = text::lowerAscii(from.text);
+        if (from.quoted)
+            return std::nullopt;
+        for (const CompanyLink::Hop& hop : hops) {
+            // Every column the hop's column equals in every row kept.
+            std::set<std::string> reached{at + "." + hop.column};
+            std::vector<std::string> pending(reached.begin(), reached.end());
+            while (!pending.empty()) {
+                const std::string column = pending.back();
+                pending.pop_back();
+                for (auto [it, end] = equal.equal_range(column); it != end; ++it)
+                    if (reached.insert(it->second).second)
+                        pending.push_back(it->second);
+            }
+            for (auto [it, end] = marked.equal_range(at + "." + hop.column); it != end; ++it)
+                reached.insert(it->second);
+            std::optional<std::string> next;
+            for (const FromItem& i : b.from) {
+                const Name name = exposedName(i);
+                if (i.kind == FromItem::Kind::Table && !name.quoted &&
+                    dottedLower(i.table) == hop.toTable &&
+                    reached.count(text::lowerAscii(name.text) + "." + hop.toColumn))
+                    next = text::lowerAscii(name.text);
+            }
+            if (!next)
+                return std::nullopt;
+            at = *next;
+        }
+        for (const Expr* c : conjuncts)
+            if (c->kind == Expr::Kind::InQuery && !c->negated && !c->args[0]->outerJoin &&
+                key(*c->args[0]) == at + ".codigo_empresa")
+                if (std::optional<std::string> list = selectionListKey(*c->query))
+                    return list;
+        return std::nullopt;
+    }
+
     std::optional<std::string> selectionListKey(const oracle::ast::Query& q) const
     {
         if (q.terms.size() != 1 || !q.terms[0].block || !q.orderBy.empty())
@@ -421,6 +522,7 @@ private:
 
     const std::set<std::string>& m_sessionTables;
     const std::set<std::string>& m_lookupFunctions;
+    const std::vector<CompanyLink>& m_companyLinks;
     Laterals* m_laterals = nullptr; // the block being written
     int m_unnamed = 0;
 };
@@ -430,9 +532,11 @@ private:
 Translation emitPostgres(const Statement& statement, std::string_view oracleSql,
                          const oracle::CatalogIndex& catalog,
                          const std::set<std::string>& sessionTables, SchemaTypes* schema,
-                         const std::set<std::string>& lookupFunctions)
+                         const std::set<std::string>& lookupFunctions,
+                         const std::vector<CompanyLink>& companyLinks)
 {
-    PostgresEmitter emitter(oracleSql, catalog, sessionTables, schema, lookupFunctions);
+    PostgresEmitter emitter(oracleSql, catalog, sessionTables, schema, lookupFunctions,
+                            companyLinks);
     return emitter.run(statement);
 }
 
@@ -460,7 +564,8 @@ Translation PostgresTranslator::write(const Statement& statement, std::string_vi
                                       const oracle::CatalogIndex& catalog,
                                       SchemaTypes* schema) const
 {
-    return emitPostgres(statement, oracleSql, catalog, m_sessionTables, schema, m_lookupFunctions);
+    return emitPostgres(statement, oracleSql, catalog, m_sessionTables, schema, m_lookupFunctions,
+                        m_companyLinks);
 }
 
 } // namespace lirva::db::odbc

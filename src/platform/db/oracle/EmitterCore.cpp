@@ -422,15 +422,18 @@ std::optional<EmitterCore::KnownColumns> EmitterCore::knownColumns(const Query& 
     return known;
 }
 
-std::string EmitterCore::fromItemText(const FromItem& item)
+std::string EmitterCore::fromItemText(const QueryBlock& b, const FromItem& item)
 {
     std::string out;
     switch (item.kind) {
     case FromItem::Kind::Table:
-        if (isDual(item))
+        if (isDual(item)) {
             out = "(SELECT 'X' AS DUMMY)";
-        else
+        } else {
             out = tableName(item.table);
+            if (std::optional<std::string> other = tableInBlock(b, item, out))
+                out = std::move(*other);
+        }
         break;
     case FromItem::Kind::Subquery:
         out = "(" + query(*item.query) + ")";
@@ -539,7 +542,7 @@ std::string EmitterCore::fromClause(const QueryBlock& b, std::vector<const Expr*
                     break;
                 }
             }
-            out += fromItemText(item);
+            out += fromItemText(b, item);
             if (item.on)
                 out += " ON " + expr(*item.on);
         }
@@ -557,7 +560,7 @@ std::string EmitterCore::fromClause(const QueryBlock& b, std::vector<const Expr*
             continue;
         if (!out.empty())
             out += crossJoin();
-        out += fromItemText(b.from[i]);
+        out += fromItemText(b, b.from[i]);
         placed[i] = true;
         ++placedCount;
     }
@@ -579,10 +582,10 @@ std::string EmitterCore::fromClause(const QueryBlock& b, std::vector<const Expr*
             if (out.empty()) {
                 // Nothing to join to: Oracle's (+) has no effect and the
                 // conditions filter the table.
-                out = fromItemText(b.from[i]);
+                out = fromItemText(b, b.from[i]);
                 remaining.insert(remaining.end(), onClauses[i].begin(), onClauses[i].end());
             } else {
-                out += " LEFT JOIN " + fromItemText(b.from[i]) + " ON " + on;
+                out += " LEFT JOIN " + fromItemText(b, b.from[i]) + " ON " + on;
             }
             placed[i] = true;
             ++placedCount;

@@ -134,6 +134,14 @@ protected:
     // `x IN (select …)` written otherwise than as the standard semi-join
     // (not negated); none: the standard form.
     virtual std::optional<std::string> inQuery(const Expr&) { return std::nullopt; }
+    // A table of block `b`'s FROM list (`name`, as tableName writes it) read
+    // otherwise, e.g. as a sub-query of its rows that can matter; none: the
+    // table itself.
+    virtual std::optional<std::string> tableInBlock(const QueryBlock&, const FromItem&,
+                                                    const std::string&)
+    {
+        return std::nullopt;
+    }
 
     // ---- names and scopes ------------------------------------------------
 
@@ -179,7 +187,7 @@ protected:
     // types go along, so that sysdate or to_date(...) reads back as a date
     // where no declared type says so.
     std::optional<KnownColumns> knownColumns(const ast::Query& q);
-    std::string fromItemText(const FromItem& item);
+    std::string fromItemText(const QueryBlock& b, const FromItem& item);
     // Builds the FROM clause. Conditions carrying (+) become the ON clauses of
     // LEFT JOINs; everything else stays in `remaining`, the WHERE clause, as
     // Oracle applies it after the joins.
