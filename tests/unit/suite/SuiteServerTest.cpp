@@ -738,9 +738,11 @@ TEST_F(SuiteServerTest, CatalogueAndEmbeddedServerNameTheSameObjects)
     std::set<std::string> named;
     for (const db::sqlite::ServerObject& object : suiteObjects())
         named.insert(object.oracleName);
-    for (const server::Function& f : server::serverFunctions())
-        if (f.oracleName)
+    for (const server::Function& f : server::serverFunctions()) {
+        if (f.oracleName) {
             EXPECT_EQ(named.count(f.oracleName), 1u) << f.oracleName;
+        }
+    }
 }
 
 } // namespace
