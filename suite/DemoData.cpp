@@ -1,25 +1,13 @@
 #include "suite/DemoData.h"
 
-#include "suite/DemoGenerator.h"
-
 #include "platform/db/DatabaseError.h"
-#include "platform/db/DateTimeParts.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/EmbeddedServer.h"
 #include "suite/ServerRegistry.h"
-#include "suite/SuiteServer.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -27,11 +15,8 @@
 namespace lirva::suite {
 
 using db::DatabaseError;
-using db::DateTime;
 
 namespace {
-
-using namespace demo;
 
 struct Connection
 {
@@ -58,30 +43,102 @@ void openFolder(Connection& c, const std::filesystem::path& base)
     sqlite3_busy_timeout(c.db, db::sqlite::kDefaultBusyTimeoutMs);
 }
 
-const ScaleSpec& scaleNamed(const std::string& name)
+// The demo's rows as prepared inserts of one table's columns.
+class TableInserts : public DemoRows
 {
-    for (const ScaleSpec& s : kScales)
-        if (name == s.name)
-            return s;
-    std::string known;
-    for (const ScaleSpec& s : kScales)
-        known += std::string(known.empty() ? "" : ", ") + s.name;
-    throw DatabaseError("Unknown demo scale '" + name + "' (known: " + known + ")");
+public:
+    TableInserts(sqlite3* db, const std::string& table, const std::vector<std::string>& columns)
+        : m_db(db)
+    {
+        std::string sql = "INSERT INTO " + table + " (";
+        std::string values;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            sql += (i ? ", " : "") + columns[i];
+            values += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        sql += ") VALUES (" + values + ")";
+        if (sqlite3_prepare_v3(db, nativeSql(sql).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                               nullptr) != SQLITE_OK)
+            throw DatabaseError(db::sqlite::oracleErrorText(db) + " (" + sql + ")");
+    }
+    ~TableInserts() override { sqlite3_finalize(m_stmt); }
+    TableInserts(const TableInserts&) = delete;
+    TableInserts& operator=(const TableInserts&) = delete;
+
+    void null() override { db::sqlite::checkBind(sqlite3_bind_null(m_stmt, ++m_index)); }
+    void integer(long long value) override
+    {
+        db::sqlite::checkBind(sqlite3_bind_int64(m_stmt, ++m_index, value));
+    }
+    void real(double value) override
+    {
+        db::sqlite::checkBind(sqlite3_bind_double(m_stmt, ++m_index, value));
+    }
+    void text(std::string_view value) override
+    {
+        db::sqlite::checkBind(sqlite3_bind_text(m_stmt, ++m_index, value.data(), int(value.size()),
+                                                SQLITE_TRANSIENT));
+    }
+    void bytes(std::span<const unsigned char> value) override
+    {
+        db::sqlite::checkBind(sqlite3_bind_blob(m_stmt, ++m_index, value.data(), int(value.size()),
+                                                SQLITE_TRANSIENT));
+    }
+    void endRow() override
+    {
+        m_index = 0;
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_DONE) {
+            const std::string message = db::sqlite::oracleErrorText(m_db);
+            sqlite3_reset(m_stmt);
+            throw DatabaseError(message);
+        }
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_index = 0;
+};
+
+class DatabaseSink : public DemoSink
+{
+public:
+    explicit DatabaseSink(sqlite3* db) : m_db(db) {}
+    std::unique_ptr<DemoRows> rows(const std::string& table,
+                                   const std::vector<std::string>& columns) override
+    {
+        return std::make_unique<TableInserts>(m_db, table, columns);
+    }
+
+private:
+    sqlite3* m_db;
+};
+
+void exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, nativeSql(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
 }
 
-} // namespace
-
-std::vector<std::string> demoScales()
+long long scalarInt(sqlite3* db, const std::string& sql)
 {
-    std::vector<std::string> names;
-    for (const ScaleSpec& s : kScales)
-        names.push_back(s.name);
-    return names;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseError(db::sqlite::oracleErrorText(db));
+    long long value = 0;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
 }
 
-namespace {
-
-// One count read with a text bound as ?1.
+// One count read with a text bound as ?1. with a text bound as ?1.
 long long countUserRows(sqlite3* db, const char* sql, const std::string& text)
 {
     sqlite3_stmt* st = nullptr;
@@ -96,21 +153,10 @@ long long countUserRows(sqlite3* db, const char* sql, const std::string& text)
 
 } // namespace
 
-std::string demoUserName()
-{
-    return "DEMO";
-}
-
-std::string demoPasswordSetting()
-{
-    const char* value = std::getenv("LIRVA_DEMO_PASSWORD");
-    return value && *value ? value : "demo";
-}
-
 DemoSummary fillDemo(const std::string& folder, const std::string& scale,
                      const std::function<void(const std::string&)>& progress)
 {
-    const ScaleSpec& spec = scaleNamed(scale);
+    checkDemoScale(scale);
     const std::filesystem::path base = std::filesystem::absolute(folder);
     DemoSummary summary;
     {
@@ -126,8 +172,8 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
         exec(c.db, "PRAGMA main.synchronous = OFF");
         exec(c.db, "BEGIN");
         try {
-            Generator generator(c.db, spec, progress);
-            summary = generator.run();
+            DatabaseSink sink(c.db);
+            summary = generateDemo(sink, scale, progress);
             exec(c.db, "COMMIT");
         } catch (...) {
             sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -168,7 +214,7 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
                                .c_str(),
                            -1, &grant, nullptr) != SQLITE_OK)
         throw DatabaseError(db::sqlite::oracleErrorText(c.db));
-    for (int code = 1; code <= spec.companies; ++code) {
+    for (int code = 1; code <= summary.companies; ++code) {
         db::sqlite::checkBind(
             sqlite3_bind_text(grant, 1, user.c_str(), int(user.size()), SQLITE_TRANSIENT));
         db::sqlite::checkBind(sqlite3_bind_int(grant, 2, code));
@@ -181,7 +227,7 @@ DemoSummary fillDemo(const std::string& folder, const std::string& scale,
         }
     }
     sqlite3_finalize(grant);
-    summary.rows += spec.companies;
+    summary.rows += summary.companies;
     return summary;
 }
 

@@ -503,7 +503,7 @@ void upgradeDatabase(const std::string& folder, const std::string& user,
     Connection c;
     openAsAdministrator(c, base, user, password, "upgrades");
     std::vector<std::string> schemas;
-    for (const std::string& schema : SuiteServer::schemaNames())
+    for (const std::string& schema : suiteSchemas())
         if (fs::exists(base / (schema + ".db")))
             schemas.push_back(schema);
     if (schemas.empty())

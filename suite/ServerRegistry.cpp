@@ -1,9 +1,8 @@
 #include "suite/ServerRegistry.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SchemaNames.h"
-#include "suite/SuiteServer.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include <algorithm>
 #include <mutex>
@@ -41,7 +40,7 @@ template <typename T> void replaceOrAdd(std::vector<T>& list, T item)
 
 std::string nativeSql(std::string_view sql)
 {
-    return db::sqlite::oneFileSql(sql, SuiteServer::schemaNames());
+    return db::sqlite::oneFileSql(sql, suiteSchemas());
 }
 
 void applySchemaScript(sqlite3* db, const std::string& sql)

@@ -15,6 +15,7 @@
 // own functions, and add their names to the translator's catalog.
 
 #include "platform/db/sqlite/ServerExtension.h"
+#include "suite/catalog/SuiteCatalog.h"
 
 #include <functional>
 #include <string>
@@ -34,10 +35,6 @@ std::string nativeSql(std::string_view sql);
 // nativeSql reads them) on a connection to main.db. Throws
 // lirva::db::DatabaseError with SQLite's text.
 void applySchemaScript(sqlite3* db, const std::string& sql);
-
-// The text of suite/sql/<name>.sql, embedded in the library at build time.
-// Throws std::out_of_range for an unknown name.
-const std::string& embeddedScript(const std::string& name);
 
 struct SchemaInstaller
 {

@@ -197,9 +197,10 @@ using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct Function
 {
-    const char* oracleName; // dotted, lower case; nullptr for the server's internal helpers
+    // The catalogue's object it serves (dotted, lower case; its kind is the
+    // catalogue's); nullptr for the server's internal helpers.
+    const char* oracleName;
     const char* sqliteName;
-    ObjectKind kind;
     int arguments;
     int flags;
     Body body;

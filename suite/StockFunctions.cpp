@@ -428,17 +428,6 @@ void check(sqlite3* db, int rc)
 
 } // namespace
 
-std::vector<db::sqlite::ServerObject> stockFunctionObjects()
-{
-    using db::sqlite::ObjectKind;
-    return {
-        {kSaldoEstoqueAtual, ObjectKind::TableFunction, {"QUANTIDADE"}},
-        {kEstoqueAtualAlmoxarifado, ObjectKind::ScalarFunction, {}},
-        {kCustoMedio, ObjectKind::ScalarFunction, {}},
-        {kQuantidadeConvertida, ObjectKind::ScalarFunction, {}},
-    };
-}
-
 void installStockFunctions(sqlite3* db)
 {
     using db::sqlite::sqliteNameOf;
@@ -469,8 +458,10 @@ void installStockFunctions(sqlite3* db)
 
 namespace {
 const ConnectionInstallerRegistrar stockFunctionsInstaller{
-    {"stock_functions", stockFunctionObjects(),
-     [](sqlite3* db, db::sqlite::ConnectionState*) { installStockFunctions(db); }}};
+    // The catalogue names the functions (suiteObjects()).
+    {"stock_functions", {}, [](sqlite3* db, db::sqlite::ConnectionState*) {
+         installStockFunctions(db);
+     }}};
 } // namespace
 
 } // namespace lirva::suite

@@ -29,9 +29,6 @@ struct sqlite3;
 
 namespace lirva::suite {
 
-// The names the translator must know.
-std::vector<db::sqlite::ServerObject> stockFunctionObjects();
-
 // Registers the functions and the table function on a connection to a
 // database's main.db, which holds the suite's schemas. The connection closes normally afterwards
 // (sqlite3_close or sqlite3_close_v2): the look-up statements are released

@@ -11,32 +11,19 @@ namespace lirva::suite {
 
 using db::DatabaseError;
 using db::sqlite::ConnectionState;
-using db::sqlite::ObjectKind;
 using db::sqlite::ServerObject;
 using namespace server;
 
-const std::vector<std::string>& SuiteServer::schemaNames()
-{
-    static const std::vector<std::string> names = {
-        "lirva", "lirva_fis", "lirva_fin", "lirva_mat", "lirva_ger", "lirva_ven", "lirva_nfe"};
-    return names;
-}
-
 std::vector<std::string> SuiteServer::schemas() const
 {
-    return schemaNames();
+    return suiteSchemas();
 }
 
 std::vector<ServerObject> SuiteServer::objects() const
 {
-    std::vector<ServerObject> result;
-    // session_tables.sql
-    result.push_back({"lirva.clausula_in", ObjectKind::SessionTable, {}});
-    result.push_back({"lirva.lirva_session", ObjectKind::SessionTable, {}});
-    result.push_back({"lirva_fis.inconsistencia_contabilizacao", ObjectKind::SessionTable, {}});
-    for (const Function& f : serverFunctions())
-        if (f.oracleName)
-            result.push_back({f.oracleName, f.kind, {}});
+    // The catalogue's objects, which install() and the connection
+    // installers serve, and what other parts add.
+    std::vector<ServerObject> result = suiteObjects();
     for (const ConnectionInstaller& installer : connectionInstallers())
         result.insert(result.end(), installer.objects.begin(), installer.objects.end());
     return result;

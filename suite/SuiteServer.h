@@ -2,7 +2,9 @@
 // The suite's server objects on the embedded server: its schemas, the role
 // LIRVA_USER, the logins, the national settings, the current company, the
 // company permission, the error messages and the posting-inconsistency
-// package, plus whatever other parts registered (ServerRegistry.h).
+// package, plus whatever other parts registered (ServerRegistry.h). The
+// schemas and the objects' names are the catalogue's (catalog/SuiteCatalog.h);
+// the schemas' tables are in main.db (SchemaNames.h).
 
 #include "platform/db/sqlite/ServerExtension.h"
 
@@ -19,9 +21,6 @@ public:
                  const std::string& password) override;
     void changeAccount(sqlite3* db, db::sqlite::ConnectionState* state,
                        const db::sqlite::AccountChange& change) override;
-
-    // The schemas, lower case; their tables are in main.db (SchemaNames.h).
-    static const std::vector<std::string>& schemaNames();
 };
 
 } // namespace lirva::suite

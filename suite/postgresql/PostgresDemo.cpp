@@ -3,17 +3,14 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/EngineSession.h"
-#include "platform/db/odbc/OdbcConnection.h"
-#include "suite/EmbeddedServer.h"
-#include "suite/SuiteServer.h"
 #include "suite/postgresql/PgConnection.h"
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -22,81 +19,175 @@ namespace lirva::suite::postgres {
 
 namespace {
 
-namespace fs = std::filesystem;
+// A table's rows wait in COPY's text format until this much has gathered,
+// then go to the server in one COPY: the generator writes many tables in
+// turn, and a connection copies into one table at a time.
+constexpr std::size_t kCopyBatch = 2u << 20;
 
-// The server's tables that the suite's creation fills itself, or that
-// belong to one session: not copied.
-const std::set<std::string> kNotCopied = {"dual", "clausula_in", "lirva_session", "mensagem_erro"};
-
-struct TemporaryFolder
+// One table's COPY and the rows it has not sent yet.
+struct PendingCopy
 {
-    fs::path path;
-    ~TemporaryFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    std::string statement;
+    std::vector<bool> isDate; // by column: a timestamp, which takes a date as ISO text
+    std::string lines;
 };
 
-// One value in COPY's text format.
-void appendCopyValue(std::string& line, sqlite3_stmt* stmt, int column, bool isDate)
+void sendCopy(const PgConnection& pg, PendingCopy& copy)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        line += "\\N";
+    if (copy.lines.empty())
         return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        if (isDate) {
-            line += db::formatIsoDateTime(sqlite3_column_double(stmt, column));
-        } else if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
-            line += std::to_string(sqlite3_column_int64(stmt, column));
+    PGresult* start = PQexec(pg.handle(), copy.statement.c_str());
+    const bool ready = PQresultStatus(start) == PGRES_COPY_IN;
+    PQclear(start);
+    if (!ready)
+        pg.raise(copy.statement);
+    if (PQputCopyData(pg.handle(), copy.lines.data(), int(copy.lines.size())) != 1 ||
+        PQputCopyEnd(pg.handle(), nullptr) != 1)
+        pg.raise(copy.statement);
+    PGresult* end = PQgetResult(pg.handle());
+    const bool done = PQresultStatus(end) == PGRES_COMMAND_OK;
+    PQclear(end);
+    while (PGresult* more = PQgetResult(pg.handle()))
+        PQclear(more);
+    if (!done)
+        pg.raise(copy.statement);
+    copy.lines.clear();
+}
+
+// One row after another of a table, as COPY's text format writes values.
+// A number is written as the embedded server keeps it: a whole one as an
+// integer, so that both servers hold the same values.
+class CopyRows : public DemoRows
+{
+public:
+    CopyRows(const PgConnection& pg, PendingCopy& copy) : m_pg(pg), m_copy(copy) {}
+
+    void null() override { next() += "\\N"; }
+    void integer(long long value) override
+    {
+        const bool date = isDate();
+        std::string& out = next();
+        if (date)
+            out += db::formatIsoDateTime(double(value));
+        else
+            out += std::to_string(value);
+    }
+    void real(double value) override
+    {
+        const bool date = isDate();
+        std::string& out = next();
+        if (date) {
+            out += db::formatIsoDateTime(value);
+        } else if (std::trunc(value) == value && std::fabs(value) < 9e15) {
+            out += std::to_string(static_cast<long long>(value));
         } else {
             char buffer[40];
-            std::snprintf(buffer, sizeof buffer, "%.17g", sqlite3_column_double(stmt, column));
-            line += buffer;
+            std::snprintf(buffer, sizeof buffer, "%.17g", value);
+            out += buffer;
         }
-        return;
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        static const char* hex = "0123456789abcdef";
-        line += "\\\\x";
-        for (int i = 0; i < size; ++i) {
-            line += hex[bytes[i] >> 4];
-            line += hex[bytes[i] & 15];
-        }
-        return;
     }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        if (size == 0) { // Oracle holds no empty text
-            line += "\\N";
+    void text(std::string_view value) override
+    {
+        std::string& out = next();
+        if (value.empty()) { // Oracle holds no empty text
+            out += "\\N";
             return;
         }
-        for (int i = 0; i < size; ++i) {
-            const char c = text[i];
+        for (const char c : value) {
             switch (c) {
             case '\\':
-                line += "\\\\";
+                out += "\\\\";
                 break;
             case '\t':
-                line += "\\t";
+                out += "\\t";
                 break;
             case '\n':
-                line += "\\n";
+                out += "\\n";
                 break;
             case '\r':
-                line += "\\r";
+                out += "\\r";
                 break;
             default:
-                line += c;
+                out += c;
             }
         }
     }
+    void bytes(std::span<const unsigned char> value) override
+    {
+        static const char* hex = "0123456789abcdef";
+        std::string& out = next();
+        out += "\\\\x";
+        for (const unsigned char b : value) {
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
     }
-}
+    void endRow() override
+    {
+        m_copy.lines += '\n';
+        m_column = 0;
+        if (m_copy.lines.size() >= kCopyBatch)
+            sendCopy(m_pg, m_copy);
+    }
+
+private:
+    bool isDate() const { return m_column < m_copy.isDate.size() && m_copy.isDate[m_column]; }
+
+    // The next column's place in the row.
+    std::string& next()
+    {
+        if (m_column++)
+            m_copy.lines += '\t';
+        return m_copy.lines;
+    }
+
+    const PgConnection& m_pg;
+    PendingCopy& m_copy;
+    std::size_t m_column = 0;
+};
+
+// The demo's rows into the suite's tables of a PostgreSQL database, with COPY
+// (finish() sends what is still waiting).
+class CopySink : public DemoSink
+{
+public:
+    explicit CopySink(const PgConnection& pg) : m_pg(pg) {}
+
+    std::unique_ptr<DemoRows> rows(const std::string& table,
+                                   const std::vector<std::string>& columns) override
+    {
+        const std::string name = lowerName(table);
+        std::string statement = "COPY " + name + " (";
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            statement += (c ? ", " : "") + lowerName(columns[c]);
+        statement += ") FROM STDIN";
+        auto [it, added] = m_copies.try_emplace(statement);
+        PendingCopy& copy = it->second;
+        if (added) {
+            copy.statement = statement;
+            const std::vector<std::string> dates =
+                m_pg.column("SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = " +
+                            m_pg.literal(name) +
+                            "::regclass AND attnum > 0 AND NOT attisdropped"
+                            " AND atttypid IN ('timestamp'::regtype, 'date'::regtype)");
+            const std::set<std::string> dateColumns(dates.begin(), dates.end());
+            for (const std::string& column : columns)
+                copy.isDate.push_back(dateColumns.count(lowerName(column)) > 0);
+        }
+        return std::make_unique<CopyRows>(m_pg, copy);
+    }
+
+    void finish()
+    {
+        for (auto& [statement, copy] : m_copies)
+            sendCopy(m_pg, copy);
+    }
+
+private:
+    const PgConnection& m_pg;
+    // By statement: a table written in several places goes on in one.
+    std::map<std::string, PendingCopy> m_copies;
+};
 
 } // namespace
 
@@ -116,94 +207,23 @@ ServerLogin parseAddress(const std::string& address, const std::string& user,
 DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                      const std::function<void(const std::string&)>& progress)
 {
-    // The embedded generator, into a scratch folder of our own.
-    char pattern[] = "/tmp/lirva-demo-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made)
-        throw db::DatabaseError("No scratch folder for the demo data");
-    TemporaryFolder scratch{fs::path(made) / "db"};
-    TemporaryFolder parent{fs::path(made)};
-    createDatabase(scratch.path.string(), "LIRVA_DEMO_LOADER", "scratch-only");
-    const DemoSummary summary = fillDemo(scratch.path.string(), scale, progress);
-
+    checkDemoScale(scale);
     PgConnection pg(login);
     pg.exec("BEGIN");
-
-    // The embedded database keeps every schema in main.db, its tables named
-    // "<schema>.<TABLE>".
-    sqlite3* lite = nullptr;
-    const fs::path file = scratch.path / "main.db";
-    const int opened = sqlite3_open_v2(file.c_str(), &lite, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(lite, sqlite3_close);
-    if (opened != SQLITE_OK)
-        throw db::DatabaseError("The demo's data cannot be read");
-    for (const std::string& schema : SuiteServer::schemaNames()) {
-        const std::string prefix = schema + ".";
-        sqlite3_stmt* tables = nullptr;
-        if (sqlite3_prepare_v2(lite,
-                               "SELECT name FROM sqlite_master WHERE type = 'table' "
-                               "AND substr(name, 1, ?2) = ?1 ORDER BY name",
-                               -1, &tables, nullptr) != SQLITE_OK)
-            throw db::DatabaseError(sqlite3_errmsg(lite));
-        sqlite3_bind_text(tables, 1, prefix.c_str(), int(prefix.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(tables, 2, int(prefix.size()));
-        std::vector<std::string> names;
-        while (sqlite3_step(tables) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)) +
-                               prefix.size());
-        sqlite3_finalize(tables);
-        for (const std::string& table : names) {
-            if (kNotCopied.count(lowerName(table)))
-                continue;
-            sqlite3_stmt* rows = nullptr;
-            if (sqlite3_prepare_v2(lite, ("SELECT * FROM \"" + prefix + table + "\"").c_str(), -1,
-                                   &rows, nullptr) != SQLITE_OK)
-                throw db::DatabaseError(sqlite3_errmsg(lite));
-            std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rowsGuard(rows, sqlite3_finalize);
-            const int columns = sqlite3_column_count(rows);
-            std::string copy = "COPY " + schema + "." + lowerName(table) + " (";
-            std::vector<bool> isDate;
-            for (int c = 0; c < columns; ++c) {
-                copy += std::string(c ? ", " : "") + lowerName(sqlite3_column_name(rows, c));
-                const char* declared = sqlite3_column_decltype(rows, c);
-                isDate.push_back(declared &&
-                                 std::string(declared).find("DATE") != std::string::npos);
-            }
-            copy += ") FROM STDIN";
-            PGresult* start = PQexec(pg.handle(), copy.c_str());
-            const bool ready = PQresultStatus(start) == PGRES_COPY_IN;
-            PQclear(start);
-            if (!ready)
-                pg.raise(copy);
-            std::string line;
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) {
-                    if (c)
-                        line += '\t';
-                    appendCopyValue(line, rows, c, isDate[std::size_t(c)]);
-                }
-                line += '\n';
-                if (line.size() > (1 << 20)) {
-                    if (PQputCopyData(pg.handle(), line.data(), int(line.size())) != 1)
-                        pg.raise(copy);
-                    line.clear();
-                }
-            }
-            if (!line.empty() && PQputCopyData(pg.handle(), line.data(), int(line.size())) != 1)
-                pg.raise(copy);
-            if (PQputCopyEnd(pg.handle(), nullptr) != 1)
-                pg.raise(copy);
-            PGresult* end = PQgetResult(pg.handle());
-            const bool done = PQresultStatus(end) == PGRES_COMMAND_OK;
-            PQclear(end);
-            while (PGresult* more = PQgetResult(pg.handle()))
-                PQclear(more);
-            if (!done)
-                pg.raise(copy);
-        }
-    }
-    // The scratch loader is no user of the server.
-    pg.exec("DELETE FROM lirva.usuario_empresa WHERE usuario = 'LIRVA_DEMO_LOADER'");
+    if (pg.column("SELECT (SELECT count(*) FROM lirva_mat.material) + "
+                  "(SELECT count(*) FROM lirva_fis.empresa)")
+            .front() != "0")
+        throw db::DatabaseError("The database " + login.database +
+                                " already holds data; demo data goes into a new one");
+    CopySink sink(pg);
+    DemoSummary summary = generateDemo(sink, scale, progress);
+    sink.finish();
+    // The demo user sees every company but the last.
+    const std::string user = pg.literal(demoUserName());
+    for (int code = 1; code <= summary.companies; ++code)
+        pg.exec("INSERT INTO lirva.usuario_empresa (usuario, codigo_empresa) VALUES (" + user +
+                ", " + std::to_string(code) + ")");
+    summary.rows += summary.companies;
     pg.exec("ANALYZE");
     pg.exec("COMMIT");
     if (progress)

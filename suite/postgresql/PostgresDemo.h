@@ -1,8 +1,9 @@
 #pragma once
-// The demo data on a PostgreSQL server: the embedded generator fills a
-// scratch database, whose rows then go to the server in bulk with COPY.
+// The demo data (suite/demo/Demo.h) on a PostgreSQL server: the generator's
+// rows go to the server with COPY as they are made, the same rows as the
+// embedded server's demo.
 
-#include "suite/DemoData.h"
+#include "suite/demo/Demo.h"
 
 #include <functional>
 #include <string>
@@ -24,8 +25,10 @@ ServerLogin parseAddress(const std::string& address, const std::string& user,
                          const std::string& password);
 
 // Fills the suite in that database (made by createSuite, without report
-// data) with the demo of `scale`, and adds the demo user (a role with the
-// demo password setting, seeing the demo's companies).
+// data) with the demo of `scale`, in one transaction, and lets the demo user
+// see the demo's companies (its role is createUser's, with the demo password
+// setting). Throws DatabaseError for an unknown scale and for a database
+// that already holds data.
 DemoSummary loadDemo(const ServerLogin& login, const std::string& scale,
                      const std::function<void(const std::string&)>& progress = {});
 

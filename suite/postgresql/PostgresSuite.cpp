@@ -8,8 +8,7 @@
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"
 #include "platform/db/odbc/ScramKeys.h"
-#include "suite/ServerRegistry.h"
-#include "suite/SuiteServer.h"
+#include "suite/catalog/SuiteCatalog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -273,7 +272,7 @@ void grantAdministrator(db::odbc::OdbcConnection& admin, const std::string& user
 
 std::vector<db::oracle::ServerObject> catalog()
 {
-    return SuiteServer().objects();
+    return suiteObjects();
 }
 
 std::string rolePasswordSetting()

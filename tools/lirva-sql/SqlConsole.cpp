@@ -132,7 +132,7 @@ int SqlConsole::run(const ConsoleOptions& options)
                         m_err << "lirva-sql: demo " << line << std::endl;
                     });
                 suite::postgres::analyzeShards(coordinator, shards);
-                // The demo's user sees the demo's companies (copied with the data).
+                // The demo's user sees the demo's companies (loadDemo granted them).
                 suite::postgres::createUser(connection, suite::demoUserName(),
                                             suite::demoPasswordSetting(), {}, false);
                 m_err << "lirva-sql: demo data " << demo.scale << ": " << demo.rows << " rows, "

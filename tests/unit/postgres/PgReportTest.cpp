@@ -10,6 +10,7 @@
 #include "TestTools.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
@@ -215,8 +216,8 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
     window.close();
 }
 
-// The small demo data set on both servers: the embedded generator's own
-// database, and the same rows copied to PostgreSQL with COPY.
+// The small demo data set on both servers: the one generator's rows written
+// into the embedded database, and sent to PostgreSQL with COPY.
 TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
 {
     const fs::path demoFolder = fs::path(dir.path().toStdString()) / "demo";
@@ -238,8 +239,52 @@ TEST_F(PgReport, TheSmallDemoGivesTheSameRowsOnBothServers)
         const suite::DemoSummary copied = suite::postgres::loadDemo(
             suite::postgres::parseAddress(demoAddress, cluster.user, cluster.password), "small");
         EXPECT_EQ(copied.rows, demo.rows);
+        // A second load into the filled suite is refused and adds nothing.
+        EXPECT_THROW(suite::postgres::loadDemo(
+                         suite::postgres::parseAddress(demoAddress, cluster.user, cluster.password),
+                         "small"),
+                     db::DatabaseError);
         suite::postgres::createUser(odbcOf(admin), suite::demoUserName(),
                                     suite::demoPasswordSetting(), {}, false);
+    }
+    {
+        // The same rows, also where the generator leaves the key to the
+        // server (items, cost entries, payments): each key pairs with the
+        // same row on both, so the sum of key times another column agrees.
+        db::Database embeddedDemo("demo_embedded");
+        embeddedDemo.setParams(suite::connectionParams(demoFolder.string(), "CRIADOR", kPassword));
+        db::Database serverDemo("demo_pg");
+        serverDemo.setParams(
+            suite::postgres::serverParams(demoAddress, cluster.user, cluster.password));
+        for (const char* sql :
+             {"select count(*), sum(sequencial_item_entrada * codigo_material), sum(quantidade) "
+              "from lirva_mat.item_entrada",
+              "select count(*), sum(id_item_nota * codigo_material), sum(total_item) "
+              "from lirva_nfe.item_nota",
+              "select count(*), sum(id_custo_titulo_pagar * sequencial_titulo_pagar), sum(valor) "
+              "from lirva_fin.custo_titulo_pagar",
+              "select count(*), sum(id_recebimento_titulo * sequencial_titulo_receber), "
+              "sum(valor_liquido) from lirva_fin.recebimento_titulo",
+              "select count(*), sum(id_relacionamento * sequencial_titulo_receber), "
+              "sum(sequencial_nota_saida) from lirva_fin.relacionamento_titulo_receber",
+              "select count(*), sum(codigo_empresa), "
+              "sum(to_number(to_char(data, 'YYYYMMDD'))) from lirva_mat.saldo_estoque",
+              "select count(*), sum(codigo_empresa), sum(length(razao_social)) "
+              "from lirva_fis.empresa",
+              "select count(*), sum(codigo_empresa), sum(codigo_empresa * codigo_empresa) "
+              "from lirva.usuario_empresa where usuario = 'DEMO'"}) {
+            SCOPED_TRACE(sql);
+            db::Query e("demo_embedded"), p("demo_pg");
+            for (db::Query* q : {&e, &p}) {
+                q->setSqlText(sql);
+                q->open();
+            }
+            ASSERT_GT(e.field(0).asFloat(), 0);
+            EXPECT_EQ(p.field(0).asFloat(), e.field(0).asFloat());
+            EXPECT_EQ(p.field(1).asFloat(), e.field(1).asFloat());
+            EXPECT_NEAR(p.field(2).asFloat(), e.field(2).asFloat(),
+                        1e-9 * std::fabs(e.field(2).asFloat()));
+        }
     }
 
     HostRun run;

@@ -5,12 +5,14 @@
 
 #include "suite/ErrorMessages.h"
 #include "suite/ServerRegistry.h"
+#include "suite/ServerSession.h"
 
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 
 namespace lirva::suite::test {
@@ -714,16 +716,32 @@ TEST_F(SuiteServerTest, ProceduresCannotRunFromTriggers)
     EXPECT_EQ(c.value("SELECT lirva__pkg_lirva__get_empresa()"), "NULL");
 }
 
-TEST_F(SuiteServerTest, CatalogNamesEveryServerObjectBySqliteName)
+// The catalogue that both servers share names what the embedded server
+// serves: each object by its SQLite name (functions and procedures as
+// functions, table functions as eponymous tables), and each function the
+// server registers under an Oracle name is in the catalogue.
+TEST_F(SuiteServerTest, CatalogueAndEmbeddedServerNameTheSameObjects)
 {
     RawConnection c(folder(), kUser, kPassword);
-    for (const db::sqlite::ServerObject& object : c.server().objects()) {
+    const std::vector<db::sqlite::ServerObject> objects = c.server().objects();
+    ASSERT_EQ(objects.size(), suiteObjects().size());
+    for (const db::sqlite::ServerObject& object : objects) {
         const std::string name = db::sqlite::sqliteNameOf(object.oracleName);
-        if (object.kind == db::sqlite::ObjectKind::TableFunction ||
-            object.kind == db::sqlite::ObjectKind::SessionTable)
+        if (object.kind == db::sqlite::ObjectKind::SessionTable)
             continue;
-        EXPECT_EQ(c.value("SELECT count(*) FROM pragma_function_list WHERE name = ?1", {name}), "1")
+        const std::string list = object.kind == db::sqlite::ObjectKind::TableFunction
+                                     ? "pragma_module_list"
+                                     : "pragma_function_list";
+        EXPECT_EQ(c.value("SELECT count(*) FROM " + list + " WHERE name = ?1", {name}), "1")
             << name;
+    }
+    std::set<std::string> named;
+    for (const db::sqlite::ServerObject& object : suiteObjects())
+        named.insert(object.oracleName);
+    for (const server::Function& f : server::serverFunctions()) {
+        if (f.oracleName) {
+            EXPECT_EQ(named.count(f.oracleName), 1u) << f.oracleName;
+        }
     }
 }
 

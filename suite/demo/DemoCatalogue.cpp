@@ -1,4 +1,4 @@
-#include "suite/DemoCatalogue.h"
+#include "suite/demo/DemoCatalogue.h"
 
 #include <cstdlib>
 

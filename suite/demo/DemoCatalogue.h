@@ -1,10 +1,10 @@
 #pragma once
-// The demo's catalogue (DemoData.h): the scales, the shape of a
+// The demo's catalogue (Demo.h): the scales, the shape of a
 // distributor's business from which its size follows, the families and
 // products it sells, the names of its companies, cities, customers and
 // suppliers, the accounts of the chart the data uses, the companies' logos;
 // and the deterministic random numbers the generator draws them with.
-// Internal to the suite library.
+// Internal to the demo library.
 
 #include <array>
 #include <cmath>

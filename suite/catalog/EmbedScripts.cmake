@@ -1,5 +1,9 @@
-# Writes a C++ source holding every script of suite/sql as a string, looked
-# up by the file's name without extension. Run at build time (cmake -P).
+# Writes a C++ source holding scripts as strings, looked up by the file's name
+# without extension: `const std::string& FUNCTION(const std::string& name)` in
+# NAMESPACE, throwing std::out_of_range for another name. Run at build time
+# (cmake -P) by lirva_embed_scripts (CMakeLists.txt), with OUTPUT, SCRIPTS
+# (separated by |), NAMESPACE, FUNCTION and FROM (the scripts' folder, named
+# in the source and in the error).
 string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
 set(body "")
 foreach(script IN LISTS SCRIPTS)
@@ -19,23 +23,23 @@ foreach(script IN LISTS SCRIPTS)
   endif()
   string(APPEND body "    {\"${name}\",\n${chunks}    },\n")
 endforeach()
-file(WRITE ${OUTPUT}.tmp "// Generated from suite/sql/*.sql; do not edit.
+file(WRITE ${OUTPUT}.tmp "// Generated from ${FROM}/*.sql; do not edit.
 #include <map>
 #include <stdexcept>
 #include <string>
 
-namespace lirva::suite {
+namespace ${NAMESPACE} {
 
-const std::string& embeddedScript(const std::string& name)
+const std::string& ${FUNCTION}(const std::string& name)
 {
     static const std::map<std::string, std::string> scripts = {
 ${body}    };
     const auto it = scripts.find(name);
     if (it == scripts.end())
-        throw std::out_of_range(\"No embedded script named '\" + name + \"'\");
+        throw std::out_of_range(\"No script of ${FROM} named '\" + name + \"'\");
     return it->second;
 }
 
-} // namespace lirva::suite
+} // namespace ${NAMESPACE}
 ")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

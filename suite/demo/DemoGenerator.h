@@ -1,24 +1,20 @@
 #pragma once
-// The demo's generator (DemoData.h): it writes a scale's years into the
-// database through prepared inserts, from the catalogue (DemoCatalogue.h).
-// Its set-up (masters, companies, stock) is in DemoGenerator.cpp, the
-// movements of each business day and month in DemoMovements.cpp. Internal
-// to the suite library.
+// The demo's generator (Demo.h): it writes a scale's years through a sink,
+// from the catalogue (DemoCatalogue.h). Its set-up (masters, companies,
+// stock) is in DemoGenerator.cpp, the movements of each business day and
+// month in DemoMovements.cpp. Internal to the demo library.
 
-#include "suite/DemoCatalogue.h"
-#include "suite/DemoData.h"
+#include "suite/demo/Demo.h"
+#include "suite/demo/DemoCatalogue.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
-#include "platform/db/sqlite/SqliteErrors.h"
-#include "suite/ServerRegistry.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -27,103 +23,49 @@ namespace lirva::suite::demo {
 using db::DatabaseError;
 using db::DateTime;
 
-// --- native inserts -----------------------------------------------------------
+// --- rows ---------------------------------------------------------------------
 
 struct NullValue
 {
 };
 constexpr NullValue kNull{};
 
-class Inserter
+// One table's rows as the generator writes them: a row of values of its
+// own types, each given to the sink in turn, and counted.
+class Rows
 {
 public:
-    Inserter(sqlite3* db, const std::string& sql, long long* counter) : m_db(db), m_counter(counter)
+    Rows(std::unique_ptr<DemoRows> out, long long* counter)
+        : m_out(std::move(out)), m_counter(counter)
     {
-        if (sqlite3_prepare_v3(db, nativeSql(sql).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_stmt,
-                               nullptr) != SQLITE_OK)
-            throw DatabaseError(db::sqlite::oracleErrorText(db) + " (" + sql + ")");
     }
-    ~Inserter() { sqlite3_finalize(m_stmt); }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
 
     template <typename... Values> void row(const Values&... values)
     {
-        int index = 1;
-        (bind(index++, values), ...);
-        if (sqlite3_step(m_stmt) != SQLITE_DONE) {
-            const std::string message = db::sqlite::oracleErrorText(m_db);
-            sqlite3_reset(m_stmt);
-            throw DatabaseError(message);
-        }
-        sqlite3_reset(m_stmt);
+        (put(values), ...);
+        m_out->endRow();
         ++*m_counter;
     }
 
 private:
-    void bind(int i, int v) { db::sqlite::checkBind(sqlite3_bind_int64(m_stmt, i, v)); }
-    void bind(int i, long long v) { db::sqlite::checkBind(sqlite3_bind_int64(m_stmt, i, v)); }
-    void bind(int i, double v) { db::sqlite::checkBind(sqlite3_bind_double(m_stmt, i, v)); }
-    void bind(int i, const char* v)
-    {
-        db::sqlite::checkBind(sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT));
-    }
-    void bind(int i, const std::string& v)
-    {
-        db::sqlite::checkBind(
-            sqlite3_bind_text(m_stmt, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT));
-    }
-    void bind(int i, NullValue) { db::sqlite::checkBind(sqlite3_bind_null(m_stmt, i)); }
-    void bind(int i, const std::vector<unsigned char>& v)
-    {
-        db::sqlite::checkBind(
-            sqlite3_bind_blob(m_stmt, i, v.data(), int(v.size()), SQLITE_TRANSIENT));
-    }
-    template <typename T> void bind(int i, const std::optional<T>& v)
+    void put(int v) { m_out->integer(v); }
+    void put(long long v) { m_out->integer(v); }
+    void put(double v) { m_out->real(v); }
+    void put(const char* v) { m_out->text(v); }
+    void put(const std::string& v) { m_out->text(v); }
+    void put(NullValue) { m_out->null(); }
+    void put(const std::vector<unsigned char>& v) { m_out->bytes(v); }
+    template <typename T> void put(const std::optional<T>& v)
     {
         if (v)
-            bind(i, *v);
+            put(*v);
         else
-            db::sqlite::checkBind(sqlite3_bind_null(m_stmt, i));
+            m_out->null();
     }
 
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<DemoRows> m_out;
     long long* m_counter;
 };
-
-inline std::string insertSql(const std::string& table, const std::vector<std::string>& columns)
-{
-    std::string sql = "INSERT INTO " + table + " (";
-    std::string values;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? ", " : "") + columns[i];
-        values += (i ? ", ?" : "?") + std::to_string(i + 1);
-    }
-    return sql + ") VALUES (" + values + ")";
-}
-
-inline void exec(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, nativeSql(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw DatabaseError(message);
-    }
-}
-
-inline long long scalarInt(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw DatabaseError(db::sqlite::oracleErrorText(db));
-    long long value = 0;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return value;
-}
 
 // --- the generator ------------------------------------------------------------
 
@@ -151,9 +93,9 @@ struct Company
 class Generator
 {
 public:
-    Generator(sqlite3* db, const ScaleSpec& spec,
+    Generator(DemoSink& sink, const ScaleSpec& spec,
               const std::function<void(const std::string&)>& progress)
-        : m_db(db), m_spec(spec), m_progress(progress), m_rng(seedOf(spec.name))
+        : m_sink(sink), m_spec(spec), m_progress(progress), m_rng(seedOf(spec.name))
     {
         db::DateTimeParts first;
         first.year = spec.firstYear;
@@ -175,15 +117,14 @@ private:
             m_progress(line);
     }
 
-    std::unique_ptr<Inserter> master(const std::string& table,
-                                     const std::vector<std::string>& columns)
+    std::unique_ptr<Rows> master(const std::string& table, const std::vector<std::string>& columns)
     {
-        return std::make_unique<Inserter>(m_db, insertSql(table, columns), &m_rows);
+        return std::make_unique<Rows>(m_sink.rows(table, columns), &m_rows);
     }
-    std::unique_ptr<Inserter> movement(const std::string& table,
-                                       const std::vector<std::string>& columns)
+    std::unique_ptr<Rows> movement(const std::string& table,
+                                   const std::vector<std::string>& columns)
     {
-        return std::make_unique<Inserter>(m_db, insertSql(table, columns), &m_movementRows);
+        return std::make_unique<Rows>(m_sink.rows(table, columns), &m_movementRows);
     }
 
     void prepare();
@@ -304,7 +245,7 @@ private:
 
     void monthly(const Company& c, DateTime start, DateTime end);
 
-    sqlite3* m_db;
+    DemoSink& m_sink;
     const ScaleSpec& m_spec;
     const std::function<void(const std::string&)>& m_progress;
     Rng m_rng;
@@ -334,7 +275,7 @@ private:
                   pagamentoFatura = 0;
     } m_ids;
 
-    std::unique_ptr<Inserter> m_saldo, m_custo, m_notaEntrada, m_itemEntrada, m_vencimentos,
+    std::unique_ptr<Rows> m_saldo, m_custo, m_notaEntrada, m_itemEntrada, m_vencimentos,
         m_notaSaida, m_notaDevolucao, m_devolucaoAbatimento, m_boletim, m_notaFiscal, m_itemNota,
         m_tituloPagar, m_custoTitulo, m_pagamentoTitulo, m_pagamentoFatura, m_adiantamento,
         m_historicoOcorrencia, m_tituloReceber, m_relacionamento, m_recebimentoFatura,

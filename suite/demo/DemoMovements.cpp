@@ -1,4 +1,4 @@
-#include "suite/DemoGenerator.h"
+#include "suite/demo/DemoGenerator.h"
 
 #include <algorithm>
 #include <array>

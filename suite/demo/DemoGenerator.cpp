@@ -1,10 +1,60 @@
-#include "suite/DemoGenerator.h"
+#include "suite/demo/DemoGenerator.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace lirva::suite {
+
+namespace {
+
+const demo::ScaleSpec& scaleNamed(const std::string& name)
+{
+    for (const demo::ScaleSpec& s : demo::kScales)
+        if (name == s.name)
+            return s;
+    std::string known;
+    for (const demo::ScaleSpec& s : demo::kScales)
+        known += std::string(known.empty() ? "" : ", ") + s.name;
+    throw db::DatabaseError("Unknown demo scale '" + name + "' (known: " + known + ")");
+}
+
+} // namespace
+
+std::vector<std::string> demoScales()
+{
+    std::vector<std::string> names;
+    for (const demo::ScaleSpec& s : demo::kScales)
+        names.push_back(s.name);
+    return names;
+}
+
+void checkDemoScale(const std::string& scale)
+{
+    scaleNamed(scale);
+}
+
+std::string demoUserName()
+{
+    return "DEMO";
+}
+
+std::string demoPasswordSetting()
+{
+    const char* value = std::getenv("LIRVA_DEMO_PASSWORD");
+    return value && *value ? value : "demo";
+}
+
+DemoSummary generateDemo(DemoSink& sink, const std::string& scale,
+                         const std::function<void(const std::string&)>& progress)
+{
+    demo::Generator generator(sink, scaleNamed(scale), progress);
+    return generator.run();
+}
+
+} // namespace lirva::suite
 
 namespace lirva::suite::demo {
 
@@ -287,14 +337,6 @@ void Generator::masters()
                          m_rng.pick(kSurnames),
                      cnpj(i, 2), kCities[std::size_t(city)], kUf[std::size_t(city)]);
     }
-
-    // The server's messages for errors the report can meet, next to the suite's own.
-    exec(m_db, "INSERT OR IGNORE INTO lirva.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES"
-               " ('ORA-01427', 'O estoque de um material foi encontrado em duplicidade para a "
-               "mesma data."
-               " Verifique os saldos de estoque.'),"
-               " ('ORA-01476', 'Divisão por zero: verifique os valores informados.'),"
-               " ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.')");
 }
 
 void Generator::sizeTheBusiness()
