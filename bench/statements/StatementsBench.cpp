@@ -7,7 +7,7 @@
 // results of the ones before, over the whole span of the data.
 // BM_ChainTwoConnections runs the same chain with Qr_DespesaContabil on a
 // second connection of the same user, at the same time as Qr_Relatorio (the
-// only statement of the chain that needs nothing from another); each
+// two statements of the chain that need nothing from the others); each
 // connection has its own selection lists, filled alike.
 //
 // Reported per statement: the time, the rows it returned and the movement
