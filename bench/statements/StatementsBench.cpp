@@ -5,12 +5,17 @@
 // statements, then Qr_Relatorio, Qr_DespesaContabil (with the cost-object
 // breakdown), Qr_LucroBrutoAtualizado and Qr_LucroLiquido, each fed with the
 // results of the ones before, over the whole span of the data.
+// BM_ChainTwoConnections runs the same chain with Qr_DespesaContabil on a
+// second connection of the same user, at the same time as Qr_Relatorio (the
+// two statements of the chain that need nothing from the others); each
+// connection has its own selection lists, filled alike.
 //
 // Reported per statement: the time, the rows it returned and the movement
 // rows of the data set (counter "data_rows"); "cpu_us_per_krow" is the
 // processor time of the chain per thousand movement rows, which stays flat
 // when the work grows linearly with the data. Times ending in _cpu_ms are
-// processor time, the others wall-clock time; "peak_rss_mb" the process's
+// processor time (a statement's: of the thread that ran it; the chain's: of
+// the process), the others wall-clock time; "peak_rss_mb" the process's
 // peak resident memory.
 
 #include "platform/db/Database.h"
@@ -31,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace lirva;
 
@@ -59,7 +65,25 @@ struct DataSet
     std::string folder;
     suite::DemoSummary summary;
     std::unique_ptr<db::Database> database;
+    // The two-connection run's second connection, opened on its first use.
+    std::unique_ptr<db::Database> second;
 };
+
+// A connection as the window's data module sets it up: role and national
+// settings.
+std::unique_ptr<db::Database> openConnection(const std::string& name, const std::string& folder)
+{
+    auto database = std::make_unique<db::Database>(name);
+    database->setParams(suite::connectionParams(folder, kUser, kPassword));
+    database->open();
+    db::Query role(name);
+    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(folder));
+    role.execSql();
+    db::Query nls(name);
+    nls.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
+    nls.execSql();
+    return database;
+}
 
 // The data set of a scale, generated once into the build tree. A folder
 // without its summary file is an interrupted generation: made anew.
@@ -96,17 +120,7 @@ DataSet& dataSet(const std::string& scale)
             set.summary.rows >> set.summary.movementRows;
     }
 
-    // The window's connection: role and national settings as the data module sets them.
-    const std::string name = "Bench_" + scale;
-    set.database = std::make_unique<db::Database>(name);
-    set.database->setParams(suite::connectionParams(set.folder, kUser, kPassword));
-    set.database->open();
-    db::Query role(name);
-    role.setSqlText("SET ROLE LIRVA_USER IDENTIFIED BY " + suite::rolePasswordSetting(set.folder));
-    role.execSql();
-    db::Query nls(name);
-    nls.setSqlText("BEGIN LIRVA.SET_NLS_PARAMETERS; END;");
-    nls.execSql();
+    set.database = openConnection("Bench_" + scale, set.folder);
     return sets.emplace(scale, std::move(set)).first->second;
 }
 
@@ -130,11 +144,10 @@ void clearSelection(const std::string& database, int key)
 
 // Key 1: every company the demo data shows; key 2: their warehouses from
 // Q_ParamEmpresa, split at commas as the window splits them.
-void fillSelections(const DataSet& set)
+void fillSelections(const std::string& db, int companies)
 {
-    const std::string& db = set.database->name();
     clearSelection(db, 1);
-    for (int code = 1; code <= set.summary.companies; ++code)
+    for (int code = 1; code <= companies; ++code)
         insertSelection(db, 1, std::to_string(code));
     clearSelection(db, 2);
     db::Query param(db);
@@ -159,32 +172,35 @@ struct ChainResult
     double seconds[4] = {};
     double cpuSeconds[4] = {};
     int rows[4] = {};
+    double chainSeconds = 0;
+    double chainCpuSeconds = 0;
 };
 
 // The process's processor time: on a machine shared with other work the
 // wall-clock time measures the others too.
-double cpuNow()
+double cpuNow(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 const char* const kChain[] = {"Qr_Relatorio", "Qr_DespesaContabil", "Qr_LucroBrutoAtualizado",
                               "Qr_LucroLiquido"};
 
-ChainResult runChain(DataSet& set)
+ChainResult runChain(DataSet& set, bool twoConnections)
 {
     const std::string& name = set.database->name();
+    const std::string& expenses = twoConnections ? set.second->name() : name;
     const db::Variant inicio = db::Variant::fromDateTime(set.summary.firstDay);
     const db::Variant fim = db::Variant::fromDateTime(set.summary.lastDay);
     ChainResult result;
-    db::Query q[4] = {db::Query(name), db::Query(name), db::Query(name), db::Query(name)};
+    db::Query q[4] = {db::Query(name), db::Query(expenses), db::Query(name), db::Query(name)};
     auto timed = [&](int i) {
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
+        const double cpuStart = cpuNow(CLOCK_THREAD_CPUTIME_ID);
         q[i].open();
-        result.cpuSeconds[i] = cpuNow() - cpuStart;
+        result.cpuSeconds[i] = cpuNow(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
         result.seconds[i] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         result.rows[i] = q[i].recordCount();
@@ -195,13 +211,35 @@ ChainResult runChain(DataSet& set)
     for (int i = 0; i < 4; ++i)
         q[i].setSqlText(statementText(kChain[i]));
 
+    const auto chainStart = std::chrono::steady_clock::now();
+    const double chainCpuStart = cpuNow();
     q[0].setParam("DATA_INICIAL", inicio);
     q[0].setParam("DATA_FINAL", fim);
-    timed(0);
     q[1].setParam("DATA_INICIAL", inicio);
     q[1].setParam("DATA_FINAL", fim);
     q[1].setParamInteger("LISTAR_OBJETO_CUSTO", 1);
-    timed(1);
+    if (twoConnections) {
+        std::exception_ptr failure;
+        std::thread other([&] {
+            try {
+                timed(1);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            timed(0);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    } else {
+        timed(0);
+        timed(1);
+    }
     q[2].setParam("DATA_INICIAL", inicio);
     q[2].setParam("DATA_FINAL", fim);
     q[2].setParam("RECEITAS_VENDAS", number(q[0], "RECEITAS_VENDAS"));
@@ -213,15 +251,20 @@ ChainResult runChain(DataSet& set)
     q[3].setParam("TOTAL_DESPESAS", number(q[1], "VALOR_TOTAL"));
     q[3].setParam("VALOR_VENDA", number(q[0], "RECEITAS_VENDAS"));
     timed(3);
+    result.chainCpuSeconds = cpuNow() - chainCpuStart;
+    result.chainSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - chainStart).count();
     return result;
 }
 
 // The whole run: selection lists and the four statements.
-void BM_Chain(benchmark::State& state, const std::string& scale)
+void runBenchmark(benchmark::State& state, const std::string& scale, bool twoConnections)
 {
     DataSet* set = nullptr;
     try {
         set = &dataSet(scale);
+        if (twoConnections && !set->second)
+            set->second = openConnection("Bench_" + scale + "_2", set->folder);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -229,13 +272,17 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
     ChainResult total;
     for (auto _ : state) {
         try {
-            fillSelections(*set);
-            const ChainResult r = runChain(*set);
+            fillSelections(set->database->name(), set->summary.companies);
+            if (twoConnections)
+                fillSelections(set->second->name(), set->summary.companies);
+            const ChainResult r = runChain(*set, twoConnections);
             for (int i = 0; i < 4; ++i) {
                 total.seconds[i] += r.seconds[i];
                 total.cpuSeconds[i] += r.cpuSeconds[i];
                 total.rows[i] = r.rows[i];
             }
+            total.chainSeconds += r.chainSeconds;
+            total.chainCpuSeconds += r.chainCpuSeconds;
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -244,15 +291,14 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
     const double n = double(state.iterations());
     const double dataRows = double(set->summary.movementRows);
     state.counters["data_rows"] = dataRows;
-    double chainSeconds = 0, chainCpu = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string name = kChain[i];
         state.counters[name + "_ms"] = 1000.0 * total.seconds[i] / n;
         state.counters[name + "_cpu_ms"] = 1000.0 * total.cpuSeconds[i] / n;
         state.counters[name + "_rows"] = total.rows[i];
-        chainSeconds += total.seconds[i] / n;
-        chainCpu += total.cpuSeconds[i] / n;
     }
+    const double chainSeconds = total.chainSeconds / n;
+    const double chainCpu = total.chainCpuSeconds / n;
     state.counters["chain_ms"] = 1000.0 * chainSeconds;
     state.counters["chain_cpu_ms"] = 1000.0 * chainCpu;
     state.counters["cpu_us_per_krow"] = 1e6 * chainCpu / (dataRows / 1000.0);
@@ -260,6 +306,16 @@ void BM_Chain(benchmark::State& state, const std::string& scale)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_Chain(benchmark::State& state, const std::string& scale)
+{
+    runBenchmark(state, scale, false);
+}
+
+void BM_ChainTwoConnections(benchmark::State& state, const std::string& scale)
+{
+    runBenchmark(state, scale, true);
 }
 
 } // namespace
@@ -270,6 +326,12 @@ BENCHMARK_CAPTURE(BM_Chain, medium, std::string("medium"))
 BENCHMARK_CAPTURE(BM_Chain, large, std::string("large"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK_CAPTURE(BM_ChainTwoConnections, medium, std::string("medium"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_ChainTwoConnections, large, std::string("large"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // xlarge (twenty companies, five years: ten times large's movements, about a
 // minute to generate and 1.2 GB) only when asked for with
@@ -277,11 +339,17 @@ BENCHMARK_CAPTURE(BM_Chain, large, std::string("large"))
 int main(int argc, char** argv)
 {
     if (const char* xlarge = std::getenv("LIRVA_BENCH_XLARGE");
-        xlarge && std::string(xlarge) == "1")
+        xlarge && std::string(xlarge) == "1") {
         benchmark::RegisterBenchmark("BM_Chain/xlarge",
                                      [](benchmark::State& state) { BM_Chain(state, "xlarge"); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+        benchmark::RegisterBenchmark(
+            "BM_ChainTwoConnections/xlarge",
+            [](benchmark::State& state) { BM_ChainTwoConnections(state, "xlarge"); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
