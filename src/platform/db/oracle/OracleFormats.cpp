@@ -4,6 +4,7 @@
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -454,8 +455,46 @@ std::string formatDate(double days, std::string_view format)
     return out;
 }
 
-double parseDate(std::string_view text, std::string_view format, double now)
+namespace {
+
+bool isLetterOrDigit(char c)
 {
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Punctuation and blanks: what a separator of the format stands for in the
+// text. Bytes of UTF-8 letters are text, not punctuation.
+bool isSeparatorChar(char c)
+{
+    return !isLetterOrDigit(c) && static_cast<unsigned char>(c) < 0x80;
+}
+
+bool isTimeElement(std::string_view el)
+{
+    return el == "HH24" || el == "HH" || el == "HH12" || el == "MI" || el == "SS" || el == "AM" ||
+           el == "PM" || el == "A.M." || el == "P.M.";
+}
+
+bool isDateElement(std::string_view el)
+{
+    return !el.empty() && el != "FM" && el != "FX" && !isTimeElement(el);
+}
+
+// The time a selection list's date may carry after it when the format has none.
+constexpr std::string_view kTimeAfterDate = " HH24:MI:SS";
+
+} // namespace
+
+double parseDate(std::string_view text, std::string_view format, double now, DateReading reading)
+{
+    std::vector<FormatElement> elements = splitDateFormat(format);
+    const std::size_t formatElements = elements.size();
+    if (reading.timeAfterDate &&
+        std::none_of(elements.begin(), elements.end(),
+                     [](const FormatElement& e) { return isTimeElement(e.element); })) {
+        for (FormatElement& e : splitDateFormat(kTimeAfterDate))
+            elements.push_back(std::move(e));
+    }
     const CivilDateTime today = decodeCivil(now);
     CivilDateTime c;
     c.year = today.year;
@@ -463,87 +502,108 @@ double parseDate(std::string_view text, std::string_view format, double now)
     c.day = 1;
     int hour12 = -1;
     bool pm = false;
+    // Blanks at either end are no part of the date.
+    const std::string_view t = text::trimmed(text);
     std::size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < text.size() && text[i] == ' ')
+        while (i < t.size() && text::isBlank(t[i]))
             ++i;
     };
-    auto number = [&](int maxDigits) -> int {
+    // Up to `maxDigits` digits; `count` tells how many there were.
+    auto number = [&](int maxDigits, int* count = nullptr) -> int {
         skipBlanks();
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            oracleError(
-                "ORA-01858: a non-numeric character was found where a numeric was expected");
         const std::size_t start = i;
         int value = 0;
-        while (i < text.size() && isDigit(text[i]) && int(i - start) < maxDigits)
-            value = value * 10 + (text[i++] - '0');
+        while (i < t.size() && isDigit(t[i]) && int(i - start) < maxDigits)
+            value = value * 10 + (t[i++] - '0');
         if (i == start)
             oracleError(
                 "ORA-01858: a non-numeric character was found where a numeric was expected");
+        if (count)
+            *count = int(i - start);
         return value;
     };
     auto matchName = [&](const auto& names, std::size_t length) -> int {
-        skipBlanks();
         for (std::size_t k = 0; k < names.size(); ++k) {
             const std::string_view full = names[k];
             const std::size_t n = length ? length : full.size();
-            if (i + n > text.size())
-                continue;
-            bool same = true;
-            for (std::size_t j = 0; j < n && same; ++j)
-                same = text::upperAscii(text[i + j]) == full[j];
-            if (same) {
+            if (i + n <= t.size() && text::sameAscii(t.substr(i, n), full.substr(0, n))) {
                 i += n;
                 return int(k);
             }
         }
         return -1;
     };
+    // A month by its name, in full or by its first three letters.
+    auto monthName = [&] {
+        skipBlanks();
+        int m = matchName(monthNames, 0);
+        if (m < 0)
+            m = matchName(monthNames, 3);
+        if (m < 0)
+            oracleError("ORA-01843: not a valid month");
+        return m + 1;
+    };
 
-    for (const FormatElement& e : splitDateFormat(format)) {
-        if (i >= text.size())
-            break; // Oracle takes a shorter text: the rest keeps its defaults
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const FormatElement& e = elements[k];
         const std::string_view el = e.element;
+        if (k == formatElements) {
+            // The time after the date: separated from it, and a number.
+            std::size_t j = i;
+            while (j < t.size() && isSeparatorChar(t[j]))
+                ++j;
+            if (j == i || j >= t.size() || !isDigit(t[j]))
+                break;
+        }
         if (el.empty()) {
-            // Punctuation in the format matches any punctuation in the text.
-            for (std::size_t k = 0; k < e.literal.size() && i < text.size(); ++k) {
-                const char t = text[i];
-                if (std::string_view("-/,.;: ").find(t) != std::string_view::npos ||
-                    text::upperAscii(t) == text::upperAscii(e.literal[k]))
+            // A separator stands for any run of punctuation and blanks, or for
+            // none; quoted text must be there, but for the case of its letters.
+            for (const char f : e.literal) {
+                if (isSeparatorChar(f)) {
+                    while (i < t.size() && isSeparatorChar(t[i]))
+                        ++i;
+                } else if (i < t.size() && text::upperAscii(t[i]) == text::upperAscii(f)) {
                     ++i;
+                } else if (i < t.size()) {
+                    oracleError("ORA-01861: literal does not match format string");
+                }
             }
             continue;
         }
         if (el == "FM" || el == "FX")
             continue;
-        if (el == "YYYY" || el == "RRRR" || el == "SYYYY") {
-            const std::size_t start = i;
-            int y = number(4);
-            if (el == "RRRR" && i - start <= 2)
+        skipBlanks();
+        if (i >= t.size()) {
+            // Only the time may be left out at the end.
+            for (std::size_t rest = k; rest < elements.size(); ++rest)
+                if (isDateElement(elements[rest].element))
+                    oracleError("ORA-01840: input value not long enough for date format");
+            break;
+        }
+        if (el == "YYYY" || el == "SYYYY" || el == "RRRR" || el == "YY" || el == "RR") {
+            // RR and YY also take a year of four digits (as RRRR and YYYY do);
+            // RRRR given two digits follows the RR rule.
+            int digits = 0;
+            int y = number(4, &digits);
+            if (digits <= 2 && (el == "RR" || el == "RRRR"))
                 y = yearOfRR(y);
+            else if (digits <= 2 && el == "YY")
+                y = today.year / 100 * 100 + y;
             if (y == 0)
                 oracleError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
             c.year = y;
         } else if (el == "YYY") {
             c.year = today.year / 1000 * 1000 + number(3);
-        } else if (el == "YY") {
-            c.year = today.year / 100 * 100 + number(2);
-        } else if (el == "RR") {
-            const int y = number(2);
-            c.year = yearOfRR(y);
         } else if (el == "Y") {
             c.year = today.year / 10 * 10 + number(1);
         } else if (el == "MM") {
-            c.month = number(2);
+            // A month's name is taken where its number is expected.
+            c.month = isDigit(t[i]) ? number(2) : monthName();
             if (c.month < 1 || c.month > 12)
                 oracleError("ORA-01843: not a valid month");
         } else if (el == "MON" || el == "MONTH") {
-            int m = matchName(monthNames, 0);
-            if (m < 0)
-                m = matchName(monthNames, 3);
-            if (m < 0)
-                oracleError("ORA-01843: not a valid month");
-            c.month = m + 1;
+            c.month = monthName();
         } else if (el == "DD") {
             c.day = number(2);
             if (c.day < 1 || c.day > 31)
@@ -568,15 +628,9 @@ double parseDate(std::string_view text, std::string_view format, double now)
             if (c.second > 59)
                 oracleError("ORA-01852: seconds must be between 0 and 59");
         } else if (el == "AM" || el == "PM" || el == "A.M." || el == "P.M.") {
-            skipBlanks();
-            const std::string_view rest = text.substr(i);
+            const std::string_view rest = t.substr(i);
             auto starts = [&](std::string_view w) {
-                if (rest.size() < w.size())
-                    return false;
-                for (std::size_t k = 0; k < w.size(); ++k)
-                    if (text::upperAscii(rest[k]) != w[k])
-                        return false;
-                return true;
+                return rest.size() >= w.size() && text::sameAscii(rest.substr(0, w.size()), w);
             };
             if (starts("A.M.") || starts("P.M.")) {
                 pm = text::upperAscii(rest[0]) == 'P';
@@ -592,13 +646,12 @@ double parseDate(std::string_view text, std::string_view format, double now)
                         " in a conversion to date)");
         }
     }
-    skipBlanks();
-    if (i < text.size())
+    if (i < t.size())
         oracleError("ORA-01830: date format picture ends before converting entire input string");
     if (hour12 >= 0)
         c.hour = hour12 % 12 + (pm ? 12 : 0);
     if (c.day > daysInMonth(c.year, c.month))
-        oracleError("ORA-01847: day of month must be between 1 and last day of month");
+        oracleError("ORA-01839: date not valid for month specified");
     return encodeCivil(c);
 }
 

@@ -362,9 +362,13 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             // Oracle's implicit conversion to text does.
             const std::string text =
                 numeric ? formatDate(sqlite3_value_double(argv[0]), format) : textOf(argv[0]);
+            if (text.empty())
+                return sqlite3_result_null(ctx);
             return sqlite3_result_double(ctx, parseDate(text, format, currentDateTime()));
         }
         const std::string text = stringOf(ctx, argv[0]);
+        if (text.empty())
+            return sqlite3_result_null(ctx); // the empty text is null
         sqlite3_result_double(ctx, parseDate(text, textOf(argv[1]), currentDateTime()));
     });
 }
