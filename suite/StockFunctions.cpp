@@ -428,9 +428,9 @@ void check(sqlite3* db, int rc)
 
 } // namespace
 
-std::vector<db::sqlite::ServerObject> stockFunctionObjects()
+std::vector<db::oracle::ServerObject> stockFunctionObjects()
 {
-    using db::sqlite::ObjectKind;
+    using db::oracle::ObjectKind;
     return {
         {kSaldoEstoqueAtual, ObjectKind::TableFunction, {"QUANTIDADE"}},
         {kEstoqueAtualAlmoxarifado, ObjectKind::ScalarFunction, {}},

@@ -30,7 +30,7 @@ struct sqlite3;
 namespace lirva::suite {
 
 // The names the translator must know.
-std::vector<db::sqlite::ServerObject> stockFunctionObjects();
+std::vector<db::oracle::ServerObject> stockFunctionObjects();
 
 // Registers the functions and the table function on a connection to a
 // database's main.db, which holds the suite's schemas. The connection closes normally afterwards

@@ -10,9 +10,9 @@
 namespace lirva::suite {
 
 using db::DatabaseError;
+using db::oracle::ObjectKind;
+using db::oracle::ServerObject;
 using db::sqlite::ConnectionState;
-using db::sqlite::ObjectKind;
-using db::sqlite::ServerObject;
 using namespace server;
 
 const std::vector<std::string>& SuiteServer::schemaNames()

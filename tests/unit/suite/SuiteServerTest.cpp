@@ -717,10 +717,10 @@ TEST_F(SuiteServerTest, ProceduresCannotRunFromTriggers)
 TEST_F(SuiteServerTest, CatalogNamesEveryServerObjectBySqliteName)
 {
     RawConnection c(folder(), kUser, kPassword);
-    for (const db::sqlite::ServerObject& object : c.server().objects()) {
+    for (const db::oracle::ServerObject& object : c.server().objects()) {
         const std::string name = db::sqlite::sqliteNameOf(object.oracleName);
-        if (object.kind == db::sqlite::ObjectKind::TableFunction ||
-            object.kind == db::sqlite::ObjectKind::SessionTable)
+        if (object.kind == db::oracle::ObjectKind::TableFunction ||
+            object.kind == db::oracle::ObjectKind::SessionTable)
             continue;
         EXPECT_EQ(c.value("SELECT count(*) FROM pragma_function_list WHERE name = ?1", {name}), "1")
             << name;
