@@ -90,7 +90,7 @@ TEST(OracleFormats, DecimalRounding)
 
 TEST(OracleFormats, DatesToText)
 {
-    const double noon = encodeCivil(CivilDateTime{2024, 3, 3, 12, 0, 0});
+    const double noon = serialOf(DateTimeParts{2024, 3, 3, 12, 0, 0});
     EXPECT_EQ(formatDate(noon, "DD/MM/YYYY HH24:MI:SS"), "03/03/2024 12:00:00");
     EXPECT_EQ(formatDate(noon, "FMDD/MM/YYYY"), "3/3/2024");
     EXPECT_EQ(formatDate(noon, "Month"), "March    ");
@@ -102,7 +102,7 @@ TEST(OracleFormats, DatesToText)
 // date-time is read by the client's own date core.
 TEST(OracleFormats, TextToDateByTheFormat)
 {
-    const double today = encodeCivil(CivilDateTime{2026, 7, 15});
+    const double today = serialOf(DateTimeParts{2026, 7, 15});
     for (const auto& c : lirva::test::kDateFormatTable) {
         for (const bool implicit : {false, true}) {
             const std::string expected = implicit && c.implicit ? c.implicit : c.toDate;
@@ -129,7 +129,7 @@ TEST(OracleFormats, TextToDateByTheFormat)
     {
         const char* text;
         const char* format;
-        CivilDateTime expected;
+        DateTimeParts expected;
     };
     const Case cases[] = {
         {"10:30", "HH24:MI", {2026, 7, 1, 10, 30}},
@@ -139,7 +139,7 @@ TEST(OracleFormats, TextToDateByTheFormat)
         {"03/03/105", "DD/MM/YYY", {2105, 3, 3}},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(parseDate(c.text, c.format, today), encodeCivil(c.expected)) << c.text;
+        EXPECT_DOUBLE_EQ(parseDate(c.text, c.format, today), serialOf(c.expected)) << c.text;
 }
 
 } // namespace

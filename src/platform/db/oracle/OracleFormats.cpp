@@ -16,9 +16,6 @@ namespace lirva::db::oracle {
 
 namespace {
 
-constexpr long long msPerDay = 86400000LL;
-constexpr long long unixEpochInDays = 25569; // 1970-01-01 counted from 1899-12-30
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -178,32 +175,6 @@ void decimalParts(double value, int places, std::string& integerPart, std::strin
 
 } // namespace
 
-// The client's date core (DateTimeParts), so that both read a date-time
-// before day 0 alike.
-double encodeCivil(const CivilDateTime& c)
-{
-    const long long days =
-        daysFromCivil(c.year, unsigned(c.month), unsigned(c.day)) + unixEpochInDays;
-    const long long ms = ((c.hour * 60LL + c.minute) * 60LL + c.second) * 1000LL + c.millisecond;
-    return serialOf(days, ms);
-}
-
-CivilDateTime decodeCivil(double days)
-{
-    long long whole = 0;
-    long long ms = 0;
-    splitSerial(days, whole, ms);
-    CivilDateTime c;
-    civilFromDays(whole - unixEpochInDays, c.year, c.month, c.day);
-    c.millisecond = int(ms % 1000);
-    ms /= 1000;
-    c.second = int(ms % 60);
-    ms /= 60;
-    c.minute = int(ms % 60);
-    c.hour = int(ms / 60);
-    return c;
-}
-
 std::optional<double> parseDateLiteral(std::string_view text)
 {
     int y = 0, m = 0, d = 0;
@@ -213,7 +184,7 @@ std::optional<double> parseDateLiteral(std::string_view text)
         return std::nullopt;
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
         return std::nullopt;
-    return encodeCivil(CivilDateTime{y, m, d});
+    return serialOf(DateTimeParts{y, m, d});
 }
 
 std::string realLiteral(double value)
@@ -384,7 +355,7 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
 
 std::string formatDate(double days, std::string_view format)
 {
-    const CivilDateTime c = decodeCivil(days);
+    const DateTimeParts c = decodeDateTime(days);
     const long long dayNumber = serialDay(days);
     // 1899-12-30 was a Saturday.
     const int weekday = int(((dayNumber % 7) + 7 + 6) % 7); // 0 = Sunday
@@ -420,7 +391,7 @@ std::string formatDate(double days, std::string_view format)
         } else if (el == "D") {
             out += std::to_string(weekday + 1);
         } else if (el == "DDD") {
-            const double jan1 = encodeCivil(CivilDateTime{c.year, 1, 1});
+            const double jan1 = serialOf(DateTimeParts{c.year, 1, 1});
             out += zeroPadded((long long)(double(serialDay(days)) - jan1) + 1, 3, fill);
         } else if (el == "DY") {
             out += applyCase(std::string(dayNames[std::size_t(weekday)]).substr(0, 3), e.written);
@@ -495,8 +466,8 @@ double parseDate(std::string_view text, std::string_view format, double now, Dat
         for (FormatElement& e : splitDateFormat(kTimeAfterDate))
             elements.push_back(std::move(e));
     }
-    const CivilDateTime today = decodeCivil(now);
-    CivilDateTime c;
+    const DateTimeParts today = decodeDateTime(now);
+    DateTimeParts c;
     c.year = today.year;
     c.month = today.month;
     c.day = 1;
@@ -652,7 +623,7 @@ double parseDate(std::string_view text, std::string_view format, double now, Dat
         c.hour = hour12 % 12 + (pm ? 12 : 0);
     if (c.day > daysInMonth(c.year, c.month))
         oracleError("ORA-01839: date not valid for month specified");
-    return encodeCivil(c);
+    return serialOf(c);
 }
 
 std::optional<double> parseOracleNumber(std::string_view text, char decimalSeparator)
@@ -776,37 +747,37 @@ double truncDate(double days, std::string_view format)
     std::string fmt;
     for (char c : format)
         fmt += text::upperAscii(c);
-    CivilDateTime c = decodeCivil(days);
+    DateTimeParts c = decodeDateTime(days);
     if (fmt == "DD" || fmt == "DDD" || fmt == "J")
         return double(serialDay(days)); // the day TO_CHAR shows
     if (fmt == "MM" || fmt == "MON" || fmt == "MONTH" || fmt == "RM")
-        return encodeCivil(CivilDateTime{c.year, c.month, 1});
+        return serialOf(DateTimeParts{c.year, c.month, 1});
     if (fmt == "YYYY" || fmt == "YYY" || fmt == "YY" || fmt == "Y" || fmt == "YEAR" ||
         fmt == "SYYYY" || fmt == "RRRR" || fmt == "RR")
-        return encodeCivil(CivilDateTime{c.year, 1, 1});
+        return serialOf(DateTimeParts{c.year, 1, 1});
     if (fmt == "Q")
-        return encodeCivil(CivilDateTime{c.year, (c.month - 1) / 3 * 3 + 1, 1});
+        return serialOf(DateTimeParts{c.year, (c.month - 1) / 3 * 3 + 1, 1});
     if (fmt == "HH" || fmt == "HH12" || fmt == "HH24")
-        return encodeCivil(CivilDateTime{c.year, c.month, c.day, c.hour});
+        return serialOf(DateTimeParts{c.year, c.month, c.day, c.hour});
     if (fmt == "MI")
-        return encodeCivil(CivilDateTime{c.year, c.month, c.day, c.hour, c.minute});
+        return serialOf(DateTimeParts{c.year, c.month, c.day, c.hour, c.minute});
     oracleError("ORA-01899: bad precision specifier");
 }
 
 double currentDateTime()
 {
     if (const char* fixed = std::getenv("LIRVA_SYSDATE"); fixed && *fixed) {
-        CivilDateTime c;
+        DateTimeParts c;
         const int read = std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &c.year, &c.month, &c.day, &c.hour,
                                      &c.minute, &c.second);
         if (read >= 3)
-            return encodeCivil(c);
+            return serialOf(c);
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return encodeCivil(CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                     local.tm_hour, local.tm_min, local.tm_sec});
+    return serialOf(DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                  local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 } // namespace lirva::db::oracle

@@ -3,7 +3,8 @@
 // date-time (days from 1899-12-30, the time of day as the fraction): the
 // number and date format models of TO_CHAR, TO_DATE and TO_NUMBER, the
 // implicit number-to-text form, and decimal ROUND and TRUNC. Failures throw
-// lirva::db::DatabaseError with Oracle's text.
+// lirva::db::DatabaseError with Oracle's text. Calendar parts and the serial
+// are the date core's (DateTimeParts.h).
 
 #include "platform/db/DateTimeParts.h"
 
@@ -12,21 +13,6 @@
 #include <string_view>
 
 namespace lirva::db::oracle {
-
-struct CivilDateTime
-{
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
-
-double encodeCivil(const CivilDateTime& c);
-CivilDateTime decodeCivil(double days);
-using lirva::db::daysInMonth;
 
 // DATE 'yyyy-mm-dd' (the ANSI literal); nullopt when it is no such date.
 std::optional<double> parseDateLiteral(std::string_view text);
