@@ -22,9 +22,10 @@ public:
 // Integral text stays an integer; everything else becomes a double.
 using NlsNumber = std::variant<long long, double>;
 
-// Optional sign, digits, at most one decimal separator (the session's),
-// optional exponent; blanks around are ignored. No group separators, as
-// Oracle's implicit conversion takes none. Throws ConversionFailure.
+// TO_NUMBER's reader (db::oracle::parseOracleNumber): optional sign, digits,
+// at most one decimal separator (the session's), optional exponent; blanks
+// around are ignored. No group separators, as Oracle's implicit conversion
+// takes none. Throws ConversionFailure.
 NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& state);
 
 // Days since 1899-12-30 (the time of day as the fraction) from text in the

@@ -34,6 +34,7 @@ TEST(NlsConversion, NumbersFollowTheDecimalSeparator)
         {"1e", dot, std::nullopt},
         {"2E-2", dot, 0.02},
         {"12 3", dot, std::nullopt},
+        {"\t-12\f", dot, -12}, // the text core's blanks, as TO_NUMBER takes them
         {"9223372036854775808", dot, 9223372036854775808.0},
     };
     for (const auto& k : cases) {

@@ -628,13 +628,10 @@ double parseDate(std::string_view text, std::string_view format, double now, Dat
 
 std::optional<double> parseOracleNumber(std::string_view text, char decimalSeparator)
 {
+    // Blanks around the number are no part of it.
+    text = text::trimmed(text);
     std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (i < text.size() && blank(text[i]))
-        ++i;
-    std::size_t end = text.size();
-    while (end > i && blank(text[end - 1]))
-        --end;
+    const std::size_t end = text.size();
     std::string normal;
     if (i < end && (text[i] == '+' || text[i] == '-'))
         normal += text[i++];
