@@ -443,7 +443,7 @@ bool isSeparatorChar(char c)
 bool isTimeElement(std::string_view el)
 {
     return el == "HH24" || el == "HH" || el == "HH12" || el == "MI" || el == "SS" || el == "AM" ||
-           el == "PM" || el == "A.M." || el == "P.M.";
+           el == "PM" || el == "A.M." || el == "P.M." || el == "SSSSS";
 }
 
 bool isDateElement(std::string_view el)
