@@ -22,19 +22,17 @@ public:
 // Integral text stays an integer; everything else becomes a double.
 using NlsNumber = std::variant<long long, double>;
 
-// Optional sign, digits, at most one decimal separator (the session's),
-// optional exponent; blanks around are ignored. No group separators, as
-// Oracle's implicit conversion takes none. Throws ConversionFailure.
+// TO_NUMBER's reader (db::oracle::parseOracleNumber): optional sign, digits,
+// at most one decimal separator (the session's), optional exponent; blanks
+// around are ignored. No group separators, as Oracle's implicit conversion
+// takes none. Throws ConversionFailure.
 NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& state);
 
 // Days since 1899-12-30 (the time of day as the fraction) from text in the
-// session's date format (Oracle elements DD, MM, YYYY, RRRR, YY, RR, HH24,
-// HH, MI, SS). Elements missing at the end of the text count as zero; when
-// the format has no time, a time "HH24:MI[:SS]" after a blank is still
-// accepted. Throws ConversionFailure.
+// session's date format: TO_DATE's reader (db::oracle::parseDate), which
+// also takes a time "HH24:MI[:SS]" after the date when the format has none,
+// as the selection lists send it. Throws db::DatabaseError with Oracle's
+// text.
 double nlsToDate(std::string_view text, const std::string& format);
-
-// Days since 1899-12-30 of a calendar date and time; no range checks.
-double encodeDays(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 } // namespace lirva::suite

@@ -47,7 +47,7 @@ struct ConnectionInstaller
 {
     std::string name;
     // Objects the translator must recognise (dotted Oracle names, lower case).
-    std::vector<db::sqlite::ServerObject> objects;
+    std::vector<db::oracle::ServerObject> objects;
     // Registers the functions (and virtual tables) on a fresh connection.
     std::function<void(sqlite3*, db::sqlite::ConnectionState*)> install;
 };

@@ -19,10 +19,10 @@
 namespace lirva::suite::server {
 
 using db::DatabaseError;
+using db::oracle::ObjectKind;
+using db::oracle::ServerObject;
 using db::sqlite::AccountChange;
 using db::sqlite::ConnectionState;
-using db::sqlite::ObjectKind;
-using db::sqlite::ServerObject;
 
 // A value kept beyond the call that brought it.
 struct Cell

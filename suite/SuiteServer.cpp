@@ -10,8 +10,10 @@
 namespace lirva::suite {
 
 using db::DatabaseError;
+using db::oracle::ObjectKind;
+using db::oracle::ServerObject;
 using db::sqlite::ConnectionState;
-using db::sqlite::ServerObject;
+using db::oracle::ServerObject;
 using namespace server;
 
 std::vector<std::string> SuiteServer::schemas() const

@@ -14,7 +14,7 @@ class SuiteServer : public db::sqlite::ServerExtension
 {
 public:
     std::vector<std::string> schemas() const override;
-    std::vector<db::sqlite::ServerObject> objects() const override;
+    std::vector<db::oracle::ServerObject> objects() const override;
     void install(sqlite3* db, db::sqlite::ConnectionState* state) override;
     void authenticate(sqlite3* db, const std::string& user, const std::string& password) override;
     void setRole(sqlite3* db, db::sqlite::ConnectionState* state, const std::string& role,

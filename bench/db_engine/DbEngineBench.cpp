@@ -87,7 +87,7 @@ class BenchServer : public sqlite::ServerExtension
 {
 public:
     std::vector<std::string> schemas() const override { return {"lirva_fin"}; }
-    std::vector<sqlite::ServerObject> objects() const override { return {}; }
+    std::vector<oracle::ServerObject> objects() const override { return {}; }
     void install(sqlite3*, sqlite::ConnectionState*) override {}
     void authenticate(sqlite3*, const std::string&, const std::string&) override {}
     void setRole(sqlite3*, sqlite::ConnectionState*, const std::string&,

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+using namespace lirva::db::oracle;
 using namespace lirva::db::sqlite;
 
 namespace {

@@ -281,8 +281,11 @@ BEGIN
   IF si <= pg_catalog.length(s) THEN
     PERFORM lirva_ora.raise('ORA-01830: date format picture ends before converting entire input string');
   END IF;
-  IF dd < 1 OR dd > pg_catalog.date_part('day', pg_catalog.make_date(y, mo, 1) + interval '1 month' - interval '1 day') THEN
+  IF dd < 1 OR dd > 31 THEN
     PERFORM lirva_ora.raise('ORA-01847: day of month must be between 1 and last day of month');
+  END IF;
+  IF dd > pg_catalog.date_part('day', pg_catalog.make_date(y, mo, 1) + interval '1 month' - interval '1 day') THEN
+    PERFORM lirva_ora.raise('ORA-01839: date not valid for month specified');
   END IF;
   RETURN pg_catalog.make_timestamp(y, mo, dd, hh, mi, ss);
 END

@@ -48,6 +48,7 @@ INSERT INTO lirva.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES
   ('ORA-01722', 'Número inválido: verifique os valores numéricos informados.'),
   ('ORA-01830', 'Data inválida: o texto informado é maior que o formato de data.'),
   ('ORA-01839', 'Data inválida: o dia não existe no mês informado.'),
+  ('ORA-01840', 'Data inválida: o texto informado é menor que o formato de data.'),
   ('ORA-01841', 'Data inválida: o ano deve estar entre 1 e 9999.'),
   ('ORA-01843', 'Data inválida: mês inexistente.'),
   ('ORA-01847', 'Data inválida: o dia deve estar entre 1 e o último dia do mês.'),

@@ -41,12 +41,12 @@ Variant paramValue(int line, const std::string& type, const std::string& text)
     if (type == "null")
         return Variant::null();
     if (type == "date") {
-        oracle::CivilDateTime c;
+        DateTimeParts c;
         const int read = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &c.year, &c.month, &c.day,
                                      &c.hour, &c.minute, &c.second);
         if (read < 3)
             malformed(line, "bad date " + text);
-        return Variant::fromDateTime(oracle::encodeCivil(c));
+        return Variant::fromDateTime(serialOf(c));
     }
     malformed(line, "unknown parameter type " + type);
 }
@@ -158,7 +158,7 @@ std::string cellText(const Variant& value)
     if (value.isEmptyOrNull())
         return "NULL";
     if (value.kind() == VariantKind::DateTime) {
-        const oracle::CivilDateTime c = oracle::decodeCivil(value.doubleValue());
+        const DateTimeParts c = decodeDateTime(value.doubleValue());
         char buf[40];
         if (c.hour || c.minute || c.second)
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day,

@@ -140,6 +140,11 @@ std::optional<DateTime> encodeDateTime(const DateTimeParts& p)
         p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 || p.second < 0 ||
         p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
         return std::nullopt;
+    return serialOf(p);
+}
+
+DateTime serialOf(const DateTimeParts& p)
+{
     const long long days = daysFromCivil(p.year, unsigned(p.month), unsigned(p.day)) - kEpochShift;
     return serialOf(days, ((p.hour * 60LL + p.minute) * 60 + p.second) * 1000 + p.millisecond);
 }

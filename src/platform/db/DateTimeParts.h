@@ -62,6 +62,9 @@ long long serialDay(DateTime value);
 DateTimeParts decodeDateTime(DateTime value);
 // Calendar parts to days; nullopt when a part is out of range (31/02, 25:00).
 std::optional<DateTime> encodeDateTime(const DateTimeParts& parts);
+// Calendar parts known to be in range to days, with no checks: the server's
+// format models, which check each part as they read it.
+DateTime serialOf(const DateTimeParts& parts);
 
 // "dd/mm/yyyy", plus " hh:nn:ss" when the time of day is not midnight.
 std::string formatShortDateTime(DateTime value);

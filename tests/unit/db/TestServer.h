@@ -17,9 +17,9 @@ class TestExtension : public sqlite::ServerExtension
 {
 public:
     std::vector<std::string> schemas() const override { return {"lirva_t"}; }
-    std::vector<sqlite::ServerObject> objects() const override
+    std::vector<oracle::ServerObject> objects() const override
     {
-        return {{"lirva_t.falha", sqlite::ObjectKind::ScalarFunction, {}}};
+        return {{"lirva_t.falha", oracle::ObjectKind::ScalarFunction, {}}};
     }
     void install(sqlite3* db, sqlite::ConnectionState*) override
     {

@@ -1,4 +1,6 @@
-// Implicit conversions by the national settings, case by case.
+// Implicit conversions by the national settings, case by case. Text to date
+// is TO_DATE's reader: its cases are the shared table (tests/unit/db/DateTable.h)
+// run by the translator's and the embedded server's tests.
 
 #include "suite/NlsConversion.h"
 
@@ -32,6 +34,7 @@ TEST(NlsConversion, NumbersFollowTheDecimalSeparator)
         {"1e", dot, std::nullopt},
         {"2E-2", dot, 0.02},
         {"12 3", dot, std::nullopt},
+        {"\t-12\f", dot, -12}, // the text core's blanks, as TO_NUMBER takes them
         {"9223372036854775808", dot, 9223372036854775808.0},
     };
     for (const auto& k : cases) {
@@ -46,41 +49,6 @@ TEST(NlsConversion, NumbersFollowTheDecimalSeparator)
     }
     EXPECT_TRUE(std::holds_alternative<long long>(nlsToNumber("42", dot)));
     EXPECT_TRUE(std::holds_alternative<double>(nlsToNumber("42,0", comma)));
-}
-
-TEST(NlsConversion, DatesFollowTheFormat)
-{
-    struct Case
-    {
-        const char* text;
-        const char* format;
-        double expected; // < 0: refused
-    } cases[] = {
-        {"30/12/1899", "DD/MM/YYYY", 0},
-        {"01/01/1900", "DD/MM/YYYY", 2},
-        {"3/3/2024", "DD/MM/YYYY", 45354},
-        {"03-03-2024", "DD/MM/YYYY", 45354}, // any punctuation matches a separator
-        {"2024-03-03", "YYYY-MM-DD", 45354},
-        {"2024-03-03 06:00", "YYYY-MM-DD", 45354.25},
-        {"03/03/2024 18", "DD/MM/YYYY HH24:MI:SS",
-         45354.75}, // elements missing at the end are zero
-        {"03/03/24", "DD/MM/RR", 45354},
-        {"03/03/99", "DD/MM/RR", 36222},
-        {"03/03/2024 06:00:00 PM", "DD/MM/YYYY HH:MI:SS", 45354.75},
-        {"29/02/2023", "DD/MM/YYYY", -1},
-        {"00/01/2024", "DD/MM/YYYY", -1},
-        {"01/01/0000", "DD/MM/YYYY", -1},
-        {"01/01/2024 10:60", "DD/MM/YYYY", -1},
-        {"01.01.2024x", "DD/MM/YYYY", -1},
-        {"01012024", "DD/MM/YYYY", -1},
-    };
-    for (const auto& k : cases) {
-        if (k.expected < 0)
-            EXPECT_THROW(nlsToDate(k.text, k.format), ConversionFailure) << k.text;
-        else
-            EXPECT_NEAR(nlsToDate(k.text, k.format), k.expected, 1e-9) << k.text;
-    }
-    EXPECT_THROW(nlsToDate("01/01/2024", "DD/MON/YYYY"), ConversionFailure);
 }
 
 } // namespace

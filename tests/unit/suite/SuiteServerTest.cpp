@@ -723,20 +723,20 @@ TEST_F(SuiteServerTest, ProceduresCannotRunFromTriggers)
 TEST_F(SuiteServerTest, CatalogueAndEmbeddedServerNameTheSameObjects)
 {
     RawConnection c(folder(), kUser, kPassword);
-    const std::vector<db::sqlite::ServerObject> objects = c.server().objects();
+    const std::vector<db::oracle::ServerObject> objects = c.server().objects();
     ASSERT_EQ(objects.size(), suiteObjects().size());
-    for (const db::sqlite::ServerObject& object : objects) {
+    for (const db::oracle::ServerObject& object : objects) {
         const std::string name = db::sqlite::sqliteNameOf(object.oracleName);
-        if (object.kind == db::sqlite::ObjectKind::SessionTable)
+        if (object.kind == db::oracle::ObjectKind::SessionTable)
             continue;
-        const std::string list = object.kind == db::sqlite::ObjectKind::TableFunction
+        const std::string list = object.kind == db::oracle::ObjectKind::TableFunction
                                      ? "pragma_module_list"
                                      : "pragma_function_list";
         EXPECT_EQ(c.value("SELECT count(*) FROM " + list + " WHERE name = ?1", {name}), "1")
             << name;
     }
     std::set<std::string> named;
-    for (const db::sqlite::ServerObject& object : suiteObjects())
+    for (const db::oracle::ServerObject& object : suiteObjects())
         named.insert(object.oracleName);
     for (const server::Function& f : server::serverFunctions()) {
         if (f.oracleName) {

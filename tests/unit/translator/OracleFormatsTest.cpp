@@ -3,6 +3,9 @@
 
 #include "platform/db/oracle/OracleFormats.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/DateTimeParts.h"
+
+#include "../db/DateTable.h"
 
 #include <gtest/gtest.h>
 
@@ -85,52 +88,58 @@ TEST(OracleFormats, DecimalRounding)
     }
 }
 
-TEST(OracleFormats, DatesToTextAndBack)
+TEST(OracleFormats, DatesToText)
 {
-    const double noon = encodeCivil(CivilDateTime{2024, 3, 3, 12, 0, 0});
+    const double noon = serialOf(DateTimeParts{2024, 3, 3, 12, 0, 0});
     EXPECT_EQ(formatDate(noon, "DD/MM/YYYY HH24:MI:SS"), "03/03/2024 12:00:00");
     EXPECT_EQ(formatDate(noon, "FMDD/MM/YYYY"), "3/3/2024");
     EXPECT_EQ(formatDate(noon, "Month"), "March    ");
     EXPECT_EQ(formatDate(noon, "HH:MI AM DDD \"dia\" DY"), "12:00 PM 063 dia SUN");
+}
 
-    const double today = encodeCivil(CivilDateTime{2026, 7, 15});
+// The one reader, as TO_DATE and as a selection list's implicit conversion,
+// on the table the embedded server's tests run through SQL; the expected
+// date-time is read by the client's own date core.
+TEST(OracleFormats, TextToDateByTheFormat)
+{
+    const double today = serialOf(DateTimeParts{2026, 7, 15});
+    for (const auto& c : lirva::test::kDateFormatTable) {
+        for (const bool implicit : {false, true}) {
+            const std::string expected = implicit && c.implicit ? c.implicit : c.toDate;
+            const DateReading reading{.timeAfterDate = implicit};
+            std::string got;
+            try {
+                const double days = parseDate(c.text, c.format, today, reading);
+                got = formatIsoDateTime(days);
+                const std::optional<DateTime> wanted = parseIsoDateTime(expected);
+                ASSERT_TRUE(wanted) << c.text << " gave " << got << ", not " << expected;
+                EXPECT_EQ(days, *wanted) << c.text << " as " << c.format;
+                continue;
+            } catch (const DatabaseError& e) {
+                got = e.what();
+            }
+            EXPECT_EQ(got.substr(0, 9), expected.substr(0, 9))
+                << c.text << " as " << c.format << (implicit ? " (implicit)" : "") << ": " << got;
+        }
+    }
+
+    // Without a date in the format: this month's first day; the year's
+    // century for YY and the last digits for Y and YYY.
     struct Case
     {
         const char* text;
         const char* format;
-        CivilDateTime expected;
+        DateTimeParts expected;
     };
     const Case cases[] = {
-        {"3/3/2024", "DD/MM/YYYY", {2024, 3, 3}},
-        {"2024-03-03 14:05", "YYYY-MM-DD HH24:MI", {2024, 3, 3, 14, 5}},
-        {"03-MAR-24", "DD-MON-RR", {2024, 3, 3}},
-        {"03.03.1999", "DD/MM/YYYY", {1999, 3, 3}},          // any punctuation matches
-        {"15/01/2024", "DD/MM/YYYY HH24:MI", {2024, 1, 15}}, // a shorter text is fine
-        {"10:30", "HH24:MI", {2026, 7, 1, 10, 30}},          // missing date: this month's first day
+        {"10:30", "HH24:MI", {2026, 7, 1, 10, 30}},
         {"02:15 pm", "HH:MI AM", {2026, 7, 1, 14, 15}},
+        {"3", "DD", {2026, 7, 3}},
+        {"03/03/7", "DD/MM/Y", {2027, 3, 3}},
+        {"03/03/105", "DD/MM/YYY", {2105, 3, 3}},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(parseDate(c.text, c.format, today), encodeCivil(c.expected)) << c.text;
-
-    struct Refusal
-    {
-        const char* text;
-        const char* format;
-        const char* code;
-    };
-    const Refusal refusals[] = {
-        {"31/04/2024", "DD/MM/YYYY", "ORA-01847"},   {"01/13/2024", "DD/MM/YYYY", "ORA-01843"},
-        {"01/01/2024 x", "DD/MM/YYYY", "ORA-01830"}, {"xx/01/2024", "DD/MM/YYYY", "ORA-01858"},
-        {"25:00", "HH24:MI", "ORA-01850"},           {"01/01/2024", "DD/MM/QQQQ", "ORA-01821"},
-    };
-    for (const Refusal& r : refusals) {
-        try {
-            parseDate(r.text, r.format, today);
-            ADD_FAILURE() << r.text << " accepted";
-        } catch (const DatabaseError& e) {
-            EXPECT_NE(std::string(e.what()).find(r.code), std::string::npos) << e.what();
-        }
-    }
+        EXPECT_DOUBLE_EQ(parseDate(c.text, c.format, today), serialOf(c.expected)) << c.text;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace lirva::db;
+using namespace lirva::db::oracle;
 using namespace lirva::db::sqlite;
 
 namespace {

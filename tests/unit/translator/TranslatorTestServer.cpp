@@ -11,9 +11,9 @@
 
 namespace lirva::db::test {
 
+using oracle::ObjectKind;
+using oracle::ServerObject;
 using sqlite::ConnectionState;
-using sqlite::ObjectKind;
-using sqlite::ServerObject;
 
 namespace {
 

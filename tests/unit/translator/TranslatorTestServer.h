@@ -16,7 +16,7 @@ public:
     static constexpr const char* rolePassword = "TESTE123";
 
     std::vector<std::string> schemas() const override;
-    std::vector<sqlite::ServerObject> objects() const override;
+    std::vector<oracle::ServerObject> objects() const override;
     void install(sqlite3* db, sqlite::ConnectionState* state) override;
     void authenticate(sqlite3* db, const std::string& user, const std::string& password) override;
     void setRole(sqlite3* db, sqlite::ConnectionState* state, const std::string& role,

@@ -4,6 +4,7 @@
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +15,6 @@
 namespace lirva::db::oracle {
 
 namespace {
-
-constexpr long long msPerDay = 86400000LL;
-constexpr long long unixEpochInDays = 25569; // 1970-01-01 counted from 1899-12-30
 
 bool isDigit(char c)
 {
@@ -177,32 +175,6 @@ void decimalParts(double value, int places, std::string& integerPart, std::strin
 
 } // namespace
 
-// The client's date core (DateTimeParts), so that both read a date-time
-// before day 0 alike.
-double encodeCivil(const CivilDateTime& c)
-{
-    const long long days =
-        daysFromCivil(c.year, unsigned(c.month), unsigned(c.day)) + unixEpochInDays;
-    const long long ms = ((c.hour * 60LL + c.minute) * 60LL + c.second) * 1000LL + c.millisecond;
-    return serialOf(days, ms);
-}
-
-CivilDateTime decodeCivil(double days)
-{
-    long long whole = 0;
-    long long ms = 0;
-    splitSerial(days, whole, ms);
-    CivilDateTime c;
-    civilFromDays(whole - unixEpochInDays, c.year, c.month, c.day);
-    c.millisecond = int(ms % 1000);
-    ms /= 1000;
-    c.second = int(ms % 60);
-    ms /= 60;
-    c.minute = int(ms % 60);
-    c.hour = int(ms / 60);
-    return c;
-}
-
 std::optional<double> parseDateLiteral(std::string_view text)
 {
     int y = 0, m = 0, d = 0;
@@ -212,7 +184,7 @@ std::optional<double> parseDateLiteral(std::string_view text)
         return std::nullopt;
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m))
         return std::nullopt;
-    return encodeCivil(CivilDateTime{y, m, d});
+    return serialOf(DateTimeParts{y, m, d});
 }
 
 std::string realLiteral(double value)
@@ -383,7 +355,7 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
 
 std::string formatDate(double days, std::string_view format)
 {
-    const CivilDateTime c = decodeCivil(days);
+    const DateTimeParts c = decodeDateTime(days);
     const long long dayNumber = serialDay(days);
     // 1899-12-30 was a Saturday.
     const int weekday = int(((dayNumber % 7) + 7 + 6) % 7); // 0 = Sunday
@@ -419,7 +391,7 @@ std::string formatDate(double days, std::string_view format)
         } else if (el == "D") {
             out += std::to_string(weekday + 1);
         } else if (el == "DDD") {
-            const double jan1 = encodeCivil(CivilDateTime{c.year, 1, 1});
+            const double jan1 = serialOf(DateTimeParts{c.year, 1, 1});
             out += zeroPadded((long long)(double(serialDay(days)) - jan1) + 1, 3, fill);
         } else if (el == "DY") {
             out += applyCase(std::string(dayNames[std::size_t(weekday)]).substr(0, 3), e.written);
@@ -454,96 +426,155 @@ std::string formatDate(double days, std::string_view format)
     return out;
 }
 
-double parseDate(std::string_view text, std::string_view format, double now)
+namespace {
+
+bool isLetterOrDigit(char c)
 {
-    const CivilDateTime today = decodeCivil(now);
-    CivilDateTime c;
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Punctuation and blanks: what a separator of the format stands for in the
+// text. Bytes of UTF-8 letters are text, not punctuation.
+bool isSeparatorChar(char c)
+{
+    return !isLetterOrDigit(c) && static_cast<unsigned char>(c) < 0x80;
+}
+
+bool isTimeElement(std::string_view el)
+{
+    return el == "HH24" || el == "HH" || el == "HH12" || el == "MI" || el == "SS" || el == "AM" ||
+           el == "PM" || el == "A.M." || el == "P.M." || el == "SSSSS";
+}
+
+bool isDateElement(std::string_view el)
+{
+    return !el.empty() && el != "FM" && el != "FX" && !isTimeElement(el);
+}
+
+// The time a selection list's date may carry after it when the format has none.
+constexpr std::string_view kTimeAfterDate = " HH24:MI:SS";
+
+} // namespace
+
+double parseDate(std::string_view text, std::string_view format, double now, DateReading reading)
+{
+    std::vector<FormatElement> elements = splitDateFormat(format);
+    const std::size_t formatElements = elements.size();
+    if (reading.timeAfterDate &&
+        std::none_of(elements.begin(), elements.end(),
+                     [](const FormatElement& e) { return isTimeElement(e.element); })) {
+        for (FormatElement& e : splitDateFormat(kTimeAfterDate))
+            elements.push_back(std::move(e));
+    }
+    const DateTimeParts today = decodeDateTime(now);
+    DateTimeParts c;
     c.year = today.year;
     c.month = today.month;
     c.day = 1;
     int hour12 = -1;
     bool pm = false;
+    // Blanks at either end are no part of the date.
+    const std::string_view t = text::trimmed(text);
     std::size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < text.size() && text[i] == ' ')
+        while (i < t.size() && text::isBlank(t[i]))
             ++i;
     };
-    auto number = [&](int maxDigits) -> int {
+    // Up to `maxDigits` digits; `count` tells how many there were.
+    auto number = [&](int maxDigits, int* count = nullptr) -> int {
         skipBlanks();
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            oracleError(
-                "ORA-01858: a non-numeric character was found where a numeric was expected");
         const std::size_t start = i;
         int value = 0;
-        while (i < text.size() && isDigit(text[i]) && int(i - start) < maxDigits)
-            value = value * 10 + (text[i++] - '0');
+        while (i < t.size() && isDigit(t[i]) && int(i - start) < maxDigits)
+            value = value * 10 + (t[i++] - '0');
         if (i == start)
             oracleError(
                 "ORA-01858: a non-numeric character was found where a numeric was expected");
+        if (count)
+            *count = int(i - start);
         return value;
     };
     auto matchName = [&](const auto& names, std::size_t length) -> int {
-        skipBlanks();
         for (std::size_t k = 0; k < names.size(); ++k) {
             const std::string_view full = names[k];
             const std::size_t n = length ? length : full.size();
-            if (i + n > text.size())
-                continue;
-            bool same = true;
-            for (std::size_t j = 0; j < n && same; ++j)
-                same = text::upperAscii(text[i + j]) == full[j];
-            if (same) {
+            if (i + n <= t.size() && text::sameAscii(t.substr(i, n), full.substr(0, n))) {
                 i += n;
                 return int(k);
             }
         }
         return -1;
     };
+    // A month by its name, in full or by its first three letters.
+    auto monthName = [&] {
+        skipBlanks();
+        int m = matchName(monthNames, 0);
+        if (m < 0)
+            m = matchName(monthNames, 3);
+        if (m < 0)
+            oracleError("ORA-01843: not a valid month");
+        return m + 1;
+    };
 
-    for (const FormatElement& e : splitDateFormat(format)) {
-        if (i >= text.size())
-            break; // Oracle takes a shorter text: the rest keeps its defaults
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const FormatElement& e = elements[k];
         const std::string_view el = e.element;
+        if (k == formatElements) {
+            // The time after the date: separated from it, and a number.
+            std::size_t j = i;
+            while (j < t.size() && isSeparatorChar(t[j]))
+                ++j;
+            if (j == i || j >= t.size() || !isDigit(t[j]))
+                break;
+        }
         if (el.empty()) {
-            // Punctuation in the format matches any punctuation in the text.
-            for (std::size_t k = 0; k < e.literal.size() && i < text.size(); ++k) {
-                const char t = text[i];
-                if (std::string_view("-/,.;: ").find(t) != std::string_view::npos ||
-                    text::upperAscii(t) == text::upperAscii(e.literal[k]))
+            // A separator stands for any run of punctuation and blanks, or for
+            // none; quoted text must be there, but for the case of its letters.
+            for (const char f : e.literal) {
+                if (isSeparatorChar(f)) {
+                    while (i < t.size() && isSeparatorChar(t[i]))
+                        ++i;
+                } else if (i < t.size() && text::upperAscii(t[i]) == text::upperAscii(f)) {
                     ++i;
+                } else if (i < t.size()) {
+                    oracleError("ORA-01861: literal does not match format string");
+                }
             }
             continue;
         }
         if (el == "FM" || el == "FX")
             continue;
-        if (el == "YYYY" || el == "RRRR" || el == "SYYYY") {
-            const std::size_t start = i;
-            int y = number(4);
-            if (el == "RRRR" && i - start <= 2)
+        skipBlanks();
+        if (i >= t.size()) {
+            // Only the time may be left out at the end.
+            for (std::size_t rest = k; rest < elements.size(); ++rest)
+                if (isDateElement(elements[rest].element))
+                    oracleError("ORA-01840: input value not long enough for date format");
+            break;
+        }
+        if (el == "YYYY" || el == "SYYYY" || el == "RRRR" || el == "YY" || el == "RR") {
+            // RR and YY also take a year of four digits (as RRRR and YYYY do);
+            // RRRR given two digits follows the RR rule.
+            int digits = 0;
+            int y = number(4, &digits);
+            if (digits <= 2 && (el == "RR" || el == "RRRR"))
                 y = yearOfRR(y);
+            else if (digits <= 2 && el == "YY")
+                y = today.year / 100 * 100 + y;
             if (y == 0)
                 oracleError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
             c.year = y;
         } else if (el == "YYY") {
             c.year = today.year / 1000 * 1000 + number(3);
-        } else if (el == "YY") {
-            c.year = today.year / 100 * 100 + number(2);
-        } else if (el == "RR") {
-            const int y = number(2);
-            c.year = yearOfRR(y);
         } else if (el == "Y") {
             c.year = today.year / 10 * 10 + number(1);
         } else if (el == "MM") {
-            c.month = number(2);
+            // A month's name is taken where its number is expected.
+            c.month = isDigit(t[i]) ? number(2) : monthName();
             if (c.month < 1 || c.month > 12)
                 oracleError("ORA-01843: not a valid month");
         } else if (el == "MON" || el == "MONTH") {
-            int m = matchName(monthNames, 0);
-            if (m < 0)
-                m = matchName(monthNames, 3);
-            if (m < 0)
-                oracleError("ORA-01843: not a valid month");
-            c.month = m + 1;
+            c.month = monthName();
         } else if (el == "DD") {
             c.day = number(2);
             if (c.day < 1 || c.day > 31)
@@ -568,15 +599,9 @@ double parseDate(std::string_view text, std::string_view format, double now)
             if (c.second > 59)
                 oracleError("ORA-01852: seconds must be between 0 and 59");
         } else if (el == "AM" || el == "PM" || el == "A.M." || el == "P.M.") {
-            skipBlanks();
-            const std::string_view rest = text.substr(i);
+            const std::string_view rest = t.substr(i);
             auto starts = [&](std::string_view w) {
-                if (rest.size() < w.size())
-                    return false;
-                for (std::size_t k = 0; k < w.size(); ++k)
-                    if (text::upperAscii(rest[k]) != w[k])
-                        return false;
-                return true;
+                return rest.size() >= w.size() && text::sameAscii(rest.substr(0, w.size()), w);
             };
             if (starts("A.M.") || starts("P.M.")) {
                 pm = text::upperAscii(rest[0]) == 'P';
@@ -592,25 +617,21 @@ double parseDate(std::string_view text, std::string_view format, double now)
                         " in a conversion to date)");
         }
     }
-    skipBlanks();
-    if (i < text.size())
+    if (i < t.size())
         oracleError("ORA-01830: date format picture ends before converting entire input string");
     if (hour12 >= 0)
         c.hour = hour12 % 12 + (pm ? 12 : 0);
     if (c.day > daysInMonth(c.year, c.month))
-        oracleError("ORA-01847: day of month must be between 1 and last day of month");
-    return encodeCivil(c);
+        oracleError("ORA-01839: date not valid for month specified");
+    return serialOf(c);
 }
 
 std::optional<double> parseOracleNumber(std::string_view text, char decimalSeparator)
 {
+    // Blanks around the number are no part of it.
+    text = text::trimmed(text);
     std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (i < text.size() && blank(text[i]))
-        ++i;
-    std::size_t end = text.size();
-    while (end > i && blank(text[end - 1]))
-        --end;
+    const std::size_t end = text.size();
     std::string normal;
     if (i < end && (text[i] == '+' || text[i] == '-'))
         normal += text[i++];
@@ -723,37 +744,37 @@ double truncDate(double days, std::string_view format)
     std::string fmt;
     for (char c : format)
         fmt += text::upperAscii(c);
-    CivilDateTime c = decodeCivil(days);
+    DateTimeParts c = decodeDateTime(days);
     if (fmt == "DD" || fmt == "DDD" || fmt == "J")
         return double(serialDay(days)); // the day TO_CHAR shows
     if (fmt == "MM" || fmt == "MON" || fmt == "MONTH" || fmt == "RM")
-        return encodeCivil(CivilDateTime{c.year, c.month, 1});
+        return serialOf(DateTimeParts{c.year, c.month, 1});
     if (fmt == "YYYY" || fmt == "YYY" || fmt == "YY" || fmt == "Y" || fmt == "YEAR" ||
         fmt == "SYYYY" || fmt == "RRRR" || fmt == "RR")
-        return encodeCivil(CivilDateTime{c.year, 1, 1});
+        return serialOf(DateTimeParts{c.year, 1, 1});
     if (fmt == "Q")
-        return encodeCivil(CivilDateTime{c.year, (c.month - 1) / 3 * 3 + 1, 1});
+        return serialOf(DateTimeParts{c.year, (c.month - 1) / 3 * 3 + 1, 1});
     if (fmt == "HH" || fmt == "HH12" || fmt == "HH24")
-        return encodeCivil(CivilDateTime{c.year, c.month, c.day, c.hour});
+        return serialOf(DateTimeParts{c.year, c.month, c.day, c.hour});
     if (fmt == "MI")
-        return encodeCivil(CivilDateTime{c.year, c.month, c.day, c.hour, c.minute});
+        return serialOf(DateTimeParts{c.year, c.month, c.day, c.hour, c.minute});
     oracleError("ORA-01899: bad precision specifier");
 }
 
 double currentDateTime()
 {
     if (const char* fixed = std::getenv("LIRVA_SYSDATE"); fixed && *fixed) {
-        CivilDateTime c;
+        DateTimeParts c;
         const int read = std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &c.year, &c.month, &c.day, &c.hour,
                                      &c.minute, &c.second);
         if (read >= 3)
-            return encodeCivil(c);
+            return serialOf(c);
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return encodeCivil(CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                     local.tm_hour, local.tm_min, local.tm_sec});
+    return serialOf(DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                  local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 } // namespace lirva::db::oracle

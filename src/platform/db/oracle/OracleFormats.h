@@ -3,7 +3,8 @@
 // date-time (days from 1899-12-30, the time of day as the fraction): the
 // number and date format models of TO_CHAR, TO_DATE and TO_NUMBER, the
 // implicit number-to-text form, and decimal ROUND and TRUNC. Failures throw
-// lirva::db::DatabaseError with Oracle's text.
+// lirva::db::DatabaseError with Oracle's text. Calendar parts and the serial
+// are the date core's (DateTimeParts.h).
 
 #include "platform/db/DateTimeParts.h"
 
@@ -12,21 +13,6 @@
 #include <string_view>
 
 namespace lirva::db::oracle {
-
-struct CivilDateTime
-{
-    int year = 1899;
-    int month = 12;
-    int day = 30;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
-
-double encodeCivil(const CivilDateTime& c);
-CivilDateTime decodeCivil(double days);
-using lirva::db::daysInMonth;
 
 // DATE 'yyyy-mm-dd' (the ANSI literal); nullopt when it is no such date.
 std::optional<double> parseDateLiteral(std::string_view text);
@@ -43,9 +29,25 @@ std::string formatNumber(double value, std::string_view format, char decimalSepa
                          char groupSeparator);
 // TO_CHAR(date, format).
 std::string formatDate(double days, std::string_view format);
-// TO_DATE(text, format). `now` gives the year and month Oracle assumes when
-// the format has none.
-double parseDate(std::string_view text, std::string_view format, double now);
+// How a text is read against a date format beyond TO_DATE's own rules.
+struct DateReading
+{
+    // A format without a time still takes one after the date
+    // ("03/03/2024 10:30[:00]" under DD/MM/YYYY): a selection list sends a
+    // date with its time of day when it has one.
+    bool timeAfterDate = false;
+};
+
+// TO_DATE(text, format), and the server's implicit conversion of text to a
+// date (TO_DATE under the session's date format): the one reader of Oracle
+// date formats. `now` gives the year and month Oracle assumes when the
+// format has none, and the century of YY. Blanks are ignored around the
+// elements, a separator of the format matches any run of punctuation and
+// blanks or none, the time (never the date) may be left out at the end, and
+// the checks run in the order the text is read (folder README: "Reading a
+// date").
+double parseDate(std::string_view text, std::string_view format, double now,
+                 DateReading reading = {});
 // TO_NUMBER(text) with the session's decimal separator; nullopt when the text
 // is no number.
 std::optional<double> parseOracleNumber(std::string_view text, char decimalSeparator);

@@ -362,9 +362,13 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             // Oracle's implicit conversion to text does.
             const std::string text =
                 numeric ? formatDate(sqlite3_value_double(argv[0]), format) : textOf(argv[0]);
+            if (text.empty())
+                return sqlite3_result_null(ctx);
             return sqlite3_result_double(ctx, parseDate(text, format, currentDateTime()));
         }
         const std::string text = stringOf(ctx, argv[0]);
+        if (text.empty())
+            return sqlite3_result_null(ctx); // the empty text is null
         sqlite3_result_double(ctx, parseDate(text, textOf(argv[1]), currentDateTime()));
     });
 }
@@ -530,7 +534,7 @@ void fnUser(sqlite3_context* ctx, int, sqlite3_value**)
 
 double addMonths(double days, int months)
 {
-    CivilDateTime c = decodeCivil(days);
+    DateTimeParts c = decodeDateTime(days);
     const bool lastDay = c.day == daysInMonth(c.year, c.month);
     long total = long(c.year) * 12 + (c.month - 1) + months;
     c.year = int(total / 12);
@@ -538,7 +542,7 @@ double addMonths(double days, int months)
     const int last = daysInMonth(c.year, c.month);
     if (lastDay || c.day > last)
         c.day = last;
-    return encodeCivil(c);
+    return serialOf(c);
 }
 
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -555,9 +559,9 @@ void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
     guarded(ctx, [&] {
         if (isNull(argv[0]))
             return sqlite3_result_null(ctx);
-        CivilDateTime c = decodeCivil(numberOf(ctx, argv[0]));
+        DateTimeParts c = decodeDateTime(numberOf(ctx, argv[0]));
         c.day = daysInMonth(c.year, c.month);
-        sqlite3_result_double(ctx, encodeCivil(c));
+        sqlite3_result_double(ctx, serialOf(c));
     });
 }
 
@@ -568,8 +572,8 @@ void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
         const double d1 = numberOf(ctx, argv[0]);
         const double d2 = numberOf(ctx, argv[1]);
-        const CivilDateTime a = decodeCivil(d1);
-        const CivilDateTime b = decodeCivil(d2);
+        const DateTimeParts a = decodeDateTime(d1);
+        const DateTimeParts b = decodeDateTime(d2);
         const double months = (a.year - b.year) * 12.0 + (a.month - b.month);
         const bool bothLast =
             a.day == daysInMonth(a.year, a.month) && b.day == daysInMonth(b.year, b.month);

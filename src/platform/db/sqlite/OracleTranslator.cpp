@@ -4,9 +4,10 @@
 
 namespace lirva::db::sqlite {
 
-Translation OracleTranslator::write(const oracle::ast::Statement& statement,
-                                    std::string_view oracleSql, const oracle::CatalogIndex& catalog,
-                                    SchemaTypes* schema) const
+oracle::Translation OracleTranslator::write(const oracle::ast::Statement& statement,
+                                            std::string_view oracleSql,
+                                            const oracle::CatalogIndex& catalog,
+                                            oracle::SchemaTypes* schema) const
 {
     return emitSqlite(statement, oracleSql, catalog, schema);
 }

@@ -9,13 +9,6 @@
 
 namespace lirva::db::sqlite {
 
-using oracle::ColumnKind;
-using oracle::columnKindOf;
-using oracle::ConsultedTable;
-using oracle::SchemaTypes;
-using oracle::TableColumns;
-using oracle::Translation;
-
 // Oracle text -> SQLite text, cached by statement text.
 class OracleTranslator : public oracle::CachingTranslator
 {
@@ -23,8 +16,9 @@ public:
     using CachingTranslator::CachingTranslator;
 
 protected:
-    Translation write(const oracle::ast::Statement& statement, std::string_view oracleSql,
-                      const oracle::CatalogIndex& catalog, SchemaTypes* schema) const override;
+    oracle::Translation write(const oracle::ast::Statement& statement, std::string_view oracleSql,
+                              const oracle::CatalogIndex& catalog,
+                              oracle::SchemaTypes* schema) const override;
 };
 
 // Registers Oracle's built-in functions that SQLite lacks or has with a

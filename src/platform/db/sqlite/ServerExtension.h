@@ -38,10 +38,6 @@ struct ConnectionState
     char groupSeparator = ',';
 };
 
-// The server objects the translator knows by name (platform/db/oracle).
-using oracle::ObjectKind;
-using oracle::ServerObject;
-
 // Mangled SQLite name of a dotted Oracle name: "lirva.pkg_lirva.get_empresa"
 // -> "lirva__pkg_lirva__get_empresa".
 std::string sqliteNameOf(const std::string& oracleName);
@@ -69,7 +65,7 @@ public:
     virtual std::vector<std::string> schemas() const = 0;
 
     // Server objects the translator must recognise by name.
-    virtual std::vector<ServerObject> objects() const = 0;
+    virtual std::vector<oracle::ServerObject> objects() const = 0;
 
     // Called on a freshly opened connection, before login: registers the
     // server objects (functions, virtual tables) with `state` as their

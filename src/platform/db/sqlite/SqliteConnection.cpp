@@ -101,7 +101,7 @@ SqliteConnection::~SqliteConnection()
 namespace {
 
 // The declared types of a table, as SQLite reports them for its columns.
-class DeclaredTypes : public SchemaTypes
+class DeclaredTypes : public oracle::SchemaTypes
 {
 public:
     explicit DeclaredTypes(const SqliteConnection& connection)
@@ -109,8 +109,8 @@ public:
     {
     }
 
-    std::optional<TableColumns> tableColumns(const std::string& schema,
-                                             const std::string& table) override
+    std::optional<oracle::TableColumns> tableColumns(const std::string& schema,
+                                                     const std::string& table) override
     {
         auto quoted = [](const std::string& name) { return lirva::text::quoteIdentifier(name); };
         const std::string sql = m_connection.nativeSql(
@@ -121,13 +121,14 @@ public:
             sqlite3_finalize(stmt);
             return std::nullopt;
         }
-        TableColumns columns;
+        oracle::TableColumns columns;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const char* name = sqlite3_column_name(stmt, c);
             const char* declared = sqlite3_column_decltype(stmt, c);
             if (!name)
                 continue;
-            columns[lowerName(name)] = declared ? columnKindOf(declared) : ColumnKind::Other;
+            columns[lowerName(name)] =
+                declared ? oracle::columnKindOf(declared) : oracle::ColumnKind::Other;
         }
         sqlite3_finalize(stmt);
         return columns;

@@ -13,7 +13,7 @@ namespace lirva::db::sqlite {
 
 using namespace oracle::ast;
 using namespace oracle::emitter;
-using oracle::realLiteral;
+using namespace oracle; // the translation, the catalog and the formats
 
 namespace {
 

@@ -21,7 +21,8 @@ class SqliteConnection;
 class SqliteStatement : public NativeStatement
 {
 public:
-    SqliteStatement(SqliteConnection& connection, std::shared_ptr<const Translation> translation);
+    SqliteStatement(SqliteConnection& connection,
+                    std::shared_ptr<const oracle::Translation> translation);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -50,7 +51,7 @@ private:
     Variant read(int index) const;
 
     SqliteConnection& m_connection;
-    std::shared_ptr<const Translation> m_translation;
+    std::shared_ptr<const oracle::Translation> m_translation;
     std::vector<Variant> m_values;
     std::vector<bool> m_bound;
     std::vector<ColumnInfo> m_columns;
