@@ -146,7 +146,8 @@ void TF_PesquisaGlobal5Report::montaGrade(QVBoxLayout* layout)
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
-    cxGrid1->setItemDelegate(new DesenhoSelecao(this, cxGrid1));
+    cxGrid1->setItemDelegate(new DesenhoSelecao(
+        cxGrid1, [this] { return m_filtroAtivo; }, cxGrid1));
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     cxGrid1->setSortingEnabled(true);
     cxGrid1->setColumnHidden(SelecaoModel::grdAtivo, true);

@@ -16,6 +16,7 @@
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/WorkbookFile.h"
+#include "reports/Statements.h"
 #include "reports/U_DetalheFigura.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/SharedRoutines.h"
@@ -139,12 +140,11 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
       Qr_DespesaContabilAnterior("Data_Base"), Qr_LucroBrutoAtualizadoAnterior("Data_Base"),
       Qr_LucroLiquidoAnterior("Data_Base"), m_janela(janela)
 {
-    using J = TF_RDemonstrativoResultadoExercicio;
-    Q_ParamEmpresa.setSql(J::statementLines(QStringLiteral("Q_ParamEmpresa")));
-    Qr_Relatorio.setSql(J::statementLines(QStringLiteral("Qr_Relatorio")));
-    Qr_DespesaContabil.setSql(J::statementLines(QStringLiteral("Qr_DespesaContabil")));
-    Qr_LucroBrutoAtualizado.setSql(J::statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
-    Qr_LucroLiquido.setSql(J::statementLines(QStringLiteral("Qr_LucroLiquido")));
+    Q_ParamEmpresa.setSql(statementLines(QStringLiteral("Q_ParamEmpresa")));
+    Qr_Relatorio.setSql(statementLines(QStringLiteral("Qr_Relatorio")));
+    Qr_DespesaContabil.setSql(statementLines(QStringLiteral("Qr_DespesaContabil")));
+    Qr_LucroBrutoAtualizado.setSql(statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
+    Qr_LucroLiquido.setSql(statementLines(QStringLiteral("Qr_LucroLiquido")));
     Qr_RelatorioAnterior.setSql(Qr_Relatorio.sql());
     Qr_DespesaContabilAnterior.setSql(Qr_DespesaContabil.sql());
     Qr_LucroBrutoAtualizadoAnterior.setSql(Qr_LucroBrutoAtualizado.sql());
@@ -530,7 +530,22 @@ PlanilhaDemonstrativo DemonstrativoExecucao::planilha()
             comparativo ? &*comparativo : nullptr};
 }
 
-// The window's handlers, defined with the run they hand over to.
+// The window's handlers and the rest of what the window asks of its run,
+// defined with the run they hand over to.
+TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
+
+void TF_RDemonstrativoResultadoExercicio::criaExecucao()
+{
+    Execucao = std::make_unique<DemonstrativoExecucao>(*this);
+    connect(MemoEmpresa, &QPlainTextEdit::textChanged, this, [this] { nomeiaEmpresas(); });
+}
+
+void TF_RDemonstrativoResultadoExercicio::nomeiaEmpresas()
+{
+    if (Execucao)
+        Execucao->nomeiaEmpresas();
+}
+
 void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(QObject* Sender)
 {
     TF_Print_Form5::B_VisualizaClick(Sender);

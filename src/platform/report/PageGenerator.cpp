@@ -8,9 +8,9 @@
 #include "platform/report/Label.h"
 #include "platform/report/Memo.h"
 #include "platform/report/Pipeline.h"
-#include "platform/report/Report.h"
 #include "platform/report/ReportDevice.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportLayout.h"
 #include "platform/report/Rule.h"
 #include "platform/report/Shape.h"
 #include "platform/report/SubReport.h"
@@ -54,7 +54,7 @@ template <class F> void forEachBody(ReportBody& body, F&& f)
                 forEachBody(child->childReport(), f);
 }
 
-template <class F> void forEachItem(Report& report, F&& f)
+template <class F> void forEachItem(ReportLayout& report, F&& f)
 {
     for (Band* band : {&report.pageHeader(), &report.pageFooter()})
         for (const auto& item : band->items())
@@ -103,7 +103,7 @@ struct PageGenerator::BandLayout
     std::vector<Placed> items;
 };
 
-PageGenerator::PageGenerator(Report& report, std::vector<ReportDevice*> devices,
+PageGenerator::PageGenerator(ReportLayout& report, std::vector<ReportDevice*> devices,
                              QDateTime printTime, int totalPages)
     : m_report(report), m_devices(std::move(devices)), m_printTime(std::move(printTime)),
       m_totalPages(totalPages), m_locale(FormatLocale::current())
@@ -112,7 +112,7 @@ PageGenerator::PageGenerator(Report& report, std::vector<ReportDevice*> devices,
 
 PageGenerator::~PageGenerator() = default;
 
-bool PageGenerator::printsPageCount(Report& report)
+bool PageGenerator::printsPageCount(ReportLayout& report)
 {
     bool found = false;
     forEachItem(report, [&](ReportItem& item) {

@@ -328,6 +328,27 @@ void OdbcConnection::exec(const std::string& sql)
     h.execDirect(sql);
 }
 
+std::string
+OdbcConnection::firstText(const std::string& sql,
+                          const std::vector<std::pair<std::string, std::string>>& params)
+{
+    std::vector<std::string> names;
+    for (const auto& param : params)
+        names.push_back(param.first);
+    OdbcStatement statement(
+        *this, std::make_shared<Translation>(Translation{
+                   Translation::Kind::Query, {sql}, names, {}, {}, {}, {}, {}, {}, {}}));
+    for (const auto& [name, value] : params)
+        statement.bind(name, Variant::fromString(value));
+    statement.execute();
+    Variant first;
+    if (statement.next())
+        first = statement.value(0);
+    while (statement.next()) {
+    }
+    return first.isText() ? first.text() : std::string();
+}
+
 void OdbcConnection::execScript(const std::string& script)
 {
     for (const std::string& statement : splitPostgresScript(script))

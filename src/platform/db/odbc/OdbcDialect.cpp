@@ -6,8 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/SqlParameters.h"
-#include "platform/db/odbc/OdbcConnection.h"
-#include "platform/db/odbc/OdbcStatement.h"
+#include "platform/db/odbc/OdbcSession.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,7 +80,7 @@ PostgresDialect::PostgresDialect(std::vector<oracle::ServerObject> catalog)
 {
 }
 
-void PostgresDialect::afterConnect(OdbcConnection& connection)
+void PostgresDialect::afterConnect(OdbcSession& connection)
 {
     // The session's private tables, where the database carries the suite.
     connection.exec("DO $$ BEGIN IF to_regprocedure('lirva.open_session()') IS NOT NULL THEN "
@@ -202,7 +201,7 @@ std::vector<std::string> PostgresDialect::changedTables(const Translation& trans
     return tables;
 }
 
-void PostgresDialect::refreshStatistics(OdbcConnection& connection,
+void PostgresDialect::refreshStatistics(OdbcSession& connection,
                                         const std::vector<std::string>& tables)
 {
     if (tables.empty())
@@ -221,7 +220,7 @@ void PostgresDialect::refreshStatistics(OdbcConnection& connection,
     }
 }
 
-void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string&)
+void OdbcDialect::setRole(OdbcSession&, const std::string&, const std::string&)
 {
     throw DatabaseError("ORA-03001: unimplemented feature: SET ROLE");
 }
@@ -234,28 +233,13 @@ void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string
 // require. The users hold the role's grants by membership; PostgreSQL's own
 // SET ROLE adds nothing (and would hide the session's own backend from the
 // check).
-void PostgresDialect::setRole(OdbcConnection& connection, const std::string& role,
+void PostgresDialect::setRole(OdbcSession& connection, const std::string& role,
                               const std::string& password)
 {
-    const auto call = [&](const char* sql, std::vector<std::string> names,
-                          const std::vector<std::string>& values) {
-        OdbcStatement statement(
-            connection, std::make_shared<Translation>(Translation{
-                            Translation::Kind::Query, {sql}, names, {}, {}, {}, {}, {}, {}, {}}));
-        for (std::size_t i = 0; i < names.size(); ++i)
-            statement.bind(names[i], Variant::fromString(values[i]));
-        statement.execute();
-        Variant first;
-        if (statement.next())
-            first = statement.value(0);
-        while (statement.next()) {
-        }
-        return first.isText() ? first.text() : std::string();
-    };
     const std::string challenge =
-        call("SELECT lirva.role_challenge(:ROLE_NAME)", {"ROLE_NAME"}, {role});
-    call("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)", {"ROLE_NAME", "ROLE_PROOF"},
-         {role, scramProof(password, challenge)});
+        connection.firstText("SELECT lirva.role_challenge(:ROLE_NAME)", {{"ROLE_NAME", role}});
+    connection.firstText("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)",
+                         {{"ROLE_NAME", role}, {"ROLE_PROOF", scramProof(password, challenge)}});
 }
 
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,

@@ -3,7 +3,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
-#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/odbc/OdbcDialect.h"
+#include "platform/db/odbc/OdbcSession.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -84,7 +85,7 @@ SQL_TIMESTAMP_STRUCT toTimestamp(DateTime value)
 
 // ---- handle --------------------------------------------------------------
 
-OdbcStatementHandle::OdbcStatementHandle(OdbcConnection& connection) : m_connection(connection)
+OdbcStatementHandle::OdbcStatementHandle(OdbcSession& connection) : m_connection(connection)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection.dbc(), &stmt)))
@@ -160,7 +161,7 @@ struct OdbcStatement::Bound
     std::string bytes;
 };
 
-OdbcStatement::OdbcStatement(OdbcConnection& connection,
+OdbcStatement::OdbcStatement(OdbcSession& connection,
                              std::shared_ptr<const Translation> translation)
     : m_connection(connection), m_translation(std::move(translation)),
       m_values(m_translation->parameterNames.size()),
@@ -280,7 +281,7 @@ void OdbcStatement::execute()
     const bool query = m_translation->kind == Kind::Query;
     if (query)
         m_connection.beforeQuery();
-    const OdbcConnection::Guard guard = m_connection.beforeStatement(!query);
+    const OdbcSession::Guard guard = m_connection.beforeStatement(!query);
     try {
         if (query) {
             auto handle = std::make_unique<OdbcStatementHandle>(m_connection);

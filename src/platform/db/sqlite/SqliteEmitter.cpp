@@ -13,7 +13,10 @@ namespace lirva::db::sqlite {
 
 using namespace oracle::ast;
 using namespace oracle::emitter;
+using oracle::ColumnKind;
 using oracle::realLiteral;
+using oracle::SchemaTypes;
+using oracle::Translation;
 
 namespace {
 

@@ -7,7 +7,7 @@
 // table of that name.
 
 #include "platform/db/oracle/OracleAst.h"
-#include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/oracle/Translation.h"
 
 #include <string_view>
 
@@ -15,7 +15,8 @@ namespace lirva::db::sqlite {
 
 // Throws lirva::db::DatabaseError naming what it cannot translate.
 // `schema` (may be null) tells the declared types of the tables read.
-Translation emitSqlite(const oracle::ast::Statement& statement, std::string_view oracleSql,
-                       const oracle::CatalogIndex& catalog, SchemaTypes* schema = nullptr);
+oracle::Translation emitSqlite(const oracle::ast::Statement& statement, std::string_view oracleSql,
+                               const oracle::CatalogIndex& catalog,
+                               oracle::SchemaTypes* schema = nullptr);
 
 } // namespace lirva::db::sqlite
