@@ -178,13 +178,7 @@ int main(int argc, char** argv)
         QStringLiteral("password"),
         QStringLiteral("The user's password (prefer the environment variable LIRVA_PASSWORD)."),
         QStringLiteral("PASSWORD"));
-    const QCommandLineOption languageOption(
-        QStringLiteral("language"),
-        QStringLiteral("Language of the plug-in: 1 Portuguese, 2 Spanish, 3 English (default 1)."),
-        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption companyOption(
-        QStringLiteral("company"), QStringLiteral("The session's current company (default 1)."),
-        QStringLiteral("CODE"), QStringLiteral("1"));
+    const lirva::ui::SessionOptions sessionOptions;
     const QCommandLineOption modelessOption(
         QStringLiteral("modeless"),
         QStringLiteral("Open the window modeless and run the host's own event loop until it "
@@ -217,8 +211,8 @@ int main(int argc, char** argv)
         QStringLiteral("single"),
         QStringLiteral("With --lookup: single selection; OK prints the columns of the row under "
                        "the cursor, one a line."));
-    parser.addOptions({dbOption, serverOption, userOption, passwordOption, languageOption,
-                       companyOption, modelessOption, autoCloseOption, pluginOption,
+    parser.addOptions({dbOption, serverOption, userOption, passwordOption, sessionOptions.language,
+                       sessionOptions.company, modelessOption, autoCloseOption, pluginOption,
                        failedPostingOption, lookupOption, singleOption});
     lirva::host::addBatchOptions(parser);
     lirva::ui::processCommandLine(parser, app);
@@ -248,17 +242,13 @@ int main(int argc, char** argv)
         return lirva::ui::kUsageExit;
     }
 
+    int language = 1;
+    int company = 1;
+    if (const auto wrong = sessionOptions.read(parser, language, company)) {
+        say(*wrong);
+        return lirva::ui::kUsageExit;
+    }
     bool ok = false;
-    const int language = parser.value(languageOption).toInt(&ok);
-    if (!ok || language < 1 || language > 3) {
-        say(QStringLiteral("--language takes 1, 2 or 3"));
-        return lirva::ui::kUsageExit;
-    }
-    const int company = parser.value(companyOption).toInt(&ok);
-    if (!ok || company < 1) {
-        say(QStringLiteral("--company takes a company code (a positive number)"));
-        return lirva::ui::kUsageExit;
-    }
     int autoCloseMs = -1;
     if (parser.isSet(autoCloseOption)) {
         autoCloseMs = parser.value(autoCloseOption).toInt(&ok);

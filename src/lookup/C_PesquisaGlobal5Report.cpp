@@ -104,13 +104,10 @@ void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMinimumWidth(140);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    RadioMaiuscula = new QRadioButton(Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    RadioMaiuscula->setChecked(true);
+    const OpcoesCaixa caixa = criaOpcoesCaixa(Panel1);
+    RadioMaiuscula = caixa.maiusculas;
+    RadioMinuscula = caixa.minusculas;
+    RadioIdentico = caixa.identico;
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto* ativo = new QHBoxLayout(pnlAtivo);
@@ -182,19 +179,12 @@ void TF_PesquisaGlobal5Report::montaAtalhos()
 {
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    const MenuPesquisa menu = criaMenuPesquisa(this);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -297,11 +287,7 @@ void TF_PesquisaGlobal5Report::ReiniciaParametros()
 
 OpcaoCaixa TF_PesquisaGlobal5Report::opcaoCaixa() const
 {
-    if (RadioMinuscula->isChecked())
-        return OpcaoCaixa::Minusculas;
-    if (RadioIdentico->isChecked())
-        return OpcaoCaixa::Identico;
-    return OpcaoCaixa::Maiusculas;
+    return OpcoesCaixa{RadioMaiuscula, RadioMinuscula, RadioIdentico}.escolhida();
 }
 
 int TF_PesquisaGlobal5Report::linhaAtual() const
@@ -325,22 +311,9 @@ void TF_PesquisaGlobal5Report::MontaConsulta(bool abrir)
 
 void TF_PesquisaGlobal5Report::abreConsulta()
 {
-    try {
-        Query.close();
-        Query.open();
-    } catch (...) {
-        DataSource1->reset();
-        throw;
-    }
-    DataSource1->reset();
+    reabreConsulta(Query, *DataSource1);
     devolveMarcas();
-    if (Query.recordCount() > 0) {
-        Query.first();
-        int coluna = 0;
-        while (coluna < SelecaoModel::Colunas - 1 && cxGrid1->isColumnHidden(coluna))
-            ++coluna;
-        cxGrid1->setCurrentIndex(cxGrid1Ordem->index(0, coluna));
-    }
+    poeNaPrimeiraLinha(Query, cxGrid1, SelecaoModel::Colunas);
     lblContagem->setText(textoContagem(Query.recordCount()));
 }
 

@@ -38,6 +38,47 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // a size to read.
 QToolButton* botaoDePesquisa(const QString& nome, QWidget* pai);
 
+// The context menu of the lookups (PopupMenu1): Localizar (F3), a
+// separator, OK (Enter, on the main keys or the keypad), Cancela (Esc).
+// Where each short-cut works is the dialog's own choice.
+struct MenuPesquisa
+{
+    QMenu* menu = nullptr;
+    QAction* pesquisar = nullptr;
+    QAction* ok = nullptr;
+    QAction* cancela = nullptr;
+};
+MenuPesquisa criaMenuPesquisa(QWidget* dono);
+
+// The case options of a search panel, RadioMaiuscula (checked),
+// RadioMinuscula and RadioIdentico, and the one chosen.
+struct OpcoesCaixa
+{
+    QRadioButton* maiusculas = nullptr;
+    QRadioButton* minusculas = nullptr;
+    QRadioButton* identico = nullptr;
+    OpcaoCaixa escolhida() const;
+};
+OpcoesCaixa criaOpcoesCaixa(QWidget* pai);
+
+// Runs a lookup's query again; its grid's model restarts whether it ran or
+// not, so that a grid never shows the rows of a failed run.
+template <class Modelo> void reabreConsulta(db::Query& consulta, Modelo& modelo)
+{
+    try {
+        consulta.close();
+        consulta.open();
+    } catch (...) {
+        modelo.reset();
+        throw;
+    }
+    modelo.reset();
+}
+
+// With rows, the query on its first row and the grid's cursor on that row,
+// in the first of its `colunas` columns that shows.
+void poeNaPrimeiraLinha(db::Query& consulta, QTableView* grade, int colunas);
+
 class PesquisaBase : public QDialog
 {
     Q_OBJECT

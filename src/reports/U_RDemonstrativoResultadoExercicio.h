@@ -60,8 +60,12 @@ public:
     // Companies the user may see: code, description, legal name.
     db::Query Q_Empresa;
     // The other statements, the report and the run
-    // (U_RDemonstrativoResultadoExercicioRun.h).
-    std::unique_ptr<DemonstrativoExecucao> Execucao;
+    // (U_RDemonstrativoResultadoExercicioRun.h), deleted in the run's unit.
+    struct FimDaExecucao
+    {
+        void operator()(DemonstrativoExecucao* execucao) const;
+    };
+    std::unique_ptr<DemonstrativoExecucao, FimDaExecucao> Execucao;
 
 protected:
     void retranslateUi() override;

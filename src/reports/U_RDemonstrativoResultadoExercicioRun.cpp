@@ -3,6 +3,7 @@
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/LookupQuery.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateQt.h"
 #include "platform/db/Field.h"
@@ -43,16 +44,8 @@ namespace lirva::reports {
 
 namespace {
 
-std::string apara(const std::string& texto)
-{
-    std::size_t inicio = 0;
-    std::size_t fim = texto.size();
-    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= 32)
-        ++inicio;
-    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= 32)
-        --fim;
-    return texto.substr(inicio, fim - inicio);
-}
+// A memo line trimmed as the company lookup trims what it searches.
+constexpr auto* apara = &lookup::aparaBrancos;
 
 QString tr(const char* texto)
 {
@@ -534,9 +527,15 @@ PlanilhaDemonstrativo DemonstrativoExecucao::planilha()
 // defined with the run they hand over to.
 TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
 
+void TF_RDemonstrativoResultadoExercicio::FimDaExecucao::operator()(
+    DemonstrativoExecucao* execucao) const
+{
+    delete execucao;
+}
+
 void TF_RDemonstrativoResultadoExercicio::criaExecucao()
 {
-    Execucao = std::make_unique<DemonstrativoExecucao>(*this);
+    Execucao.reset(new DemonstrativoExecucao(*this));
     connect(MemoEmpresa, &QPlainTextEdit::textChanged, this, [this] { nomeiaEmpresas(); });
 }
 

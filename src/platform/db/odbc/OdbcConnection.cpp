@@ -355,10 +355,10 @@ void OdbcConnection::execScript(const std::string& script)
         exec(statement);
 }
 
-void OdbcConnection::raise(short handleType, void* handle) const
+std::string OdbcConnection::errorText(short handleType, void* handle) const
 {
     const OdbcDiagnostic d = readDiagnostic(handleType, handle);
-    throw DatabaseError(scrubSecret(m_dialect->errorText(d.sqlState, d.message), m_password));
+    return scrubSecret(m_dialect->errorText(d.sqlState, d.message), m_password);
 }
 
 } // namespace lirva::db::odbc

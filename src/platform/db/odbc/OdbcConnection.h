@@ -44,7 +44,7 @@ public:
                           const std::vector<std::pair<std::string, std::string>>& params) override;
     // Runs a script of several statements (splitPostgresScript), in order.
     void execScript(const std::string& script);
-    [[noreturn]] void raise(short handleType, void* handle) const override;
+    std::string errorText(short handleType, void* handle) const override;
 
 private:
     void endTransaction(bool commit);

@@ -5,6 +5,7 @@
 // only this, so the connection that makes them and they do not include one
 // another.
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Driver.h"
 
 #include <string>
@@ -44,8 +45,13 @@ public:
     virtual std::string
     firstText(const std::string& sql,
               const std::vector<std::pair<std::string, std::string>>& params) = 0;
-    // The last error of a handle as the one failure type.
-    [[noreturn]] virtual void raise(short handleType, void* handle) const = 0;
+    // The last error of a handle in the dialect's words, without the
+    // login's password, and as the one failure type.
+    virtual std::string errorText(short handleType, void* handle) const = 0;
+    [[noreturn]] void raise(short handleType, void* handle) const
+    {
+        throw DatabaseError(errorText(handleType, handle));
+    }
 };
 
 } // namespace lirva::db::odbc

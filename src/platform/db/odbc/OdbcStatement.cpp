@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/SqlParameters.h"
 #include "platform/db/odbc/OdbcDialect.h"
 #include "platform/db/odbc/OdbcSession.h"
 
@@ -180,14 +181,9 @@ const std::vector<std::string>& OdbcStatement::parameterNames() const
 
 void OdbcStatement::bind(const std::string& name, const Variant& value)
 {
-    const auto& names = m_translation->parameterNames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (sameName(names[i], name)) {
-            m_values[i] = value;
-            m_bound[i] = true;
-            return;
-        }
-    throw DatabaseError("ORA-01036: illegal variable name/number (:" + upperName(name) + ")");
+    const std::size_t i = parameterIndex(m_translation->parameterNames, name);
+    m_values[i] = value;
+    m_bound[i] = true;
 }
 
 void OdbcStatement::run(OdbcStatementHandle& handle, const PositionalText& text)

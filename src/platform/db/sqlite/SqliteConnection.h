@@ -48,7 +48,6 @@ public:
     void exec(const char* sql) override;
     std::string nativeSql(std::string_view sql) const override;
     std::string lastErrorText(sqlite3_stmt* failed = nullptr) const override;
-    [[noreturn]] void raiseLastError(sqlite3_stmt* failed = nullptr) const override;
 
 private:
     std::string m_folder;

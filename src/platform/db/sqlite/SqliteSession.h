@@ -6,6 +6,7 @@
 // connection that makes them and the statements that use it do not include
 // one another.
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Driver.h"
 #include "platform/db/sqlite/ServerExtension.h"
 
@@ -43,7 +44,10 @@ public:
     // `failed` is the statement whose step failed, when there is one.
     virtual std::string lastErrorText(sqlite3_stmt* failed = nullptr) const = 0;
     // The connection's last error as the one failure type.
-    [[noreturn]] virtual void raiseLastError(sqlite3_stmt* failed = nullptr) const = 0;
+    [[noreturn]] void raiseLastError(sqlite3_stmt* failed = nullptr) const
+    {
+        throw DatabaseError(lastErrorText(failed));
+    }
 };
 
 } // namespace lirva::db::sqlite
