@@ -88,26 +88,21 @@ void TF_PesquisaGlobal5Report::montaBarra(QVBoxLayout* layout)
 
 void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* painel = new QHBoxLayout(Panel1);
-    painel->setContentsMargins(4, 2, 4, 2);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    preencheOperadores(ComboBox2, {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                   QStringLiteral("Contendo"), QStringLiteral("="),
-                                   QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                                   QStringLiteral(">="), QStringLiteral("<>")});
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setMinimumWidth(140);
+    const PainelBusca busca = criaPainelBusca(
+        this,
+        {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+         QStringLiteral(">="), QStringLiteral("<>")},
+        140);
+    Panel1 = busca.painel;
+    QHBoxLayout* painel = busca.layout;
+    ComboBox1 = busca.campos;
+    ComboBox2 = busca.operadores;
+    Word_Search = busca.texto;
+    RadioMaiuscula = busca.caixa.maiusculas;
+    RadioMinuscula = busca.caixa.minusculas;
+    RadioIdentico = busca.caixa.identico;
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const OpcoesCaixa caixa = criaOpcoesCaixa(Panel1);
-    RadioMaiuscula = caixa.maiusculas;
-    RadioMinuscula = caixa.minusculas;
-    RadioIdentico = caixa.identico;
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto* ativo = new QHBoxLayout(pnlAtivo);
@@ -119,12 +114,6 @@ void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
-    painel->addWidget(ComboBox1);
-    painel->addWidget(ComboBox2);
-    painel->addWidget(Word_Search, 1);
-    painel->addWidget(RadioMaiuscula);
-    painel->addWidget(RadioMinuscula);
-    painel->addWidget(RadioIdentico);
     painel->addWidget(pnlAtivo);
     layout->addWidget(Panel1);
 }

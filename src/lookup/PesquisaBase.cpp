@@ -198,6 +198,31 @@ OpcoesCaixa criaOpcoesCaixa(QWidget* pai)
     return o;
 }
 
+PainelBusca criaPainelBusca(QWidget* dono, const QStringList& operadores, int larguraTexto)
+{
+    PainelBusca p;
+    p.painel = new QWidget(dono);
+    p.painel->setObjectName(QStringLiteral("Panel1"));
+    p.layout = new QHBoxLayout(p.painel);
+    p.layout->setContentsMargins(4, 2, 4, 2);
+    p.campos = new QComboBox(p.painel);
+    p.campos->setObjectName(QStringLiteral("ComboBox1"));
+    p.operadores = new QComboBox(p.painel);
+    p.operadores->setObjectName(QStringLiteral("ComboBox2"));
+    preencheOperadores(p.operadores, operadores);
+    p.texto = new QLineEdit(p.painel);
+    p.texto->setObjectName(QStringLiteral("Word_Search"));
+    p.texto->setMinimumWidth(larguraTexto);
+    p.caixa = criaOpcoesCaixa(p.painel);
+    p.layout->addWidget(p.campos);
+    p.layout->addWidget(p.operadores);
+    p.layout->addWidget(p.texto, 1);
+    p.layout->addWidget(p.caixa.maiusculas);
+    p.layout->addWidget(p.caixa.minusculas);
+    p.layout->addWidget(p.caixa.identico);
+    return p;
+}
+
 void poeNaPrimeiraLinha(db::Query& consulta, QTableView* grade, int colunas)
 {
     if (!consulta.active() || consulta.recordCount() == 0)
@@ -307,33 +332,20 @@ db::Variant PesquisaBase::valorNoCursor(int coluna) const
 PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     : PesquisaBase(parent), m_perfil(perfil)
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* painel = new QHBoxLayout(Panel1);
-    painel->setContentsMargins(4, 2, 4, 2);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    preencheOperadores(ComboBox2, perfil.operadores);
+    // Room for a word or two of a name.
+    const PainelBusca busca = criaPainelBusca(this, perfil.operadores, 220);
+    Panel1 = busca.painel;
+    QHBoxLayout* painel = busca.layout;
+    ComboBox1 = busca.campos;
+    ComboBox2 = busca.operadores;
+    Word_Search = busca.texto;
+    RadioMaiuscula = busca.caixa.maiusculas;
+    RadioMinuscula = busca.caixa.minusculas;
+    RadioIdentico = busca.caixa.identico;
     // Measured from their items at once, not only when first shown, so that
     // the window is sized for the whole panel before it appears.
     for (QComboBox* lista : {ComboBox1, ComboBox2})
         lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    // Room for a word or two of a name.
-    Word_Search->setMinimumWidth(220);
-    const OpcoesCaixa caixa = criaOpcoesCaixa(Panel1);
-    RadioMaiuscula = caixa.maiusculas;
-    RadioMinuscula = caixa.minusculas;
-    RadioIdentico = caixa.identico;
-    painel->addWidget(ComboBox1);
-    painel->addWidget(ComboBox2);
-    painel->addWidget(Word_Search, 1);
-    painel->addWidget(RadioMaiuscula);
-    painel->addWidget(RadioMinuscula);
-    painel->addWidget(RadioIdentico);
 
     if (perfil.botaoNaBarra) {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Localiza"), ToolBar1);

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -60,6 +61,22 @@ struct OpcoesCaixa
     OpcaoCaixa escolhida() const;
 };
 OpcoesCaixa criaOpcoesCaixa(QWidget* pai);
+
+// The search panel of the dialogs whose statement carries the markers
+// (Panel1), in its order: the field list (ComboBox1), the operators
+// (ComboBox2, filled with `operadores`), the search box (Word_Search, at
+// least `larguraTexto` pixels wide, taking the room left) and the case
+// options. A dialog adds its own widgets after them.
+struct PainelBusca
+{
+    QWidget* painel = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QComboBox* campos = nullptr;
+    QComboBox* operadores = nullptr;
+    QLineEdit* texto = nullptr;
+    OpcoesCaixa caixa;
+};
+PainelBusca criaPainelBusca(QWidget* dono, const QStringList& operadores, int larguraTexto);
 
 // Runs a lookup's query again; its grid's model restarts whether it ran or
 // not, so that a grid never shows the rows of a failed run.
