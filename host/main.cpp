@@ -66,11 +66,6 @@ void say(const QString& text)
     std::fprintf(stderr, "lirva-host: %s\n", text.toLocal8Bit().constData());
 }
 
-bool hasDisplay()
-{
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-}
-
 QString demoFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -135,19 +130,15 @@ int main(int argc, char** argv)
 {
     // A QApplication without a display would end the process: headless runs
     // use the offscreen platform.
-    const bool headless = lirva::host::batchInArguments(argc, argv) ||
-                          (!hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    const bool headless =
+        lirva::host::batchInArguments(argc, argv) ||
+        (!lirva::ui::hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-host"));
-    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
-    // caret (screen recordings and the display tour compare still screens).
-    bool flashSet = false;
-    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
-        flashSet && flash >= 0)
-        QApplication::setCursorFlashTime(flash);
+    lirva::ui::applyCursorFlashTime();
     QApplication::setQuitOnLastWindowClosed(true);
 
     QCommandLineParser parser;

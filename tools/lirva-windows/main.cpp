@@ -108,18 +108,12 @@ const GalleryWindow* findWindow(const QString& name)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!lirva::ui::hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-windows"));
-    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
-    // caret (screen recordings and the display tour compare still screens).
-    bool flashSet = false;
-    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
-        flashSet && flash >= 0)
-        QApplication::setCursorFlashTime(flash);
+    lirva::ui::applyCursorFlashTime();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -3,7 +3,9 @@
 // reads it (--help, --version), except that a wrong command line (an unknown
 // option, an option without its value) ends the program with 64, the usage
 // status (EX_USAGE) that every LIRVA program gives for a wrong command line.
+// With it, what the programs that open windows read of their environment.
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,6 +31,23 @@ inline void processCommandLine(QCommandLineParser& parser, const QCoreApplicatio
         parser.showHelp(0);
     if (given.contains(QStringLiteral("version")))
         parser.showVersion();
+}
+
+// A display (X11 or Wayland) to show windows on.
+inline bool hasDisplay()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
+// caret (screen recordings and the display tour compare still screens); the
+// platform's own when it is not set. Once the QApplication exists.
+inline void applyCursorFlashTime()
+{
+    bool flashSet = false;
+    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
+        flashSet && flash >= 0)
+        QApplication::setCursorFlashTime(flash);
 }
 
 // The options of a program that opens the plug-in's windows on a session:
