@@ -66,11 +66,6 @@ void say(const QString& text)
     std::fprintf(stderr, "lirva-host: %s\n", text.toLocal8Bit().constData());
 }
 
-bool hasDisplay()
-{
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-}
-
 QString demoFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -135,19 +130,15 @@ int main(int argc, char** argv)
 {
     // A QApplication without a display would end the process: headless runs
     // use the offscreen platform.
-    const bool headless = lirva::host::batchInArguments(argc, argv) ||
-                          (!hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    const bool headless =
+        lirva::host::batchInArguments(argc, argv) ||
+        (!lirva::ui::hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-host"));
-    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
-    // caret (screen recordings and the display tour compare still screens).
-    bool flashSet = false;
-    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
-        flashSet && flash >= 0)
-        QApplication::setCursorFlashTime(flash);
+    lirva::ui::applyCursorFlashTime();
     QApplication::setQuitOnLastWindowClosed(true);
 
     QCommandLineParser parser;
@@ -178,13 +169,7 @@ int main(int argc, char** argv)
         QStringLiteral("password"),
         QStringLiteral("The user's password (prefer the environment variable LIRVA_PASSWORD)."),
         QStringLiteral("PASSWORD"));
-    const QCommandLineOption languageOption(
-        QStringLiteral("language"),
-        QStringLiteral("Language of the plug-in: 1 Portuguese, 2 Spanish, 3 English (default 1)."),
-        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption companyOption(
-        QStringLiteral("company"), QStringLiteral("The session's current company (default 1)."),
-        QStringLiteral("CODE"), QStringLiteral("1"));
+    const lirva::ui::SessionOptions sessionOptions;
     const QCommandLineOption modelessOption(
         QStringLiteral("modeless"),
         QStringLiteral("Open the window modeless and run the host's own event loop until it "
@@ -217,8 +202,8 @@ int main(int argc, char** argv)
         QStringLiteral("single"),
         QStringLiteral("With --lookup: single selection; OK prints the columns of the row under "
                        "the cursor, one a line."));
-    parser.addOptions({dbOption, serverOption, userOption, passwordOption, languageOption,
-                       companyOption, modelessOption, autoCloseOption, pluginOption,
+    parser.addOptions({dbOption, serverOption, userOption, passwordOption, sessionOptions.language,
+                       sessionOptions.company, modelessOption, autoCloseOption, pluginOption,
                        failedPostingOption, lookupOption, singleOption});
     lirva::host::addBatchOptions(parser);
     lirva::ui::processCommandLine(parser, app);
@@ -248,17 +233,13 @@ int main(int argc, char** argv)
         return lirva::ui::kUsageExit;
     }
 
+    int language = 1;
+    int company = 1;
+    if (const auto wrong = sessionOptions.read(parser, language, company)) {
+        say(*wrong);
+        return lirva::ui::kUsageExit;
+    }
     bool ok = false;
-    const int language = parser.value(languageOption).toInt(&ok);
-    if (!ok || language < 1 || language > 3) {
-        say(QStringLiteral("--language takes 1, 2 or 3"));
-        return lirva::ui::kUsageExit;
-    }
-    const int company = parser.value(companyOption).toInt(&ok);
-    if (!ok || company < 1) {
-        say(QStringLiteral("--company takes a company code (a positive number)"));
-        return lirva::ui::kUsageExit;
-    }
     int autoCloseMs = -1;
     if (parser.isSet(autoCloseOption)) {
         autoCloseMs = parser.value(autoCloseOption).toInt(&ok);

@@ -5,8 +5,10 @@ A unit is a header and its sources taken together (Foo.h, Foo.cpp, FooBar.cpp
 that includes only Foo.h stays its own unit); an edge goes from a unit to the
 unit of every project header it includes with a quoted path relative to the
 tree's root. Exits 1 when a circle exists, printing each as a list of units.
+With --edges, each circle is followed by the includes that make it, one
+"unit: file -> header" a line, so the one to cut can be chosen.
 
-    scripts/include-circles.py [ROOT=src]
+    scripts/include-circles.py [--edges] [ROOT=src]
 """
 import os
 import re
@@ -15,7 +17,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def units(root):
+def units(root, why=None):
     graph = {}
     for folder, _, files in os.walk(root):
         for name in files:
@@ -30,6 +32,9 @@ def units(root):
                 target = os.path.splitext(inc)[0]
                 if target != unit and os.path.exists(os.path.join(root, inc)):
                     edges.add(target)
+                    if why is not None:
+                        why.setdefault((unit, target), []).append(
+                            f'{os.path.relpath(path, root)} -> {inc}')
     return graph
 
 
@@ -68,10 +73,21 @@ def circles(graph):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else 'src'
-    found = circles(units(root))
+    args = sys.argv[1:]
+    show_edges = '--edges' in args
+    args = [a for a in args if a != '--edges']
+    root = args[0] if args else 'src'
+    why = {}
+    graph = units(root, why)
+    found = circles(graph)
     for part in found:
         print('circle: ' + ' -> '.join(part))
+        if show_edges:
+            members = set(part)
+            for unit in part:
+                for target in sorted(graph[unit] & members):
+                    for line in why[(unit, target)]:
+                        print('    ' + line)
     print(f'{len(found)} circle(s) of includes under {root}')
     return 1 if found else 0
 

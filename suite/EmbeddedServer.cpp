@@ -13,6 +13,7 @@
 #include "suite/Accounts.h"
 #include "suite/PasswordHash.h"
 #include "suite/ServerRegistry.h"
+#include "suite/ServerSession.h"
 #include "suite/SuiteServer.h"
 
 #include <cerrno>
@@ -156,21 +157,7 @@ struct Connection
     }
 };
 
-struct Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, nativeSql(sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseError(db::sqlite::oracleErrorText(db));
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    void run(sqlite3* db)
-    {
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw DatabaseError(db::sqlite::oracleErrorText(db));
-    }
-};
+using server::Statement;
 
 // Opens main.db of a database folder, which holds every schema.
 void openFolder(Connection& c, const fs::path& base, int flags)

@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "suite/ServerRegistry.h"
+#include "suite/ServerSession.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -49,12 +50,6 @@ std::string applicationText(const std::string& raw, const std::string& code)
     return raw.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-struct Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
 } // namespace
 
 std::vector<std::string> errorCodesOf(const std::string& raw)
@@ -94,11 +89,7 @@ std::string mensagemErro(sqlite3* db, const std::optional<std::string>& rawText)
     if (isApplicationError(codes.front()))
         return applicationText(raw, codes.front());
 
-    Statement lookup;
-    if (sqlite3_prepare_v2(
-            db, nativeSql("SELECT MENSAGEM FROM lirva.MENSAGEM_ERRO WHERE CODIGO = ?1").c_str(), -1,
-            &lookup.stmt, nullptr) != SQLITE_OK)
-        throw db::DatabaseError(db::sqlite::oracleErrorText(db));
+    server::Statement lookup(db, "SELECT MENSAGEM FROM lirva.MENSAGEM_ERRO WHERE CODIGO = ?1");
     for (const std::string& code : codes) {
         sqlite3_reset(lookup.stmt);
         db::sqlite::checkBind(

@@ -153,6 +153,12 @@ struct Statement
             throw DatabaseError(db::sqlite::oracleErrorText(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
+    // Runs a statement without rows.
+    void run(sqlite3* db)
+    {
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw DatabaseError(db::sqlite::oracleErrorText(db));
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 #include "session/U_Datamodule_Library.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"

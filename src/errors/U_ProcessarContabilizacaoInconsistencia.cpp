@@ -1,5 +1,6 @@
 #include "errors/U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "framework/BarraFerramentas.h"
 #include "framework/U_Preview.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
@@ -131,45 +132,27 @@ const std::vector<InconsistenciaModel::Coluna>& InconsistenciaModel::colunas()
 }
 
 InconsistenciaModel::InconsistenciaModel(db::Query& query, QObject* parent)
-    : QAbstractTableModel(parent), m_query(query)
+    : QueryTableModel(query, parent)
 {
-}
-
-int InconsistenciaModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_query.active() ? 0 : m_query.recordCount();
-}
-
-int InconsistenciaModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(colunas().size());
+    std::vector<std::string> campos;
+    for (const Coluna& c : colunas())
+        campos.emplace_back(c.campo);
+    setFieldNames(std::move(campos));
 }
 
 QVariant InconsistenciaModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_query.active() || index.row() >= m_query.recordCount() ||
-        index.column() >= int(m_indices.size()))
+    const db::Variant* valor = valueAt(index);
+    if (!valor)
         return {};
-    const int campo = m_indices[std::size_t(index.column())];
-    if (campo < 0)
-        return {};
-    const db::Variant& valor = m_query.valueAt(index.row(), campo);
-    if (role == Qt::DisplayRole) {
-        // A date column reads as a date, whatever kind the server gave it.
-        if (colunas()[std::size_t(index.column())].campo == std::string("DATA") &&
-            !valor.isEmptyOrNull() && !valor.isText())
-            return QString::fromStdString(db::formatShortDateTime(valor.toDouble()));
-        return QString::fromStdString(db::variantText(valor));
-    }
+    const std::string campo = colunas()[std::size_t(index.column())].campo;
+    // A date column reads as a date, whatever kind the server gave it.
+    if (role == Qt::DisplayRole && campo == "DATA" && !valor->isEmptyOrNull() && !valor->isText())
+        return QString::fromStdString(db::formatShortDateTime(valor->toDouble()));
     // A description longer than its column reads whole in its tip.
-    if (role == Qt::ToolTipRole &&
-        colunas()[std::size_t(index.column())].campo == std::string("DESCRICAO"))
-        return QString::fromStdString(db::variantText(valor));
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(
-            (valor.isIntegral() || valor.isFloating() ? Qt::AlignRight : Qt::AlignLeft) |
-            Qt::AlignVCenter);
-    return {};
+    if (role == Qt::ToolTipRole && campo == "DESCRICAO")
+        return QString::fromStdString(db::variantText(*valor));
+    return QueryTableModel::data(index, role);
 }
 
 QVariant InconsistenciaModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -196,18 +179,6 @@ QVariant InconsistenciaModel::headerData(int section, Qt::Orientation orientatio
     }
 }
 
-void InconsistenciaModel::reset()
-{
-    beginResetModel();
-    m_indices.clear();
-    if (m_query.active())
-        for (const Coluna& c : colunas()) {
-            const db::Field* campo = m_query.findField(c.campo);
-            m_indices.push_back(campo ? campo->index() : -1);
-        }
-    endResetModel();
-}
-
 // --- the window ----------------------------------------------------------------
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
@@ -225,23 +196,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     ToolButton1 = ToolBar1->addSeparator();
     ToolButton1->setObjectName(QStringLiteral("ToolButton1"));
-    auto botao = [this](const char* nome) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(65, 26);
-        QFont fonte = b->font();
-        fonte.setBold(true);
-        b->setFont(fonte);
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-        b->setPalette(p);
-        ToolBar1->addWidget(b);
-        return b;
-    };
-    B_Imprime = botao("B_Imprime");
-    B_Visualiza = botao("B_Visualiza");
+    B_Imprime = framework::botaoDaBarra(ToolBar1, "B_Imprime");
+    B_Visualiza = framework::botaoDaBarra(ToolBar1, "B_Visualiza");
     ui::connectGuarded(B_Imprime, &QToolButton::clicked, this,
                        [this] { B_ImprimeClick(B_Imprime); });
     ui::connectGuarded(B_Visualiza, &QToolButton::clicked, this,

@@ -9,8 +9,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/QueryPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/QueryTableModel.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QWidget>
 
@@ -26,7 +26,7 @@ class Label;
 namespace lirva::errors {
 
 // The grid's columns over Q_Inconsistencia: caption, field and width.
-class InconsistenciaModel : public QAbstractTableModel
+class InconsistenciaModel : public ui::QueryTableModel
 {
     Q_OBJECT
 
@@ -41,18 +41,11 @@ public:
 
     explicit InconsistenciaModel(db::Query& query, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
+    // Dates as dates and a description's whole text in its tip; the rest
+    // as every query grid reads it.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-    // The query was opened, closed or re-run.
-    void reset();
-
-private:
-    db::Query& m_query;
-    std::vector<int> m_indices; // field index per column, -1 when absent
 };
 
 // The footer under the grid: the row count under the company column.

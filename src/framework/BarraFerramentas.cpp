@@ -1,7 +1,9 @@
 #include "framework/BarraFerramentas.h"
 
+#include <QFrame>
 #include <QPalette>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -18,9 +20,14 @@ QWidget* painelBranco(QWidget* parent, const char* nome)
     return painel;
 }
 
-BarraFerramentas criaBarraFerramentas(QWidget* owner, QVBoxLayout* layout)
+BarraFerramentas criaBarraFerramentas(QWidget* owner)
 {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
     BarraFerramentas b;
+    b.janela = layout;
     b.Panel_ToolBar = painelBranco(owner, "Panel_ToolBar");
     b.Panel_ToolBar->setFixedHeight(37);
     auto* barra = new QVBoxLayout(b.Panel_ToolBar);
@@ -41,6 +48,39 @@ BarraFerramentas criaBarraFerramentas(QWidget* owner, QVBoxLayout* layout)
     b.coluna = barra;
     layout->addWidget(b.Panel_ToolBar);
     return b;
+}
+
+QToolButton* botaoDaBarra(QToolBar* barra, const char* nome)
+{
+    auto* botao = new QToolButton(barra);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoRaise(true);
+    botao->setFocusPolicy(Qt::NoFocus);
+    botao->setFixedSize(65, 26);
+    QFont fonte = botao->font();
+    fonte.setBold(true);
+    botao->setFont(fonte);
+    QPalette p = botao->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    botao->setPalette(p);
+    barra->addWidget(botao);
+    return botao;
+}
+
+AreaCliente criaAreaCliente(QWidget* owner, const BarraFerramentas& barra)
+{
+    AreaCliente a;
+    a.Bevel_Panel = new QFrame(barra.Panel_ToolBar);
+    a.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    a.Bevel_Panel->setFrameShape(QFrame::HLine);
+    a.Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    a.Bevel_Panel->setFixedHeight(3);
+    barra.coluna->addWidget(a.Bevel_Panel);
+
+    a.Panel_Cliente = new QWidget(owner);
+    a.Panel_Cliente->setObjectName(QStringLiteral("Panel_Cliente"));
+    barra.janela->addWidget(a.Panel_Cliente, 1);
+    return a;
 }
 
 } // namespace lirva::framework

@@ -1,5 +1,6 @@
 #include "framework/C_Consult_Form5.h"
 
+#include "framework/BarraFerramentas.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/WaitCursor.h"
@@ -30,22 +31,9 @@ TF_Consult_Form5::~TF_Consult_Form5() = default;
 
 QToolButton* TF_Consult_Form5::criaBotao(const char* nome, const char* legenda, const char* dica)
 {
-    auto* botao = new QToolButton(ToolBar1);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setAutoRaise(true);
-    // Tool-bar buttons take no focus: leaving the focused control is the
-    // search button's own first step.
-    botao->setFocusPolicy(Qt::NoFocus);
-    botao->setFixedSize(65, 26);
+    QToolButton* botao = lirva::framework::botaoDaBarra(ToolBar1, nome);
     botao->setText(tr(legenda));
     botao->setToolTip(tr(dica));
-    QFont fonte = botao->font();
-    fonte.setBold(true);
-    botao->setFont(fonte);
-    QPalette p = botao->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(p);
-    ToolBar1->addWidget(botao);
     return botao;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/C_Form5.h"
 
+#include "framework/BarraFerramentas.h"
 #include "framework/ProximoControle.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/KeyPreview.h"
@@ -21,20 +22,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    B_Sair = new QToolButton(ToolBar1);
-    B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Sair->setAutoRaise(true);
-    B_Sair->setFocusPolicy(Qt::NoFocus);
-    B_Sair->setFixedSize(65, 26);
+    B_Sair = lirva::framework::botaoDaBarra(ToolBar1, "B_Sair");
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a tela"));
-    QFont fonte = B_Sair->font();
-    fonte.setBold(true);
-    B_Sair->setFont(fonte);
-    QPalette p = B_Sair->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    B_Sair->setPalette(p);
-    ToolBar1->addWidget(B_Sair);
     lirva::ui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
 
     // Esc works anywhere in the window, as the context menu's short-cut.

@@ -57,16 +57,10 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(true);
     resize(481, 199);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    const lirva::framework::BarraFerramentas area =
-        lirva::framework::criaBarraFerramentas(this, layout);
+    const lirva::framework::BarraFerramentas area = lirva::framework::criaBarraFerramentas(this);
     Panel_ToolBar = area.Panel_ToolBar;
     Panel_TopToolBar = area.Panel_TopToolBar;
     ToolBar1 = area.ToolBar1;
-    QVBoxLayout* barra = area.coluna;
 
     B_Visualiza = criaBotao("B_Visualiza");
     B_Imprime = criaBotao("B_Imprime");
@@ -82,16 +76,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
     m_acaoExportar->setVisible(false);
     m_acaoEnvia->setVisible(false);
 
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(3);
-    barra->addWidget(Bevel_Panel);
-
-    Panel_Cliente = new QWidget(this);
-    Panel_Cliente->setObjectName(QStringLiteral("Panel_Cliente"));
-    layout->addWidget(Panel_Cliente, 1);
+    const lirva::framework::AreaCliente cliente = lirva::framework::criaAreaCliente(this, area);
+    Bevel_Panel = cliente.Bevel_Panel;
+    Panel_Cliente = cliente.Panel_Cliente;
 
     // The base's layout binds its own handlers; a derived window may bind others.
     setOnClick(B_Visualiza, [this](QObject* sender) { B_VisualizaClick(sender); });

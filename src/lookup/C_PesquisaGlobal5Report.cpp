@@ -88,29 +88,21 @@ void TF_PesquisaGlobal5Report::montaBarra(QVBoxLayout* layout)
 
 void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* painel = new QHBoxLayout(Panel1);
-    painel->setContentsMargins(4, 2, 4, 2);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    preencheOperadores(ComboBox2, {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                   QStringLiteral("Contendo"), QStringLiteral("="),
-                                   QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                                   QStringLiteral(">="), QStringLiteral("<>")});
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setMinimumWidth(140);
+    const PainelBusca busca = criaPainelBusca(
+        this,
+        {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+         QStringLiteral(">="), QStringLiteral("<>")},
+        140);
+    Panel1 = busca.painel;
+    QHBoxLayout* painel = busca.layout;
+    ComboBox1 = busca.campos;
+    ComboBox2 = busca.operadores;
+    Word_Search = busca.texto;
+    RadioMaiuscula = busca.caixa.maiusculas;
+    RadioMinuscula = busca.caixa.minusculas;
+    RadioIdentico = busca.caixa.identico;
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    RadioMaiuscula = new QRadioButton(Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    RadioMaiuscula->setChecked(true);
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto* ativo = new QHBoxLayout(pnlAtivo);
@@ -122,12 +114,6 @@ void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
-    painel->addWidget(ComboBox1);
-    painel->addWidget(ComboBox2);
-    painel->addWidget(Word_Search, 1);
-    painel->addWidget(RadioMaiuscula);
-    painel->addWidget(RadioMinuscula);
-    painel->addWidget(RadioIdentico);
     painel->addWidget(pnlAtivo);
     layout->addWidget(Panel1);
 }
@@ -146,7 +132,8 @@ void TF_PesquisaGlobal5Report::montaGrade(QVBoxLayout* layout)
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
-    cxGrid1->setItemDelegate(new DesenhoSelecao(this, cxGrid1));
+    cxGrid1->setItemDelegate(new DesenhoSelecao(
+        cxGrid1, [this] { return m_filtroAtivo; }, cxGrid1));
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     cxGrid1->setSortingEnabled(true);
     cxGrid1->setColumnHidden(SelecaoModel::grdAtivo, true);
@@ -181,19 +168,12 @@ void TF_PesquisaGlobal5Report::montaAtalhos()
 {
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    const MenuPesquisa menu = criaMenuPesquisa(this);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(Qt::Key_Escape);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -296,11 +276,7 @@ void TF_PesquisaGlobal5Report::ReiniciaParametros()
 
 OpcaoCaixa TF_PesquisaGlobal5Report::opcaoCaixa() const
 {
-    if (RadioMinuscula->isChecked())
-        return OpcaoCaixa::Minusculas;
-    if (RadioIdentico->isChecked())
-        return OpcaoCaixa::Identico;
-    return OpcaoCaixa::Maiusculas;
+    return OpcoesCaixa{RadioMaiuscula, RadioMinuscula, RadioIdentico}.escolhida();
 }
 
 int TF_PesquisaGlobal5Report::linhaAtual() const
@@ -324,22 +300,9 @@ void TF_PesquisaGlobal5Report::MontaConsulta(bool abrir)
 
 void TF_PesquisaGlobal5Report::abreConsulta()
 {
-    try {
-        Query.close();
-        Query.open();
-    } catch (...) {
-        DataSource1->reset();
-        throw;
-    }
-    DataSource1->reset();
+    reabreConsulta(Query, *DataSource1);
     devolveMarcas();
-    if (Query.recordCount() > 0) {
-        Query.first();
-        int coluna = 0;
-        while (coluna < SelecaoModel::Colunas - 1 && cxGrid1->isColumnHidden(coluna))
-            ++coluna;
-        cxGrid1->setCurrentIndex(cxGrid1Ordem->index(0, coluna));
-    }
+    poeNaPrimeiraLinha(Query, cxGrid1, SelecaoModel::Colunas);
     lblContagem->setText(textoContagem(Query.recordCount()));
 }
 

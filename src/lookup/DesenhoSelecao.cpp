@@ -1,6 +1,6 @@
 #include "lookup/DesenhoSelecao.h"
 
-#include "lookup/C_PesquisaGlobal5Report.h"
+#include "lookup/SelecaoModel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@ void DesenhoSelecao::paint(QPainter* painter, const QStyleOptionViewItem& option
 {
     QStyleOptionViewItem opcao(option);
     initStyleOption(&opcao, index);
-    const QTableView* grade = m_dialogo->cxGrid1;
+    const QTableView* grade = m_grade;
     const bool focado =
         grade->currentIndex().isValid() && grade->currentIndex().row() == index.row();
     QColor fundo = opcao.palette.color(QPalette::Base);
@@ -21,7 +21,7 @@ void DesenhoSelecao::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (focado) {
         fundo = QColor(10, 36, 106);
         texto = Qt::white;
-    } else if (m_dialogo->filtroAtivo()) {
+    } else if (m_filtroAtivo()) {
         const QModelIndex ativo = index.siblingAtColumn(SelecaoModel::grdAtivo);
         if (ativo.data(Qt::DisplayRole).toString() != QStringLiteral("1"))
             texto = Qt::red;
@@ -60,7 +60,7 @@ bool DesenhoSelecao::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (!(index.flags() & Qt::ItemIsUserCheckable))
         return false;
     // The release after a double-click that closed the dialog ticks nothing.
-    if (event->type() == QEvent::MouseButtonRelease && m_dialogo->isVisible()) {
+    if (event->type() == QEvent::MouseButtonRelease && m_grade->isVisible()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             option.rect.contains(mouse->position().toPoint())) {

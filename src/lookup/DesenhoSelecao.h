@@ -4,9 +4,12 @@
 
 #include <QStyledItemDelegate>
 
-namespace lirva::lookup {
+#include <functional>
+#include <utility>
 
-class TF_PesquisaGlobal5Report;
+class QTableView;
+
+namespace lirva::lookup {
 
 // Every cell is drawn here: the focused row white on dark blue; the others
 // black, or red for a row that is not active while the active filter is in
@@ -14,8 +17,10 @@ class TF_PesquisaGlobal5Report;
 class DesenhoSelecao : public QStyledItemDelegate
 {
 public:
-    DesenhoSelecao(TF_PesquisaGlobal5Report* dialogo, QObject* parent)
-        : QStyledItemDelegate(parent), m_dialogo(dialogo)
+    // `grade` is the grid drawn; `filtroAtivo` tells whether the dialog's
+    // active filter is in use.
+    DesenhoSelecao(QTableView* grade, std::function<bool()> filtroAtivo, QObject* parent)
+        : QStyledItemDelegate(parent), m_grade(grade), m_filtroAtivo(std::move(filtroAtivo))
     {
     }
 
@@ -25,7 +30,8 @@ public:
                      const QModelIndex& index) override;
 
 private:
-    TF_PesquisaGlobal5Report* m_dialogo;
+    QTableView* m_grade;
+    std::function<bool()> m_filtroAtivo;
 };
 
 } // namespace lirva::lookup

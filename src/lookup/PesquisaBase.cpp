@@ -158,6 +158,82 @@ QToolButton* botaoDePesquisa(const QString& nome, QWidget* pai)
     return botao;
 }
 
+MenuPesquisa criaMenuPesquisa(QWidget* dono)
+{
+    MenuPesquisa m;
+    m.menu = new QMenu(dono);
+    m.menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m.pesquisar = m.menu->addAction(QString());
+    m.pesquisar->setObjectName(QStringLiteral("Pesquisar1"));
+    m.pesquisar->setShortcut(Qt::Key_F3);
+    m.menu->addSeparator();
+    m.ok = m.menu->addAction(QString());
+    m.ok->setObjectName(QStringLiteral("OK1"));
+    m.ok->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m.cancela = m.menu->addAction(QString());
+    m.cancela->setObjectName(QStringLiteral("Cancela1"));
+    m.cancela->setShortcut(Qt::Key_Escape);
+    return m;
+}
+
+OpcaoCaixa OpcoesCaixa::escolhida() const
+{
+    if (minusculas->isChecked())
+        return OpcaoCaixa::Minusculas;
+    if (identico->isChecked())
+        return OpcaoCaixa::Identico;
+    return OpcaoCaixa::Maiusculas;
+}
+
+OpcoesCaixa criaOpcoesCaixa(QWidget* pai)
+{
+    OpcoesCaixa o;
+    o.maiusculas = new QRadioButton(pai);
+    o.maiusculas->setObjectName(QStringLiteral("RadioMaiuscula"));
+    o.minusculas = new QRadioButton(pai);
+    o.minusculas->setObjectName(QStringLiteral("RadioMinuscula"));
+    o.identico = new QRadioButton(pai);
+    o.identico->setObjectName(QStringLiteral("RadioIdentico"));
+    o.maiusculas->setChecked(true);
+    return o;
+}
+
+PainelBusca criaPainelBusca(QWidget* dono, const QStringList& operadores, int larguraTexto)
+{
+    PainelBusca p;
+    p.painel = new QWidget(dono);
+    p.painel->setObjectName(QStringLiteral("Panel1"));
+    p.layout = new QHBoxLayout(p.painel);
+    p.layout->setContentsMargins(4, 2, 4, 2);
+    p.campos = new QComboBox(p.painel);
+    p.campos->setObjectName(QStringLiteral("ComboBox1"));
+    p.operadores = new QComboBox(p.painel);
+    p.operadores->setObjectName(QStringLiteral("ComboBox2"));
+    preencheOperadores(p.operadores, operadores);
+    p.texto = new QLineEdit(p.painel);
+    p.texto->setObjectName(QStringLiteral("Word_Search"));
+    p.texto->setMinimumWidth(larguraTexto);
+    p.caixa = criaOpcoesCaixa(p.painel);
+    p.layout->addWidget(p.campos);
+    p.layout->addWidget(p.operadores);
+    p.layout->addWidget(p.texto, 1);
+    p.layout->addWidget(p.caixa.maiusculas);
+    p.layout->addWidget(p.caixa.minusculas);
+    p.layout->addWidget(p.caixa.identico);
+    return p;
+}
+
+void poeNaPrimeiraLinha(db::Query& consulta, QTableView* grade, int colunas)
+{
+    if (!consulta.active() || consulta.recordCount() == 0)
+        return;
+    consulta.first();
+    int coluna = 0;
+    while (coluna < colunas - 1 && grade->isColumnHidden(coluna))
+        ++coluna;
+    grade->setCurrentIndex(grade->model()->index(0, coluna));
+}
+
 QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
 {
     return botaoDePesquisa(nome, pai);
@@ -165,14 +241,7 @@ QToolButton* PesquisaBase::criaBotao(const QString& nome, QWidget* pai)
 
 void PesquisaBase::abreConsulta()
 {
-    try {
-        Query.close();
-        Query.open();
-    } catch (...) {
-        DataSource1->reset();
-        throw;
-    }
-    DataSource1->reset();
+    reabreConsulta(Query, *DataSource1);
     QueryAfterOpen();
     poeCursorNaPrimeiraLinha();
     marcaOrdem(m_colunaOrdem);
@@ -181,13 +250,7 @@ void PesquisaBase::abreConsulta()
 
 void PesquisaBase::poeCursorNaPrimeiraLinha()
 {
-    if (Query.active() && Query.recordCount() > 0) {
-        Query.first();
-        int coluna = 0;
-        while (coluna < DataSource1->columnCount() - 1 && DBGrid1->isColumnHidden(coluna))
-            ++coluna;
-        DBGrid1->setCurrentIndex(DataSource1->index(0, coluna));
-    }
+    poeNaPrimeiraLinha(Query, DBGrid1, DataSource1->columnCount());
 }
 
 void PesquisaBase::ajustaTamanho()
@@ -269,36 +332,20 @@ db::Variant PesquisaBase::valorNoCursor(int coluna) const
 PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     : PesquisaBase(parent), m_perfil(perfil)
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* painel = new QHBoxLayout(Panel1);
-    painel->setContentsMargins(4, 2, 4, 2);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    preencheOperadores(ComboBox2, perfil.operadores);
+    // Room for a word or two of a name.
+    const PainelBusca busca = criaPainelBusca(this, perfil.operadores, 220);
+    Panel1 = busca.painel;
+    QHBoxLayout* painel = busca.layout;
+    ComboBox1 = busca.campos;
+    ComboBox2 = busca.operadores;
+    Word_Search = busca.texto;
+    RadioMaiuscula = busca.caixa.maiusculas;
+    RadioMinuscula = busca.caixa.minusculas;
+    RadioIdentico = busca.caixa.identico;
     // Measured from their items at once, not only when first shown, so that
     // the window is sized for the whole panel before it appears.
     for (QComboBox* lista : {ComboBox1, ComboBox2})
         lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    // Room for a word or two of a name.
-    Word_Search->setMinimumWidth(220);
-    RadioMaiuscula = new QRadioButton(Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    RadioMaiuscula->setChecked(true);
-    painel->addWidget(ComboBox1);
-    painel->addWidget(ComboBox2);
-    painel->addWidget(Word_Search, 1);
-    painel->addWidget(RadioMaiuscula);
-    painel->addWidget(RadioMinuscula);
-    painel->addWidget(RadioIdentico);
 
     if (perfil.botaoNaBarra) {
         m_botaoPesquisa = criaBotao(QStringLiteral("B_Localiza"), ToolBar1);
@@ -315,21 +362,16 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     // TF_PesquisaGlobal5, in the lists and case options) and searches in the
     // search box (in TF_PesquisaGlobal2, anywhere on the panel); Esc and F3
     // work anywhere.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QString());
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QString());
-    OK1->setShortcut(Qt::Key_Return);
-    Cancela1 = PopupMenu1->addAction(QString());
-    Cancela1->setShortcut(Qt::Key_Escape);
+    const MenuPesquisa menu = criaMenuPesquisa(this);
+    PopupMenu1 = menu.menu;
+    Pesquisar1 = menu.pesquisar;
+    OK1 = menu.ok;
+    Cancela1 = menu.cancela;
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     DBGrid1->addAction(OK1);
     Localizar1 = new QAction(this);
     Localizar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -396,11 +438,7 @@ void PesquisaMarcadores::retranslateUi()
 
 OpcaoCaixa PesquisaMarcadores::opcaoCaixa() const
 {
-    if (RadioMinuscula->isChecked())
-        return OpcaoCaixa::Minusculas;
-    if (RadioIdentico->isChecked())
-        return OpcaoCaixa::Identico;
-    return OpcaoCaixa::Maiusculas;
+    return OpcoesCaixa{RadioMaiuscula, RadioMinuscula, RadioIdentico}.escolhida();
 }
 
 db::Variant PesquisaMarcadores::executa(const std::string& sql, int resultField, int defaultField,

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -37,6 +38,63 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // A tool button of the lookups' bars and panels: raised on hover, bold, of
 // a size to read.
 QToolButton* botaoDePesquisa(const QString& nome, QWidget* pai);
+
+// The context menu of the lookups (PopupMenu1): Localizar (F3), a
+// separator, OK (Enter, on the main keys or the keypad), Cancela (Esc).
+// Where each short-cut works is the dialog's own choice.
+struct MenuPesquisa
+{
+    QMenu* menu = nullptr;
+    QAction* pesquisar = nullptr;
+    QAction* ok = nullptr;
+    QAction* cancela = nullptr;
+};
+MenuPesquisa criaMenuPesquisa(QWidget* dono);
+
+// The case options of a search panel, RadioMaiuscula (checked),
+// RadioMinuscula and RadioIdentico, and the one chosen.
+struct OpcoesCaixa
+{
+    QRadioButton* maiusculas = nullptr;
+    QRadioButton* minusculas = nullptr;
+    QRadioButton* identico = nullptr;
+    OpcaoCaixa escolhida() const;
+};
+OpcoesCaixa criaOpcoesCaixa(QWidget* pai);
+
+// The search panel of the dialogs whose statement carries the markers
+// (Panel1), in its order: the field list (ComboBox1), the operators
+// (ComboBox2, filled with `operadores`), the search box (Word_Search, at
+// least `larguraTexto` pixels wide, taking the room left) and the case
+// options. A dialog adds its own widgets after them.
+struct PainelBusca
+{
+    QWidget* painel = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QComboBox* campos = nullptr;
+    QComboBox* operadores = nullptr;
+    QLineEdit* texto = nullptr;
+    OpcoesCaixa caixa;
+};
+PainelBusca criaPainelBusca(QWidget* dono, const QStringList& operadores, int larguraTexto);
+
+// Runs a lookup's query again; its grid's model restarts whether it ran or
+// not, so that a grid never shows the rows of a failed run.
+template <class Modelo> void reabreConsulta(db::Query& consulta, Modelo& modelo)
+{
+    try {
+        consulta.close();
+        consulta.open();
+    } catch (...) {
+        modelo.reset();
+        throw;
+    }
+    modelo.reset();
+}
+
+// With rows, the query on its first row and the grid's cursor on that row,
+// in the first of its `colunas` columns that shows.
+void poeNaPrimeiraLinha(db::Query& consulta, QTableView* grade, int colunas);
 
 class PesquisaBase : public QDialog
 {

@@ -4,33 +4,22 @@
 // result column's own name under PapelNomeCampo. The model never runs the
 // query; whoever reopens it calls reset().
 
-#include "platform/db/Query.h"
-
-#include <QAbstractTableModel>
+#include "platform/ui/QueryTableModel.h"
 
 namespace lirva::lookup {
 
 // The header role that gives a column's result-column name.
 inline constexpr int PapelNomeCampo = Qt::UserRole + 7;
 
-class QueryModel : public QAbstractTableModel
+class QueryModel : public ui::QueryTableModel
 {
     Q_OBJECT
 
 public:
-    explicit QueryModel(db::Query& query, QObject* parent = nullptr);
+    using QueryTableModel::QueryTableModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-
-    // The query was opened, closed or re-run.
-    void reset();
-
-private:
-    db::Query& m_query;
 };
 
 } // namespace lirva::lookup

@@ -2,7 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "reports/FigurasDetalhe.h"
-#include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "reports/Statements.h"
 
 #include <array>
 #include <cmath>
@@ -180,7 +180,6 @@ QString DetalheFigura::titulo(const ChaveDetalhe& chave)
 
 void DetalheFigura::abre(db::Query& q, const ChaveDetalhe& chave, const ExecucaoDetalhe& execucao)
 {
-    using J = TF_RDemonstrativoResultadoExercicio;
     q.close();
     const QString nome = chave.porConta ? QStringLiteral("TOTAL_DESPESAS") : chave.figura;
     const Figura* f = figuraDe(nome);
@@ -190,7 +189,7 @@ void DetalheFigura::abre(db::Query& q, const ChaveDetalhe& chave, const Execucao
 
     if (instrucao.empty()) {
         // A total: its parts, each as printed and with its sign.
-        q.setSql(J::statementLines(QStringLiteral("Dt_Composicao")));
+        q.setSql(statementLines(QStringLiteral("Dt_Composicao")));
         for (int i = 0; i < Parcelas; ++i) {
             const std::string n = std::to_string(i + 1);
             if (std::size_t(i) < f->componentes.size()) {
@@ -210,7 +209,7 @@ void DetalheFigura::abre(db::Query& q, const ChaveDetalhe& chave, const Execucao
         return;
     }
 
-    q.setSql(J::statementLines(QString::fromStdString(instrucao)));
+    q.setSql(statementLines(QString::fromStdString(instrucao)));
     auto temParam = [&q](const char* p) { return q.hasParam(p); };
     if (instrucao == "Dt_Estoque") {
         // The opening stock is the balance on the day before the start.

@@ -1,7 +1,7 @@
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 
 #include "framework/DateEdit.h"
-#include "platform/db/DatabaseError.h"
+#include "reports/Statements.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,13 +15,6 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
-
-// The statements are resources of a static library: registered by hand, as
-// nothing else refers to them.
-static void initStatementResources()
-{
-    Q_INIT_RESOURCE(statements);
-}
 
 namespace lirva::reports {
 
@@ -41,7 +34,7 @@ framework::TDateEdit* makeDateEdit(QWidget* parent, const char* name)
 TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget* parent)
     : TF_Print_Form5(parent), Q_Empresa("Data_Base")
 {
-    initStatementResources();
+    registerStatements();
     setObjectName(QStringLiteral("F_RDemonstrativoResultadoExercicio"));
     // The parameters area under the tool bar, laid out so that the window
     // may grow: the period on the first row; the company codes, the lookup
@@ -132,28 +125,12 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio(QWidget
 
     Q_Empresa.setSql(statementLines(QStringLiteral("Q_Empresa")));
     retranslateUi();
-    Execucao = std::make_unique<DemonstrativoExecucao>(*this);
-    connect(MemoEmpresa, &QPlainTextEdit::textChanged, this,
-            [this] { Execucao->nomeiaEmpresas(); });
+    criaExecucao();
 }
-
-TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
 
 std::vector<std::string> TF_RDemonstrativoResultadoExercicio::statementLines(const QString& name)
 {
-    initStatementResources();
-    QFile file(QStringLiteral(":/reports/") + name + QStringLiteral(".sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::DatabaseError("Statement " + name.toStdString() + " is missing");
-    std::vector<std::string> lines;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(line.toStdString());
-    }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    return reports::statementLines(name);
 }
 
 void TF_RDemonstrativoResultadoExercicio::retranslateUi()
@@ -170,8 +147,7 @@ void TF_RDemonstrativoResultadoExercicio::retranslateUi()
     // The second date box has no label of its own.
     Edt_DataInicial->setAccessibleName(tr("Data inicial"));
     Edt_DataFinal->setAccessibleName(tr("Data final"));
-    if (Execucao)
-        Execucao->nomeiaEmpresas();
+    nomeiaEmpresas();
 }
 
 bool TF_RDemonstrativoResultadoExercicio::eventFilter(QObject* watched, QEvent* event)
@@ -192,7 +168,7 @@ void TF_RDemonstrativoResultadoExercicio::FormShow(QObject* Sender)
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa.close();
     Q_Empresa.open();
-    Execucao->nomeiaEmpresas();
+    nomeiaEmpresas();
 }
 
 } // namespace lirva::reports

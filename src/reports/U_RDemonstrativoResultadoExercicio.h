@@ -7,7 +7,6 @@
 
 #include "framework/C_Print_Form5.h"
 #include "platform/db/Query.h"
-#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 
 #include <memory>
 
@@ -21,6 +20,8 @@ class TDateEdit;
 }
 
 namespace lirva::reports {
+
+class DemonstrativoExecucao;
 
 class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5
 {
@@ -58,14 +59,26 @@ public:
 
     // Companies the user may see: code, description, legal name.
     db::Query Q_Empresa;
-    // The other statements, the report and the run.
-    std::unique_ptr<DemonstrativoExecucao> Execucao;
+    // The other statements, the report and the run
+    // (U_RDemonstrativoResultadoExercicioRun.h), deleted in the run's unit.
+    struct FimDaExecucao
+    {
+        void operator()(DemonstrativoExecucao* execucao) const;
+    };
+    std::unique_ptr<DemonstrativoExecucao, FimDaExecucao> Execucao;
 
 protected:
     void retranslateUi() override;
     // F4 and Alt+Down in the company box open the company lookup, as they
     // open the calendar of a date box.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Defined with the run they hand over to: creates it and names the
+    // typed companies whenever the memo changes; names them now (nothing
+    // before the run exists).
+    void criaExecucao();
+    void nomeiaEmpresas();
 };
 
 } // namespace lirva::reports

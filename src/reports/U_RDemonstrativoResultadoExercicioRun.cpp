@@ -3,6 +3,7 @@
 #include "framework/DateEdit.h"
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
+#include "lookup/LookupQuery.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateQt.h"
 #include "platform/db/Field.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xlsx/WorkbookFile.h"
+#include "reports/Statements.h"
 #include "reports/U_DetalheFigura.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
 #include "session/SharedRoutines.h"
@@ -42,16 +44,8 @@ namespace lirva::reports {
 
 namespace {
 
-std::string apara(const std::string& texto)
-{
-    std::size_t inicio = 0;
-    std::size_t fim = texto.size();
-    while (inicio < fim && static_cast<unsigned char>(texto[inicio]) <= 32)
-        ++inicio;
-    while (fim > inicio && static_cast<unsigned char>(texto[fim - 1]) <= 32)
-        --fim;
-    return texto.substr(inicio, fim - inicio);
-}
+// A memo line trimmed as the company lookup trims what it searches.
+constexpr auto* apara = &lookup::aparaBrancos;
 
 QString tr(const char* texto)
 {
@@ -139,12 +133,11 @@ DemonstrativoExecucao::DemonstrativoExecucao(TF_RDemonstrativoResultadoExercicio
       Qr_DespesaContabilAnterior("Data_Base"), Qr_LucroBrutoAtualizadoAnterior("Data_Base"),
       Qr_LucroLiquidoAnterior("Data_Base"), m_janela(janela)
 {
-    using J = TF_RDemonstrativoResultadoExercicio;
-    Q_ParamEmpresa.setSql(J::statementLines(QStringLiteral("Q_ParamEmpresa")));
-    Qr_Relatorio.setSql(J::statementLines(QStringLiteral("Qr_Relatorio")));
-    Qr_DespesaContabil.setSql(J::statementLines(QStringLiteral("Qr_DespesaContabil")));
-    Qr_LucroBrutoAtualizado.setSql(J::statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
-    Qr_LucroLiquido.setSql(J::statementLines(QStringLiteral("Qr_LucroLiquido")));
+    Q_ParamEmpresa.setSql(statementLines(QStringLiteral("Q_ParamEmpresa")));
+    Qr_Relatorio.setSql(statementLines(QStringLiteral("Qr_Relatorio")));
+    Qr_DespesaContabil.setSql(statementLines(QStringLiteral("Qr_DespesaContabil")));
+    Qr_LucroBrutoAtualizado.setSql(statementLines(QStringLiteral("Qr_LucroBrutoAtualizado")));
+    Qr_LucroLiquido.setSql(statementLines(QStringLiteral("Qr_LucroLiquido")));
     Qr_RelatorioAnterior.setSql(Qr_Relatorio.sql());
     Qr_DespesaContabilAnterior.setSql(Qr_DespesaContabil.sql());
     Qr_LucroBrutoAtualizadoAnterior.setSql(Qr_LucroBrutoAtualizado.sql());
@@ -530,7 +523,28 @@ PlanilhaDemonstrativo DemonstrativoExecucao::planilha()
             comparativo ? &*comparativo : nullptr};
 }
 
-// The window's handlers, defined with the run they hand over to.
+// The window's handlers and the rest of what the window asks of its run,
+// defined with the run they hand over to.
+TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
+
+void TF_RDemonstrativoResultadoExercicio::FimDaExecucao::operator()(
+    DemonstrativoExecucao* execucao) const
+{
+    delete execucao;
+}
+
+void TF_RDemonstrativoResultadoExercicio::criaExecucao()
+{
+    Execucao.reset(new DemonstrativoExecucao(*this));
+    connect(MemoEmpresa, &QPlainTextEdit::textChanged, this, [this] { nomeiaEmpresas(); });
+}
+
+void TF_RDemonstrativoResultadoExercicio::nomeiaEmpresas()
+{
+    if (Execucao)
+        Execucao->nomeiaEmpresas();
+}
+
 void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(QObject* Sender)
 {
     TF_Print_Form5::B_VisualizaClick(Sender);

@@ -108,18 +108,12 @@ const GalleryWindow* findWindow(const QString& name)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!lirva::ui::hasDisplay() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lirva::ui::ensureRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lirva-windows"));
-    // LIRVA_CURSOR_FLASH_TIME: the caret's blink period in ms, 0 for a steady
-    // caret (screen recordings and the display tour compare still screens).
-    bool flashSet = false;
-    if (const int flash = qEnvironmentVariableIntValue("LIRVA_CURSOR_FLASH_TIME", &flashSet);
-        flashSet && flash >= 0)
-        QApplication::setCursorFlashTime(flash);
+    lirva::ui::applyCursorFlashTime();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -143,15 +137,9 @@ int main(int argc, char** argv)
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("Database user (default DEMO)."),
                                         QStringLiteral("USER"), QStringLiteral("DEMO"));
-    const QCommandLineOption languageOption(
-        QStringLiteral("language"),
-        QStringLiteral("Language of the plug-in: 1 Portuguese, 2 Spanish, 3 English (default 1)."),
-        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption companyOption(
-        QStringLiteral("company"), QStringLiteral("The session's current company (default 1)."),
-        QStringLiteral("CODE"), QStringLiteral("1"));
-    parser.addOptions({listOption, showOption, controlsOption, dbOption, userOption, languageOption,
-                       companyOption});
+    const lirva::ui::SessionOptions sessionOptions;
+    parser.addOptions({listOption, showOption, controlsOption, dbOption, userOption,
+                       sessionOptions.language, sessionOptions.company});
     lirva::ui::processCommandLine(parser, app);
 
     if (parser.isSet(listOption)) {
@@ -168,15 +156,10 @@ int main(int argc, char** argv)
                 : QStringLiteral("give --list or --show NAME"));
         return lirva::ui::kUsageExit;
     }
-    bool ok = false;
-    const int language = parser.value(languageOption).toInt(&ok);
-    if (!ok || language < 1 || language > 3) {
-        say(QStringLiteral("--language takes 1, 2 or 3"));
-        return lirva::ui::kUsageExit;
-    }
-    const int company = parser.value(companyOption).toInt(&ok);
-    if (!ok || company < 1) {
-        say(QStringLiteral("--company takes a company code (a positive number)"));
+    int language = 1;
+    int company = 1;
+    if (const auto wrong = sessionOptions.read(parser, language, company)) {
+        say(*wrong);
         return lirva::ui::kUsageExit;
     }
     if (!parser.isSet(dbOption)) {

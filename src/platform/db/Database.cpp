@@ -1,8 +1,8 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
-#include "platform/db/Query.h"
 
 #include <algorithm>
 #include <mutex>
@@ -170,8 +170,8 @@ NativeConnection& Database::connection()
 void Database::closeDataSets()
 {
     // Closing a query detaches it from this list, so work on a copy.
-    const std::vector<Query*> open = m_dataSets;
-    for (Query* query : open)
+    const std::vector<DataSet*> open = m_dataSets;
+    for (DataSet* query : open)
         query->close();
     m_dataSets.clear();
 }
@@ -181,13 +181,13 @@ void Database::close()
     adoptNone();
 }
 
-void Database::attachDataSet(Query* query)
+void Database::attachDataSet(DataSet* query)
 {
     if (std::find(m_dataSets.begin(), m_dataSets.end(), query) == m_dataSets.end())
         m_dataSets.push_back(query);
 }
 
-void Database::detachDataSet(Query* query)
+void Database::detachDataSet(DataSet* query)
 {
     m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), query), m_dataSets.end());
 }

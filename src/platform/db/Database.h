@@ -12,7 +12,7 @@
 
 namespace lirva::db {
 
-class Query;
+class DataSet;
 
 class Database
 {
@@ -60,8 +60,8 @@ public:
     void close();
 
     // Queries register themselves while open so closeDataSets() reaches them.
-    void attachDataSet(Query* query);
-    void detachDataSet(Query* query);
+    void attachDataSet(DataSet* query);
+    void detachDataSet(DataSet* query);
 
 private:
     std::string m_name;
@@ -70,7 +70,7 @@ private:
     Handle m_handle = 0;
     bool m_owned = false;
     std::function<void(Database&)> m_afterConnect;
-    std::vector<Query*> m_dataSets;
+    std::vector<DataSet*> m_dataSets;
 };
 
 } // namespace lirva::db

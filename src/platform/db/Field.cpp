@@ -2,7 +2,6 @@
 
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/FormatSettings.h"
-#include "platform/db/Query.h"
 
 #include <cmath>
 #include <limits>

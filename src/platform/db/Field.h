@@ -1,18 +1,20 @@
 #pragma once
 // One column of a query's current row.
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Driver.h"
 
 #include <string>
 
 namespace lirva::db {
 
-class Query;
-
 class Field
 {
 public:
-    Field(Query* owner, int index, ColumnInfo info) : m_owner(owner), m_index(index), m_info(std::move(info)) {}
+    Field(DataSet* owner, int index, ColumnInfo info)
+        : m_owner(owner), m_index(index), m_info(std::move(info))
+    {
+    }
 
     const std::string& fieldName() const { return m_info.name; }
     FieldType dataType() const { return m_info.type; }
@@ -20,11 +22,11 @@ public:
 
     bool isNull() const;
     Variant value() const;
-    std::string asString() const;      // null -> ""
-    double asFloat() const;            // null -> 0; text that is no number -> ConversionError
-    long long asInteger() const;       // null -> 0
-    DateTime asDateTime() const;       // null -> 0
-    std::string asBytes() const;       // raw bytes of a binary column
+    std::string asString() const; // null -> ""
+    double asFloat() const;       // null -> 0; text that is no number -> ConversionError
+    long long asInteger() const;  // null -> 0
+    DateTime asDateTime() const;  // null -> 0
+    std::string asBytes() const;  // raw bytes of a binary column
     // Text as a grid shows it: dates "dd/mm/yyyy" (plus " hh:nn:ss" with a
     // time), numbers in the shortest form with the locale's decimal separator.
     std::string displayText() const;
@@ -37,7 +39,7 @@ public:
     void setAsInteger(int v) { setValue(Variant::fromInt(v)); }
 
 private:
-    Query* m_owner;
+    DataSet* m_owner;
     int m_index;
     ColumnInfo m_info;
 };

@@ -6,6 +6,7 @@
 // first/next and local edits work on them); execSql() runs a statement
 // without rows. Changing the statement closes the query.
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 
 #include <map>
@@ -17,7 +18,7 @@ namespace lirva::db {
 
 class Database;
 
-class Query
+class Query final : public DataSet
 {
 public:
     enum class State { Inactive, Browse, Edit };
@@ -66,7 +67,7 @@ public:
 
     void open();    // runs and fetches the rows
     void execSql(); // runs a statement without rows; returns nothing
-    void close();
+    void close() override;
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     long long rowsAffected() const { return m_rowsAffected; }
@@ -94,9 +95,9 @@ public:
     void cancel();
 
     // Row access for fields and models.
-    const Variant& currentValue(int column) const;
+    const Variant& currentValue(int column) const override;
     const Variant& valueAt(int row, int column) const; // row 0-based
-    void setCurrentValue(int column, const Variant& value);
+    void setCurrentValue(int column, const Variant& value) override;
     const std::vector<Field>& fields() const { return m_fields; }
 
 private:

@@ -1,12 +1,9 @@
 #include "platform/report/Band.h"
 
-#include "platform/report/Report.h"
-#include "platform/report/ReportBody.h"
-
 namespace lirva::report {
 
-Band::Band(Kind kind, ReportBody* body, QString name)
-    : m_kind(kind), m_body(body), m_name(std::move(name))
+Band::Band(Kind kind, ReportBody* body, const ReportNode* up, QString name)
+    : m_kind(kind), m_body(body), m_up(up), m_name(std::move(name))
 {
 }
 
@@ -14,19 +11,22 @@ Band::~Band() = default;
 
 Report* Band::report() const
 {
-    return m_body ? m_body->report() : nullptr;
+    return m_up ? m_up->report() : nullptr;
+}
+
+Unit Band::unit() const
+{
+    return m_up ? m_up->unit() : Unit::Millimetre;
 }
 
 double Band::height() const
 {
-    const Report* r = report();
-    return r ? fromMillimetres(m_height, r->unit()) : m_height;
+    return fromMillimetres(m_height, unit());
 }
 
 void Band::setHeight(double value)
 {
-    const Report* r = report();
-    m_height = r ? toMillimetres(value, r->unit()) : value;
+    m_height = toMillimetres(value, unit());
 }
 
 ReportItem* Band::findItem(const QString& name) const
@@ -40,6 +40,7 @@ ReportItem* Band::findItem(const QString& name) const
 void Band::adopt(std::unique_ptr<ReportItem> item)
 {
     item->m_band = this;
+    item->m_up = this;
     m_items.push_back(std::move(item));
 }
 

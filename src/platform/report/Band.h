@@ -5,6 +5,7 @@
 // a hidden band takes no space.
 
 #include "platform/report/ReportItem.h"
+#include "platform/report/ReportNode.h"
 
 #include <QString>
 
@@ -17,12 +18,14 @@ namespace lirva::report {
 class ReportBody;
 class Report;
 
-class Band
+class Band : public ReportNode
 {
 public:
     enum class Kind { PageHeader, Title, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
-    Band(Kind kind, ReportBody* body, QString name = {});
+    // `up` is the body as what holds the band (the body itself, or the
+    // report for its page header and footer).
+    Band(Kind kind, ReportBody* body, const ReportNode* up, QString name = {});
     ~Band();
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
@@ -76,13 +79,15 @@ public:
     void setStartsNewPage(bool on) { m_startsNewPage = on; }
 
     ReportBody* body() const { return m_body; }
-    Report* report() const;
+    Report* report() const override;
+    Unit unit() const override;
 
 private:
     void adopt(std::unique_ptr<ReportItem> item);
 
     Kind m_kind;
     ReportBody* m_body;
+    const ReportNode* m_up;
     QString m_name;
     double m_height = 0.0;
     bool m_visible = true;

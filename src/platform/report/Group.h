@@ -14,7 +14,7 @@ namespace lirva::report {
 class Group
 {
 public:
-    Group(ReportBody* body, QString name);
+    Group(ReportBody* body, const ReportNode* up, QString name);
 
     const QString& name() const { return m_name; }
 

@@ -28,8 +28,8 @@ class DataText;
 class Group;
 class Memo;
 class Pipeline;
-class Report;
 class ReportBody;
+class ReportLayout;
 class ReportDevice;
 class ReportItem;
 class SubReport;
@@ -39,7 +39,7 @@ class PageGenerator
 {
 public:
     // totalPages: the page count the system variables print (-1 when unknown).
-    PageGenerator(Report& report, std::vector<ReportDevice*> devices, QDateTime printTime,
+    PageGenerator(ReportLayout& report, std::vector<ReportDevice*> devices, QDateTime printTime,
                   int totalPages);
     ~PageGenerator();
 
@@ -47,7 +47,7 @@ public:
     int run();
 
     // True when the layout prints the page count, which takes a first pass.
-    static bool printsPageCount(Report& report);
+    static bool printsPageCount(ReportLayout& report);
 
 private:
     struct BodyRun;
@@ -88,7 +88,7 @@ private:
     Snapshot takeSnapshot() const;
     void restore(const Snapshot& snapshot);
 
-    Report& m_report;
+    ReportLayout& m_report;
     std::vector<ReportDevice*> m_devices;
     QDateTime m_printTime;
     int m_totalPages;

@@ -13,9 +13,7 @@
 
 namespace lirva::report {
 
-Report::Report(QObject* parent)
-    : QObject(parent), m_pageHeader(Band::Kind::PageHeader, this, QStringLiteral("PageHeader")),
-      m_pageFooter(Band::Kind::PageFooter, this, QStringLiteral("PageFooter"))
+Report::Report(QObject* parent) : QObject(parent)
 {
     setPrintsWhenEmpty(true);
 }
@@ -54,7 +52,7 @@ bool Report::print()
     }
     QPrinter& target = printer();
     if (m_showPrintDialog) {
-        target.setPageLayout(m_settings.pageLayout());
+        target.setPageLayout(pageSettings().pageLayout());
         QPrintDialog dialog(&target, m_dialogParent);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -125,7 +123,7 @@ void Report::generateInto(const std::vector<ReportDevice*>& devices)
     try {
         for (ReportDevice* device : devices) {
             device->describeDocument(info);
-            device->startJob(m_settings, m_documentName);
+            device->startJob(pageSettings(), m_documentName);
             started.push_back(device);
         }
         m_pageCount = PageGenerator(*this, devices, when, totalPages).run();

@@ -9,10 +9,8 @@
 // Each printing generates the pages anew and runs beforePrint first.
 // Failures are ReportError (or whatever a pipeline or event throws).
 
-#include "platform/report/PageSettings.h"
-#include "platform/report/ReportBody.h"
 #include "platform/report/ReportDevice.h"
-#include "platform/report/Units.h"
+#include "platform/report/ReportLayout.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,22 +25,13 @@ namespace lirva::report {
 
 class ReportDevice;
 
-class Report : public QObject, public ReportBody
+class Report : public QObject, public ReportLayout
 {
 public:
     explicit Report(QObject* parent = nullptr);
     ~Report() override;
 
-    PageSettings& pageSettings() { return m_settings; }
-    const PageSettings& pageSettings() const { return m_settings; }
-    void setPageSettings(const PageSettings& settings) { m_settings = settings; }
-
-    // The unit of run-time positions and heights (setLeft, setHeight, ...).
-    Unit unit() const { return m_unit; }
-    void setUnit(Unit unit) { m_unit = unit; }
-
-    Band& pageHeader() { return m_pageHeader; }
-    Band& pageFooter() { return m_pageFooter; }
+    // Page settings, unit, page header and footer, pageGenerated: ReportLayout.
 
     // Name of the printing job and of the PDF document.
     const QString& documentName() const { return m_documentName; }
@@ -90,17 +79,9 @@ public:
 
     Report* report() const override { return const_cast<Report*>(this); }
 
-    // Called after each page is handed to the devices; throwing from it
-    // cancels the generation (the devices get cancelJob()).
-    std::function<void(int pageNumber)> pageGenerated;
-
 private:
     void generateInto(const std::vector<ReportDevice*>& devices);
 
-    PageSettings m_settings;
-    Unit m_unit = Unit::Millimetre;
-    Band m_pageHeader;
-    Band m_pageFooter;
     QString m_documentName = QStringLiteral("Report");
     DocumentInfo m_documentInfo;
     QString m_deviceType = QStringLiteral("Screen");

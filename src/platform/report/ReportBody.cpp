@@ -1,14 +1,13 @@
 #include "platform/report/ReportBody.h"
 
 #include "platform/report/Band.h"
-#include "platform/report/SubReport.h"
 
 namespace lirva::report {
 
-ReportBody::ReportBody(SubReport* holder)
-    : m_holder(holder), m_title(Band::Kind::Title, this, QStringLiteral("Title")),
-      m_detail(Band::Kind::Detail, this, QStringLiteral("Detail")),
-      m_summary(Band::Kind::Summary, this, QStringLiteral("Summary"))
+ReportBody::ReportBody(SubReport* holder, const ReportNode* up)
+    : m_holder(holder), m_up(up), m_title(Band::Kind::Title, this, this, QStringLiteral("Title")),
+      m_detail(Band::Kind::Detail, this, this, QStringLiteral("Detail")),
+      m_summary(Band::Kind::Summary, this, this, QStringLiteral("Summary"))
 {
 }
 
@@ -16,7 +15,7 @@ ReportBody::~ReportBody() = default;
 
 Group& ReportBody::addGroup(QString name)
 {
-    m_groups.push_back(std::make_unique<Group>(this, std::move(name)));
+    m_groups.push_back(std::make_unique<Group>(this, this, std::move(name)));
     return *m_groups.back();
 }
 
@@ -30,7 +29,12 @@ Group* ReportBody::findGroup(const QString& name) const
 
 Report* ReportBody::report() const
 {
-    return m_holder ? m_holder->report() : nullptr;
+    return m_up ? m_up->report() : nullptr;
+}
+
+Unit ReportBody::unit() const
+{
+    return m_up ? m_up->unit() : Unit::Millimetre;
 }
 
 std::vector<Band*> ReportBody::bands()

@@ -5,6 +5,7 @@
 
 #include "platform/report/Band.h"
 #include "platform/report/Group.h"
+#include "platform/report/ReportNode.h"
 
 #include <memory>
 #include <vector>
@@ -14,11 +15,12 @@ namespace lirva::report {
 class Pipeline;
 class SubReport;
 
-class ReportBody
+class ReportBody : public ReportNode
 {
 public:
-    // A child report's body names the item that holds it.
-    explicit ReportBody(SubReport* holder = nullptr);
+    // A child report's body names the item that holds it, `up` the same
+    // item as what holds the body.
+    explicit ReportBody(SubReport* holder = nullptr, const ReportNode* up = nullptr);
     virtual ~ReportBody();
     ReportBody(const ReportBody&) = delete;
     ReportBody& operator=(const ReportBody&) = delete;
@@ -44,13 +46,15 @@ public:
 
     SubReport* holder() const { return m_holder; }
     // The main report this body belongs to (itself for a main report).
-    virtual Report* report() const;
+    Report* report() const override;
+    Unit unit() const override;
 
     // Every band of this body in printing order (not those of child reports).
     std::vector<Band*> bands();
 
 private:
     SubReport* m_holder;
+    const ReportNode* m_up;
     Pipeline* m_pipeline = nullptr;
     Band m_title;
     Band m_detail;

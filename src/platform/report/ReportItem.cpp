@@ -1,25 +1,25 @@
 #include "platform/report/ReportItem.h"
 
-#include "platform/report/Band.h"
-#include "platform/report/Report.h"
-
 namespace lirva::report {
 
 Report* ReportItem::report() const
 {
-    return m_band ? m_band->report() : nullptr;
+    return m_up ? m_up->report() : nullptr;
+}
+
+Unit ReportItem::unit() const
+{
+    return m_up ? m_up->unit() : Unit::Millimetre;
 }
 
 double ReportItem::toMm(double value) const
 {
-    const Report* r = report();
-    return r ? toMillimetres(value, r->unit()) : value;
+    return toMillimetres(value, unit());
 }
 
 double ReportItem::fromMm(double value) const
 {
-    const Report* r = report();
-    return r ? fromMillimetres(value, r->unit()) : value;
+    return fromMillimetres(value, unit());
 }
 
 double ReportItem::left() const

@@ -3,6 +3,8 @@
 // the band's top-left corner; the run-time accessors (left(), setLeft(), ...)
 // read and write in the report's unit of measure.
 
+#include "platform/report/ReportNode.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -14,7 +16,7 @@ namespace lirva::report {
 class Band;
 class Report;
 
-class ReportItem
+class ReportItem : public ReportNode
 {
 public:
     explicit ReportItem(QString name = {}) : m_name(std::move(name)) {}
@@ -62,8 +64,9 @@ public:
     std::function<QString()> drillKey;
 
     Band* band() const { return m_band; }
-    // The main report the item belongs to, or nullptr.
-    Report* report() const;
+    // The main report the item belongs to, or nullptr, and its unit.
+    Report* report() const override;
+    Unit unit() const override;
 
 private:
     friend class Band;
@@ -76,6 +79,7 @@ private:
     bool m_visible = true;
     int m_tag = 0;
     Band* m_band = nullptr;
+    const ReportNode* m_up = nullptr; // the band, as what holds the item
 };
 
 } // namespace lirva::report

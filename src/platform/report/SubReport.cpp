@@ -2,7 +2,7 @@
 
 namespace lirva::report {
 
-SubReport::SubReport(QString name) : ReportItem(std::move(name)), m_child(this) {}
+SubReport::SubReport(QString name) : ReportItem(std::move(name)), m_child(this, this) {}
 
 SubReport::~SubReport() = default;
 

@@ -1,8 +1,5 @@
 #include "platform/report/TextItem.h"
 
-#include "platform/report/DataText.h"
-#include "platform/report/SumField.h"
-
 namespace lirva::report {
 
 QFont reportFont(double pointSize, bool bold, bool italic, const QString& family)
@@ -18,15 +15,5 @@ QFont reportFont(double pointSize, bool bold, bool italic, const QString& family
 }
 
 TextItem::TextItem(QString name) : ReportItem(std::move(name)), m_font(reportFont(10)) {}
-
-DataText::DataText(QString name, std::string field)
-    : TextItem(std::move(name)), m_field(std::move(field))
-{
-}
-
-SumField::SumField(QString name, std::string field)
-    : TextItem(std::move(name)), m_field(std::move(field))
-{
-}
 
 } // namespace lirva::report

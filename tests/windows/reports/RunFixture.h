@@ -22,6 +22,7 @@
 #include "reports/DemonstrativoComparativo.h"
 #include "reports/LinhasDemonstrativo.h"
 #include "reports/U_RDemonstrativoResultadoExercicio.h"
+#include "reports/U_RDemonstrativoResultadoExercicioRun.h"
 #include "session/U_Datamodule_Library.h"
 #include "suite/DemoData.h"
 #include "suite/EmbeddedServer.h"

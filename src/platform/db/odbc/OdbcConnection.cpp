@@ -328,16 +328,37 @@ void OdbcConnection::exec(const std::string& sql)
     h.execDirect(sql);
 }
 
+std::string
+OdbcConnection::firstText(const std::string& sql,
+                          const std::vector<std::pair<std::string, std::string>>& params)
+{
+    std::vector<std::string> names;
+    for (const auto& param : params)
+        names.push_back(param.first);
+    OdbcStatement statement(
+        *this, std::make_shared<Translation>(Translation{
+                   Translation::Kind::Query, {sql}, names, {}, {}, {}, {}, {}, {}, {}}));
+    for (const auto& [name, value] : params)
+        statement.bind(name, Variant::fromString(value));
+    statement.execute();
+    Variant first;
+    if (statement.next())
+        first = statement.value(0);
+    while (statement.next()) {
+    }
+    return first.isText() ? first.text() : std::string();
+}
+
 void OdbcConnection::execScript(const std::string& script)
 {
     for (const std::string& statement : splitPostgresScript(script))
         exec(statement);
 }
 
-void OdbcConnection::raise(short handleType, void* handle) const
+std::string OdbcConnection::errorText(short handleType, void* handle) const
 {
     const OdbcDiagnostic d = readDiagnostic(handleType, handle);
-    throw DatabaseError(scrubSecret(m_dialect->errorText(d.sqlState, d.message), m_password));
+    return scrubSecret(m_dialect->errorText(d.sqlState, d.message), m_password);
 }
 
 } // namespace lirva::db::odbc

@@ -5,7 +5,7 @@
 // or ROLLBACK, a change that began it but wrote nothing ends it again, and a
 // statement that fails inside a transaction undoes only itself.
 
-#include "platform/db/Driver.h"
+#include "platform/db/odbc/OdbcSession.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +13,7 @@
 
 namespace lirva::db::odbc {
 
-class OdbcDialect;
-
-class OdbcConnection : public NativeConnection
+class OdbcConnection final : public OdbcSession
 {
 public:
     // Connects and logs in; throws DatabaseError with the server's text
@@ -31,31 +29,22 @@ public:
     void rollback() override;
     std::string userName() const override { return m_user; }
 
-    void* dbc() const { return m_dbc; }
-    OdbcDialect& dialect() const { return *m_dialect; }
+    void* dbc() const override { return m_dbc; }
+    OdbcDialect& dialect() const override { return *m_dialect; }
     bool inTransaction() const { return m_inTransaction; }
 
-    // Around one statement: `change` when it may write. Returns the token
-    // finish() and fail() take.
-    struct Guard
-    {
-        bool began = false;
-        bool savepoint = false;
-    };
-    Guard beforeStatement(bool change);
-    void afterStatement(const Guard& guard);
-    void afterFailure(const Guard& guard) noexcept;
-    // After a change that succeeded: the tables whose statistics it left out
-    // of date (the dialect's changedTables). Before a query: refreshes them.
-    void noteChanged(const std::vector<std::string>& tables);
-    void beforeQuery();
+    Guard beforeStatement(bool change) override;
+    void afterStatement(const Guard& guard) override;
+    void afterFailure(const Guard& guard) noexcept override;
+    void noteChanged(const std::vector<std::string>& tables) override;
+    void beforeQuery() override;
 
-    // Runs text without parameters or rows; throws DatabaseError.
-    void exec(const std::string& sql);
+    void exec(const std::string& sql) override;
+    std::string firstText(const std::string& sql,
+                          const std::vector<std::pair<std::string, std::string>>& params) override;
     // Runs a script of several statements (splitPostgresScript), in order.
     void execScript(const std::string& script);
-    // The last error of a handle as the one failure type.
-    [[noreturn]] void raise(short handleType, void* handle) const;
+    std::string errorText(short handleType, void* handle) const override;
 
 private:
     void endTransaction(bool commit);

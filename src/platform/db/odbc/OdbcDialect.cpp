@@ -6,8 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
 #include "platform/db/SqlParameters.h"
-#include "platform/db/odbc/OdbcConnection.h"
-#include "platform/db/odbc/OdbcStatement.h"
+#include "platform/db/odbc/OdbcSession.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +110,7 @@ const std::vector<CompanyLink>& suiteCompanyLinks()
 
 } // namespace
 
-void PostgresDialect::afterConnect(OdbcConnection& connection)
+void PostgresDialect::afterConnect(OdbcSession& connection)
 {
     // The session's private tables, where the database carries the suite.
     connection.exec("DO $$ BEGIN IF to_regprocedure('lirva.open_session()') IS NOT NULL THEN "
@@ -120,12 +119,12 @@ void PostgresDialect::afterConnect(OdbcConnection& connection)
     // the rule's trigger (suite/postgresql/shard_rules.sql, made with shards).
     std::set<std::string> ruled;
     {
-        OdbcStatementHandle h(connection);
-        h.execDirect("SELECT coalesce(string_agg(n.nspname || '.' || c.relname, ','), '') "
-                     "FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = "
-                     "t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                     "WHERE t.tgname = 'lirva_regra_empresa'");
-        const std::string tables = h.firstText();
+        const std::string tables = connection.firstText(
+            "SELECT coalesce(string_agg(n.nspname || '.' || c.relname, ','), '') "
+            "FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = "
+            "t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE t.tgname = 'lirva_regra_empresa'",
+            {});
         for (std::size_t from = 0; from < tables.size();) {
             const std::size_t comma = std::min(tables.find(',', from), tables.size());
             ruled.insert(tables.substr(from, comma - from));
@@ -257,7 +256,7 @@ std::vector<std::string> PostgresDialect::changedTables(const Translation& trans
     return tables;
 }
 
-void PostgresDialect::refreshStatistics(OdbcConnection& connection,
+void PostgresDialect::refreshStatistics(OdbcSession& connection,
                                         const std::vector<std::string>& tables)
 {
     if (tables.empty())
@@ -276,7 +275,7 @@ void PostgresDialect::refreshStatistics(OdbcConnection& connection,
     }
 }
 
-void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string&)
+void OdbcDialect::setRole(OdbcSession&, const std::string&, const std::string&)
 {
     throw DatabaseError("ORA-03001: unimplemented feature: SET ROLE");
 }
@@ -289,28 +288,13 @@ void OdbcDialect::setRole(OdbcConnection&, const std::string&, const std::string
 // require. The users hold the role's grants by membership; PostgreSQL's own
 // SET ROLE adds nothing (and would hide the session's own backend from the
 // check).
-void PostgresDialect::setRole(OdbcConnection& connection, const std::string& role,
+void PostgresDialect::setRole(OdbcSession& connection, const std::string& role,
                               const std::string& password)
 {
-    const auto call = [&](const char* sql, std::vector<std::string> names,
-                          const std::vector<std::string>& values) {
-        OdbcStatement statement(
-            connection, std::make_shared<Translation>(Translation{
-                            Translation::Kind::Query, {sql}, names, {}, {}, {}, {}, {}, {}, {}}));
-        for (std::size_t i = 0; i < names.size(); ++i)
-            statement.bind(names[i], Variant::fromString(values[i]));
-        statement.execute();
-        Variant first;
-        if (statement.next())
-            first = statement.value(0);
-        while (statement.next()) {
-        }
-        return first.isText() ? first.text() : std::string();
-    };
     const std::string challenge =
-        call("SELECT lirva.role_challenge(:ROLE_NAME)", {"ROLE_NAME"}, {role});
-    call("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)", {"ROLE_NAME", "ROLE_PROOF"},
-         {role, scramProof(password, challenge)});
+        connection.firstText("SELECT lirva.role_challenge(:ROLE_NAME)", {{"ROLE_NAME", role}});
+    connection.firstText("SELECT lirva.enable_role(:ROLE_NAME, :ROLE_PROOF)",
+                         {{"ROLE_NAME", role}, {"ROLE_PROOF", scramProof(password, challenge)}});
 }
 
 std::unique_ptr<OdbcDialect> makeDialect(const std::string& name,

@@ -15,7 +15,7 @@
 
 namespace lirva::db::odbc {
 
-class OdbcConnection;
+class OdbcSession;
 
 using oracle::Translation;
 
@@ -59,7 +59,7 @@ public:
     // nothing.
     virtual const char* columnTypesQuery() const { return nullptr; }
     // Right after the login, before the first statement.
-    virtual void afterConnect(OdbcConnection& connection) { (void)connection; }
+    virtual void afterConnect(OdbcSession& connection) { (void)connection; }
     // The tables whose statistics a change made by the translation leaves
     // out of date, where the server keeps none for them by itself (the
     // session's temporary tables): the connection refreshes them before its
@@ -71,15 +71,14 @@ public:
     }
     // Refreshes the statistics of those tables; a failure is not the
     // statement's and goes unreported.
-    virtual void refreshStatistics(OdbcConnection& connection,
-                                   const std::vector<std::string>& tables)
+    virtual void refreshStatistics(OdbcSession& connection, const std::vector<std::string>& tables)
     {
         (void)connection;
         (void)tables;
     }
     // SET ROLE <role> IDENTIFIED BY <password>, where the dialect translates
     // it; the server checks the password.
-    virtual void setRole(OdbcConnection& connection, const std::string& role,
+    virtual void setRole(OdbcSession& connection, const std::string& role,
                          const std::string& password);
 };
 
@@ -106,7 +105,7 @@ public:
     // parameter takes its type from its value as Oracle's do (a number in a
     // select list stays a number) and a null fits any type.
     std::string connectionOptions() const override { return "UseServerSidePrepare=0;"; }
-    void afterConnect(OdbcConnection& connection) override;
+    void afterConnect(OdbcSession& connection) override;
     const char* columnTypesQuery() const override
     {
         return "SELECT a.attname, CASE WHEN a.atttypid IN ('date'::regtype, "
@@ -123,7 +122,7 @@ public:
         return lirva::text::lowerAscii(user);
     }
     std::string errorText(const std::string& sqlState, const std::string& message) const override;
-    void setRole(OdbcConnection& connection, const std::string& role,
+    void setRole(OdbcSession& connection, const std::string& role,
                  const std::string& password) override;
     const char* pendingWritesProbe() const override
     {
@@ -133,7 +132,7 @@ public:
     // analyzes temporary tables, and a selection list the planner takes for
     // empty makes it choose nested loops over the report's largest tables.
     std::vector<std::string> changedTables(const Translation& translation) const override;
-    void refreshStatistics(OdbcConnection& connection,
+    void refreshStatistics(OdbcSession& connection,
                            const std::vector<std::string>& tables) override;
     // The role, the national settings and the current company of
     // suite/postgresql are settings of the session, which PostgreSQL undoes

@@ -3,7 +3,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
-#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/SqlParameters.h"
+#include "platform/db/odbc/OdbcDialect.h"
+#include "platform/db/odbc/OdbcSession.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -84,7 +86,7 @@ SQL_TIMESTAMP_STRUCT toTimestamp(DateTime value)
 
 // ---- handle --------------------------------------------------------------
 
-OdbcStatementHandle::OdbcStatementHandle(OdbcConnection& connection) : m_connection(connection)
+OdbcStatementHandle::OdbcStatementHandle(OdbcSession& connection) : m_connection(connection)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, connection.dbc(), &stmt)))
@@ -160,7 +162,7 @@ struct OdbcStatement::Bound
     std::string bytes;
 };
 
-OdbcStatement::OdbcStatement(OdbcConnection& connection,
+OdbcStatement::OdbcStatement(OdbcSession& connection,
                              std::shared_ptr<const Translation> translation)
     : m_connection(connection), m_translation(std::move(translation)),
       m_values(m_translation->parameterNames.size()),
@@ -179,14 +181,9 @@ const std::vector<std::string>& OdbcStatement::parameterNames() const
 
 void OdbcStatement::bind(const std::string& name, const Variant& value)
 {
-    const auto& names = m_translation->parameterNames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (sameName(names[i], name)) {
-            m_values[i] = value;
-            m_bound[i] = true;
-            return;
-        }
-    throw DatabaseError("ORA-01036: illegal variable name/number (:" + upperName(name) + ")");
+    const std::size_t i = parameterIndex(m_translation->parameterNames, name);
+    m_values[i] = value;
+    m_bound[i] = true;
 }
 
 void OdbcStatement::run(OdbcStatementHandle& handle, const PositionalText& text)
@@ -280,7 +277,7 @@ void OdbcStatement::execute()
     const bool query = m_translation->kind == Kind::Query;
     if (query)
         m_connection.beforeQuery();
-    const OdbcConnection::Guard guard = m_connection.beforeStatement(!query);
+    const OdbcSession::Guard guard = m_connection.beforeStatement(!query);
     try {
         if (query) {
             auto handle = std::make_unique<OdbcStatementHandle>(m_connection);

@@ -5,8 +5,8 @@
 // system's date-time, bytes, null).
 
 #include "platform/db/Driver.h"
-#include "platform/db/odbc/OdbcDialect.h"
 #include "platform/db/odbc/OdbcText.h"
+#include "platform/db/oracle/Translation.h"
 
 #include <memory>
 #include <string>
@@ -14,13 +14,14 @@
 
 namespace lirva::db::odbc {
 
-class OdbcConnection;
+class OdbcSession;
+using oracle::Translation;
 
 // An ODBC statement handle, freed with its owner.
 class OdbcStatementHandle
 {
 public:
-    explicit OdbcStatementHandle(OdbcConnection& connection);
+    explicit OdbcStatementHandle(OdbcSession& connection);
     ~OdbcStatementHandle();
     OdbcStatementHandle(const OdbcStatementHandle&) = delete;
     OdbcStatementHandle& operator=(const OdbcStatementHandle&) = delete;
@@ -36,14 +37,14 @@ public:
     [[noreturn]] void raise() const;
 
 private:
-    OdbcConnection& m_connection;
+    OdbcSession& m_connection;
     void* m_stmt = nullptr;
 };
 
 class OdbcStatement : public NativeStatement
 {
 public:
-    OdbcStatement(OdbcConnection& connection, std::shared_ptr<const Translation> translation);
+    OdbcStatement(OdbcSession& connection, std::shared_ptr<const Translation> translation);
     ~OdbcStatement() override;
 
     const std::vector<std::string>& parameterNames() const override;
@@ -61,7 +62,7 @@ private:
     void describe();
     Variant readColumn(int index);
 
-    OdbcConnection& m_connection;
+    OdbcSession& m_connection;
     std::shared_ptr<const Translation> m_translation;
     std::vector<PositionalText> m_texts;
     std::vector<Variant> m_values;

@@ -1,6 +1,7 @@
 #include "platform/db/odbc/OdbcText.h"
 
 #include "platform/db/NameMatch.h"
+#include "platform/db/SqlParameters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,17 +84,6 @@ std::string toUtf8(std::u16string_view utf16)
     return out;
 }
 
-namespace {
-
-bool isNameChar(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$' || c == '#' || u >= 0x80;
-}
-
-} // namespace
-
 PositionalText toPositional(std::string_view sql)
 {
     PositionalText out;
@@ -102,36 +92,15 @@ PositionalText toPositional(std::string_view sql)
     std::size_t i = 0;
     while (i < n) {
         const char c = sql[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t start = i++;
-            while (i < n) {
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            i = std::min(n, i + 1);
-            out.text.append(sql.substr(start, i - start));
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            const std::size_t start = i;
-            while (i < n && sql[i] != '\n')
-                ++i;
-            out.text.append(sql.substr(start, i - start));
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const auto end = sql.find("*/", i + 2);
-            const std::size_t stop = end == std::string_view::npos ? n : end + 2;
-            out.text.append(sql.substr(i, stop - i));
-            i = stop;
+        if (const std::size_t past = pastQuotedOrComment(sql, i); past != i) {
+            out.text.append(sql.substr(i, past - i));
+            i = past;
         } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
             out.text += "::";
             i += 2;
-        } else if (c == ':' && i + 1 < n && isNameChar(sql[i + 1])) {
+        } else if (c == ':' && i + 1 < n && isParameterNameChar(sql[i + 1])) {
             const std::size_t start = ++i;
-            while (i < n && isNameChar(sql[i]))
+            while (i < n && isParameterNameChar(sql[i]))
                 ++i;
             out.markers.push_back(upperName(sql.substr(start, i - start)));
             out.text += '?';

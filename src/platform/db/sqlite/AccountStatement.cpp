@@ -2,7 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/NameMatch.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <cctype>
 #include <sqlite3.h>
@@ -223,7 +223,7 @@ std::optional<AccountChange> parseAccountStatement(const std::string& text)
     return change;
 }
 
-AccountStatement::AccountStatement(SqliteConnection& connection, AccountChange change)
+AccountStatement::AccountStatement(SqliteSession& connection, AccountChange change)
     : m_connection(connection), m_change(std::move(change))
 {
 }

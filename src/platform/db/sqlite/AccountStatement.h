@@ -14,7 +14,7 @@
 
 namespace lirva::db::sqlite {
 
-class SqliteConnection;
+class SqliteSession;
 
 // The account statement a text holds; nullopt when the text is another kind
 // of statement. Throws DatabaseError for a malformed account statement
@@ -24,7 +24,7 @@ std::optional<AccountChange> parseAccountStatement(const std::string& text);
 class AccountStatement : public NativeStatement
 {
 public:
-    AccountStatement(SqliteConnection& connection, AccountChange change);
+    AccountStatement(SqliteSession& connection, AccountChange change);
 
     const std::vector<std::string>& parameterNames() const override { return m_noNames; }
     void bind(const std::string& name, const Variant& value) override;
@@ -36,7 +36,7 @@ public:
     long long rowsAffected() const override { return 0; }
 
 private:
-    SqliteConnection& m_connection;
+    SqliteSession& m_connection;
     AccountChange m_change;
     std::vector<std::string> m_noNames;
 };

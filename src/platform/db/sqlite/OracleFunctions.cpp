@@ -391,6 +391,20 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // ---- numbers ------------------------------------------------------------
 
+// ROUND or TRUNC of a number to its places (none given: 0); an integer, or
+// a number taken to no decimals, comes out a whole number.
+void resultToPlaces(sqlite3_context* ctx, int argc, sqlite3_value** argv,
+                    double (*toPlaces)(double value, int places))
+{
+    const double value = numberOf(ctx, argv[0]);
+    const int places = argc > 1 ? intOf(ctx, argv[1]) : 0;
+    const double result = toPlaces(value, places);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || places <= 0)
+        resultNumber(ctx, result);
+    else
+        sqlite3_result_double(ctx, result);
+}
+
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     guarded(ctx, [&] {
@@ -406,13 +420,7 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             splitSerial(days, day, ms);
             return sqlite3_result_double(ctx, double(day + (ms >= kMsPerDay / 2 ? 1 : 0)));
         }
-        const double value = numberOf(ctx, argv[0]);
-        const int places = argc > 1 ? intOf(ctx, argv[1]) : 0;
-        const double rounded = roundDecimal(value, places);
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || places <= 0)
-            resultNumber(ctx, rounded);
-        else
-            sqlite3_result_double(ctx, rounded);
+        resultToPlaces(ctx, argc, argv, roundDecimal);
     });
 }
 
@@ -423,13 +431,7 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
         if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT)
             return sqlite3_result_double(ctx, truncDate(numberOf(ctx, argv[0]), textOf(argv[1])));
-        const double value = numberOf(ctx, argv[0]);
-        const int places = argc > 1 ? intOf(ctx, argv[1]) : 0;
-        const double truncated = truncDecimal(value, places);
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || places <= 0)
-            resultNumber(ctx, truncated);
-        else
-            sqlite3_result_double(ctx, truncated);
+        resultToPlaces(ctx, argc, argv, truncDecimal);
     });
 }
 

@@ -226,9 +226,4 @@ std::string SqliteConnection::lastErrorText(sqlite3_stmt* failed) const
                                         : std::to_string(m_busyTimeoutMs) + " ms)");
 }
 
-void SqliteConnection::raiseLastError(sqlite3_stmt* failed) const
-{
-    throw DatabaseError(lastErrorText(failed));
-}
-
 } // namespace lirva::db::sqlite

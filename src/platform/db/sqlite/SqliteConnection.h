@@ -5,16 +5,12 @@
 // and the user logged in. It keeps Oracle's transaction model: the first
 // change opens a transaction that lasts until COMMIT or ROLLBACK.
 
-#include "platform/db/Driver.h"
-#include "platform/db/sqlite/ServerExtension.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace lirva::db::sqlite {
 
@@ -25,7 +21,7 @@ class OracleTranslator;
 // otherwise.
 inline constexpr int kDefaultBusyTimeoutMs = 10000;
 
-class SqliteConnection : public NativeConnection
+class SqliteConnection final : public SqliteSession
 {
 public:
     // Opens and logs in; throws DatabaseError and leaves nothing open on failure.
@@ -41,31 +37,17 @@ public:
     void rollback() override;
     std::string userName() const override { return m_state.user; }
 
-    sqlite3* db() const { return m_db; }
-    ConnectionState& state() { return m_state; }
-    ServerExtension& extension() { return *m_extension; }
+    sqlite3* db() const override { return m_db; }
+    ConnectionState& state() override { return m_state; }
+    ServerExtension& extension() override { return *m_extension; }
     const std::string& folder() const { return m_folder; }
 
-    // Opens the implicit transaction unless one is already open.
-    void beginTransaction();
-    bool inTransaction() const;
-    // True when the open transaction has changed the database file; changes
-    // of the session's own tables (temp) alone hold no lock anybody else
-    // could meet.
-    bool changesSharedFiles() const;
-    // Runs SQLite text without parameters or rows; throws DatabaseError.
-    void exec(const char* sql);
-    // SQLite text with the schemas' names as the one database file has them.
-    std::string nativeSql(std::string_view sql) const;
-    // The connection's last error in Oracle's terms where SQLite's own text
-    // would mislead: a refused right is ORA-01031, the write lock still held
-    // by another session when the busy timeout ends is ORA-00054 naming the
-    // schemas the waiting statement was to change, a snapshot another
-    // session's commit made stale is ORA-08177. Other texts pass unchanged.
-    // `failed` is the statement whose step failed, when there is one.
-    std::string lastErrorText(sqlite3_stmt* failed = nullptr) const;
-    // The connection's last error as the one failure type.
-    [[noreturn]] void raiseLastError(sqlite3_stmt* failed = nullptr) const;
+    void beginTransaction() override;
+    bool inTransaction() const override;
+    bool changesSharedFiles() const override;
+    void exec(const char* sql) override;
+    std::string nativeSql(std::string_view sql) const override;
+    std::string lastErrorText(sqlite3_stmt* failed = nullptr) const override;
 
 private:
     std::string m_folder;

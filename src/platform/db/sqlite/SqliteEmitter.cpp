@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/oracle/EmitterCore.h"
 #include "platform/db/oracle/OracleFormats.h"
+#include "platform/db/sqlite/ServerExtension.h"
 
 #include <sqlite3.h>
 

@@ -7,7 +7,7 @@
 // table of that name.
 
 #include "platform/db/oracle/OracleAst.h"
-#include "platform/db/sqlite/OracleTranslator.h"
+#include "platform/db/oracle/Translation.h"
 
 #include <string_view>
 

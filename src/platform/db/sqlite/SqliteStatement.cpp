@@ -3,8 +3,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateTimeParts.h"
 #include "platform/db/NameMatch.h"
+#include "platform/db/SqlParameters.h"
 #include "platform/db/oracle/OracleFormats.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <cmath>
 #include <cstring>
@@ -82,7 +83,7 @@ template <class T> FieldType hintedType(const T& translation, std::size_t column
 class ImplicitTransaction
 {
 public:
-    explicit ImplicitTransaction(SqliteConnection& connection)
+    explicit ImplicitTransaction(SqliteSession& connection)
         : m_connection(connection), m_began(!connection.inTransaction())
     {
         m_connection.beginTransaction();
@@ -132,7 +133,7 @@ private:
                                 " (the rollback failed: the transaction is still open)");
     }
 
-    SqliteConnection& m_connection;
+    SqliteSession& m_connection;
     bool m_began;
     bool m_open = true;
     sqlite3_int64 m_before = 0;
@@ -146,7 +147,7 @@ struct Finalizer
 
 } // namespace
 
-SqliteStatement::SqliteStatement(SqliteConnection& connection,
+SqliteStatement::SqliteStatement(SqliteSession& connection,
                                  std::shared_ptr<const Translation> translation)
     : m_connection(connection), m_translation(std::move(translation)),
       m_values(m_translation->parameterNames.size()),
@@ -166,14 +167,9 @@ const std::vector<std::string>& SqliteStatement::parameterNames() const
 
 void SqliteStatement::bind(const std::string& name, const Variant& value)
 {
-    const auto& names = m_translation->parameterNames;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (sameName(names[i], name)) {
-            m_values[i] = value;
-            m_bound[i] = true;
-            return;
-        }
-    throw DatabaseError("ORA-01036: illegal variable name/number (:" + upperName(name) + ")");
+    const std::size_t i = parameterIndex(m_translation->parameterNames, name);
+    m_values[i] = value;
+    m_bound[i] = true;
 }
 
 void SqliteStatement::finish()

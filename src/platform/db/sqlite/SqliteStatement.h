@@ -16,13 +16,12 @@ struct sqlite3_stmt;
 
 namespace lirva::db::sqlite {
 
-class SqliteConnection;
+class SqliteSession;
 
 class SqliteStatement : public NativeStatement
 {
 public:
-    SqliteStatement(SqliteConnection& connection,
-                    std::shared_ptr<const oracle::Translation> translation);
+    SqliteStatement(SqliteSession& connection, std::shared_ptr<const oracle::Translation> translation);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -50,7 +49,7 @@ private:
     void noteRowTypes();
     Variant read(int index) const;
 
-    SqliteConnection& m_connection;
+    SqliteSession& m_connection;
     std::shared_ptr<const oracle::Translation> m_translation;
     std::vector<Variant> m_values;
     std::vector<bool> m_bound;
