@@ -50,12 +50,20 @@ public:
     void noteChanged(const std::vector<std::string>& tables);
     void beforeQuery();
 
+    // Runs one of the system's statements on a handle (its parameters
+    // bound): cancel() reaches it while it runs (SQLCancel, the server's
+    // cancel request). One that finished as the cancel came fails all the
+    // same, so that the caller's guard undoes it.
+    void execCancellable(class OdbcStatementHandle& handle, const std::string& sql);
     // Runs text without parameters or rows; throws DatabaseError.
     void exec(const std::string& sql);
     // Runs a script of several statements (splitPostgresScript), in order.
     void execScript(const std::string& script);
     // The last error of a handle as the one failure type.
     [[noreturn]] void raise(short handleType, void* handle) const;
+
+protected:
+    void interrupt() override;
 
 private:
     void endTransaction(bool commit);
@@ -69,6 +77,7 @@ private:
     bool m_emulate = false;
     bool m_inTransaction = false;
     std::vector<std::string> m_staleTables;
+    void* m_running = nullptr; // the statement handle executing now; under cancelMutex()
 };
 
 // The diagnostic records of a handle: the server's text without the

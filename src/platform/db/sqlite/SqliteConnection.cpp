@@ -80,6 +80,12 @@ SqliteConnection::SqliteConnection(const std::string& folder,
     }
     exec("PRAGMA journal_mode=WAL");
 
+    // A cancel stops a statement within a few thousand steps of the engine,
+    // also one that began just after sqlite3_interrupt found none running.
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void* self) { return static_cast<SqliteConnection*>(self)->cancelRequested() ? 1 : 0; },
+        this);
     registerOracleFunctions(m_db, &m_state);
     m_extension->install(m_db, &m_state);
     m_extension->authenticate(m_db, user, password);
@@ -149,6 +155,11 @@ std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& or
         return std::make_unique<AccountStatement>(*this, std::move(*change));
     DeclaredTypes types(*this);
     return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql, &types));
+}
+
+void SqliteConnection::interrupt()
+{
+    sqlite3_interrupt(m_db);
 }
 
 void SqliteConnection::commit()

@@ -41,6 +41,12 @@ public:
     void rollback() override;
     std::string userName() const override { return m_state.user; }
 
+protected:
+    // sqlite3_interrupt; a statement that starts after it, before the
+    // interrupt can reach it, is stopped by the progress handler.
+    void interrupt() override;
+
+public:
     sqlite3* db() const { return m_db; }
     ConnectionState& state() { return m_state; }
     ServerExtension& extension() { return *m_extension; }
