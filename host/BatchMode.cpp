@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCommandLineParser>
-#include <QDynamicPropertyChangeEvent>
 #include <QDir>
+#include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,8 +21,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -290,9 +290,8 @@ void addBatchOptions(QCommandLineParser& parser)
 
 bool batchRequested(const QCommandLineParser& parser)
 {
-    for (const QString& name :
-         {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf, kPrint, kJson, kXlsx,
-          kDetail, kCsv, kProgress})
+    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf,
+                                kPrint, kJson, kXlsx, kDetail, kCsv, kProgress})
         if (parser.isSet(name))
             return true;
     return false;

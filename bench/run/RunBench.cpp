@@ -44,9 +44,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace lirva;
 using lirva::reports::TF_RDemonstrativoResultadoExercicio;
@@ -234,8 +234,7 @@ void Execucao(benchmark::State& state)
         const qint64 fimNs = observador.relogio.nsecsElapsed();
         limite.stop();
 
-        const qint64 fimDaMedidaNs =
-            cancelar ? observador.paradoNs : observador.primeiraPaginaNs;
+        const qint64 fimDaMedidaNs = cancelar ? observador.paradoNs : observador.primeiraPaginaNs;
         if (fimDaMedidaNs < 0) {
             const QString motivo = !erros.isEmpty()       ? erros.join(u'\n')
                                    : !mensagens.isEmpty() ? mensagens.join(u'\n')

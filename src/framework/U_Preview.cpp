@@ -537,14 +537,10 @@ void TF_Preview::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TF_Preview::reject()
+void TF_Preview::done(int result)
 {
-    // Esc while the statements run stops them; the window stays.
-    if (preparing()) {
-        cancelaPreparacao();
-        return;
-    }
-    QDialog::reject();
+    esperaPreparacao();
+    QDialog::done(result);
 }
 
 void TF_Preview::showEvent(QShowEvent* event)
@@ -601,8 +597,7 @@ void TF_Preview::NumEdit1Enter()
 {
     // A generation pumps the event loop; an entry into the box meanwhile
     // must not start another one.
-    if (Executed || ppViewer1->isGenerating() || !ppViewer1->report() || preparing() ||
-        m_cancelado)
+    if (Executed || ppViewer1->isGenerating() || !ppViewer1->report() || preparing() || m_cancelado)
         return;
     // The opening of the window tries once: when that try has failed, the
     // window becoming active does not try again (the user gets one message),
@@ -834,11 +829,6 @@ void TF_Preview::Exportar1Click()
 
 void TF_Preview::B_SairClick()
 {
-    // Esc (the exit item's key) while the statements run stops them first.
-    if (preparing()) {
-        cancelaPreparacao();
-        return;
-    }
     close();
 }
 
@@ -859,6 +849,12 @@ void TF_Preview::Zoom1Click()
 
 void TF_Preview::Sair1Click()
 {
+    // Esc while the statements run stops them; the window stays and says
+    // so, and the next Esc closes it.
+    if (preparing()) {
+        cancelaPreparacao();
+        return;
+    }
     B_Sair->click();
 }
 

@@ -165,7 +165,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // A window closed while its preparation runs cancels it and waits for it.
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void done(int result) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -350,11 +350,11 @@ bool DemonstrativoExecucao::executaConsultas(const Pedido& pedido,
         antes();
         // Without data the previous year has no figures (a run of its own
         // would print nothing): its column stays blank.
-        m_anteriorTemDados = abreRelatorio(anteriores, db::fromQDate(anterior.inicio),
-                                           db::fromQDate(anterior.fim));
+        m_anteriorTemDados =
+            abreRelatorio(anteriores, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim));
         if (m_anteriorTemDados)
-            abreResultados(anteriores, db::fromQDate(anterior.inicio),
-                           db::fromQDate(anterior.fim), pedido.quebrar, antes);
+            abreResultados(anteriores, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim),
+                           pedido.quebrar, antes);
     }
     return true;
 }

@@ -41,7 +41,10 @@ public:
     // Opens by itself from the parameter list, then fires AfterConnect. If
     // AfterConnect throws, the connection is closed again and the error propagates.
     void open();
-    void setAfterConnect(std::function<void(Database&)> handler) { m_afterConnect = std::move(handler); }
+    void setAfterConnect(std::function<void(Database&)> handler)
+    {
+        m_afterConnect = std::move(handler);
+    }
 
     // Takes over a handle opened elsewhere (no AfterConnect). Unknown handles are refused.
     void adoptHandle(Handle handle);

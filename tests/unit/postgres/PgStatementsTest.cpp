@@ -20,9 +20,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace lirva;
 using lirva::test::TestCluster;

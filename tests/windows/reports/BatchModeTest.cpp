@@ -705,9 +705,8 @@ TEST_F(BatchModeTest, AnInterruptedRunLeavesNothingBehind)
 // process says so and exits with 130, and no file is left.
 TEST_F(BatchModeTest, ProgressGoesToStderrAndCtrlCStopsTheStatements)
 {
-    const Resultado r =
-        host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--progress", "--pdf",
-              m_saida.filePath("dre.pdf"), "--compare-previous-year"});
+    const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--progress",
+                              "--pdf", m_saida.filePath("dre.pdf"), "--compare-previous-year"});
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
     linhas = linhas.filter(QStringLiteral("Executando consultas"));
@@ -715,9 +714,8 @@ TEST_F(BatchModeTest, ProgressGoesToStderrAndCtrlCStopsTheStatements)
     EXPECT_EQ(linhas.first(), QStringLiteral("Executando consultas… 1 de 8"));
     EXPECT_EQ(linhas.last(), QStringLiteral("Executando consultas… 8 de 8"));
     // Without --progress, off a terminal, stderr stays quiet.
-    const Resultado quieto =
-        host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
-              m_saida.filePath("dre2.pdf")});
+    const Resultado quieto = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
+                                   m_saida.filePath("dre2.pdf")});
     ASSERT_EQ(quieto.codigo, 0) << quieto.erros.toStdString();
     EXPECT_FALSE(quieto.erros.contains(QStringLiteral("Executando"))) << quieto.erros.toStdString();
 
@@ -747,9 +745,8 @@ TEST_F(BatchModeTest, ProgressGoesToStderrAndCtrlCStopsTheStatements)
     EXPECT_EQ(p.exitCode(), 130) << erros.toStdString();
     EXPECT_TRUE(erros.contains("interrupted: the run was stopped and no file was written"))
         << erros.toStdString();
-    EXPECT_EQ(
-        QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList());
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)

@@ -22,7 +22,8 @@ protected:
     // Opens the preview with the mouse and, while its statements still run,
     // checks the progress line and stops them with `cancela`; then checks
     // the window as the cancel left it and closes it with Esc.
-    void cancelaDuranteAsConsultas(int passos, const std::function<void(framework::TF_Preview*)>& cancela)
+    void cancelaDuranteAsConsultas(int passos,
+                                   const std::function<void(framework::TF_Preview*)>& cancela)
     {
         bool visto = false;
         lirva::test::inModal(
@@ -66,9 +67,7 @@ protected:
     {
         int paginas = 0;
         lirva::test::inModal(
-            [] {
-                return F_Preview && F_Preview->B_Exportar->isEnabled() ? F_Preview : nullptr;
-            },
+            [] { return F_Preview && F_Preview->B_Exportar->isEnabled() ? F_Preview : nullptr; },
             [&](QWidget*) {
                 paginas = F_Preview->ppViewer1->pageCount();
                 EXPECT_TRUE(F_Preview->L_Status->text().isEmpty() ||
@@ -85,9 +84,8 @@ protected:
 TEST_F(PreviaTest, EscStopsTheStatementsAndTheNextRunWorks)
 {
     digitaEmpresa(1);
-    cancelaDuranteAsConsultas(4, [](framework::TF_Preview* previa) {
-        QTest::keyClick(previa, Qt::Key_Escape);
-    });
+    cancelaDuranteAsConsultas(
+        4, [](framework::TF_Preview* previa) { QTest::keyClick(previa, Qt::Key_Escape); });
     // The same connection runs the next run to its pages.
     EXPECT_GT(previaCompleta(), 0);
     EXPECT_EQ(lista(1), std::vector<double>{1});

@@ -205,6 +205,10 @@ std::string SqliteConnection::lastErrorText(sqlite3_stmt* failed) const
 {
     if (!m_db)
         return "out of memory";
+    // A cancel also fails a statement through a server function whose own
+    // statement it stopped: the failure is the cancel, whatever the text.
+    if (cancelRequested())
+        return kCancelledText + std::string(" (") + sqlite3_errmsg(m_db) + ")";
     switch (sqlite3_extended_errcode(m_db)) {
     case SQLITE_AUTH:
         return "ORA-01031: insufficient privileges";
