@@ -94,6 +94,56 @@ QFrame* framedGroup(QWidget* parent, const char* name)
 
 } // namespace
 
+// The thread that runs the preparation; its end is handed to the window's
+// thread.
+class TF_Preview::Trabalhador
+{
+public:
+    // The window outlives the thread: it waits for it before it goes.
+    explicit Trabalhador(TF_Preview& janela)
+    {
+        TF_Preview* destino = &janela;
+        auto executa = janela.m_preparacao.executa;
+        m_thread = std::thread([this, destino, executa] {
+            const auto progresso = [destino](int passo, int passos) {
+                QMetaObject::invokeMethod(
+                    destino, [destino, passo, passos] { destino->mostraProgresso(passo, passos); },
+                    Qt::QueuedConnection);
+            };
+            std::exception_ptr erro;
+            try {
+                executa(progresso);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            m_terminou = true;
+            QMetaObject::invokeMethod(
+                destino, [destino, erro] { destino->preparacaoTerminou(erro); },
+                Qt::QueuedConnection);
+        });
+    }
+    ~Trabalhador() { espera({}); }
+    Trabalhador(const Trabalhador&) = delete;
+    Trabalhador& operator=(const Trabalhador&) = delete;
+
+    // Waits for the thread, calling cancela every 50 ms meanwhile (a cancel
+    // request may reach the server before the statement does).
+    void espera(const std::function<void()>& cancela)
+    {
+        while (cancela && !m_terminou) {
+            cancela();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_terminou{false};
+    std::thread m_thread;
+};
+
+
 TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("F_Preview"));
@@ -379,55 +429,6 @@ void TF_Preview::Execute(report::Report* report)
     attachReport(report);
     exec();
 }
-
-// The thread that runs the preparation; its end is handed to the window's
-// thread.
-class TF_Preview::Trabalhador
-{
-public:
-    // The window outlives the thread: it waits for it before it goes.
-    explicit Trabalhador(TF_Preview& janela)
-    {
-        TF_Preview* destino = &janela;
-        auto executa = janela.m_preparacao.executa;
-        m_thread = std::thread([this, destino, executa] {
-            const auto progresso = [destino](int passo, int passos) {
-                QMetaObject::invokeMethod(
-                    destino, [destino, passo, passos] { destino->mostraProgresso(passo, passos); },
-                    Qt::QueuedConnection);
-            };
-            std::exception_ptr erro;
-            try {
-                executa(progresso);
-            } catch (...) {
-                erro = std::current_exception();
-            }
-            m_terminou = true;
-            QMetaObject::invokeMethod(
-                destino, [destino, erro] { destino->preparacaoTerminou(erro); },
-                Qt::QueuedConnection);
-        });
-    }
-    ~Trabalhador() { espera({}); }
-    Trabalhador(const Trabalhador&) = delete;
-    Trabalhador& operator=(const Trabalhador&) = delete;
-
-    // Waits for the thread, calling cancela every 50 ms meanwhile (a cancel
-    // request may reach the server before the statement does).
-    void espera(const std::function<void()>& cancela)
-    {
-        while (cancela && !m_terminou) {
-            cancela();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_terminou{false};
-    std::thread m_thread;
-};
 
 QString TF_Preview::textoProgresso(int passo, int passos)
 {

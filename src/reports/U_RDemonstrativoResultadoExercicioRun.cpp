@@ -302,7 +302,7 @@ void DemonstrativoExecucao::executa(QObject* Sender)
         ui::abortSilently();
     }
     concluiExecucao(pedido);
-    saida(Sender);
+    saida();
 }
 
 db::Database& DemonstrativoExecucao::banco()
@@ -508,7 +508,7 @@ std::unique_ptr<xlsx::WorkbookFile> DemonstrativoExecucao::gravaArquivos()
     return livro;
 }
 
-void DemonstrativoExecucao::saida(QObject* Sender)
+void DemonstrativoExecucao::saida()
 {
     const QString arquivoPdf = m_janela.property("lirvaArquivoPdf").toString();
     const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();

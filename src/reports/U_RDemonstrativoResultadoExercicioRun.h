@@ -140,7 +140,8 @@ private:
     int linhaDaEmpresa(double codigo);
     void preencheEmpresas();
     void preencheAlmoxarifados();
-    void saida(QObject* Sender);
+    // The report to a PDF file, a figure's rows or the printer, as the window asks.
+    void saida();
     // Compares with the previous year's statements (the option checked), or
     // forgets the comparison.
     void comparaAnoAnterior(const Pedido& pedido);

@@ -7,6 +7,8 @@
 #include "ModalWindow.h"
 #include "RunFixture.h"
 
+#include "platform/report/ReportViewer.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>

@@ -14,6 +14,7 @@
 namespace lirva::db::odbc {
 
 class OdbcDialect;
+class OdbcStatementHandle;
 
 class OdbcConnection : public NativeConnection
 {
@@ -54,7 +55,7 @@ public:
     // bound): cancel() reaches it while it runs (SQLCancel, the server's
     // cancel request). One that finished as the cancel came fails all the
     // same, so that the caller's guard undoes it.
-    void execCancellable(class OdbcStatementHandle& handle, const std::string& sql);
+    void execCancellable(OdbcStatementHandle& handle, const std::string& sql);
     // Runs text without parameters or rows; throws DatabaseError.
     void exec(const std::string& sql);
     // Runs a script of several statements (splitPostgresScript), in order.
