@@ -538,6 +538,17 @@ void TF_Preview::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void TF_Preview::keyPressEvent(QKeyEvent* event)
+{
+    // Esc while the statements run stops them; the window stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && preparing()) {
+        cancelaPreparacao();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TF_Preview::done(int result)
 {
     esperaPreparacao();

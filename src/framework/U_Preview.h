@@ -166,6 +166,7 @@ protected:
     // A window closed while its preparation runs cancels it and waits for it.
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

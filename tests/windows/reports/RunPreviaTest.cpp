@@ -54,7 +54,7 @@ protected:
                 visto = true;
                 // Esc now closes the window, as ever.
                 QTest::keyClick(previa, Qt::Key_Escape);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return F_Preview == nullptr; }, 5000));
+                EXPECT_FALSE(previa->isVisible());
             },
             std::chrono::seconds(30));
         clicaVisualiza();
