@@ -711,8 +711,12 @@ TEST_F(BatchModeTest, ProgressGoesToStderrAndCtrlCStopsTheStatements)
     QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
     linhas = linhas.filter(QStringLiteral("Executando consultas"));
     ASSERT_FALSE(linhas.isEmpty()) << r.erros.toStdString();
-    EXPECT_EQ(linhas.first(), QStringLiteral("Executando consultas… 1 de 8"));
-    EXPECT_EQ(linhas.last(), QStringLiteral("Executando consultas… 8 de 8"));
+    // One line a statement, in order; the previous year has no data in the
+    // small demo, so its last three statements do not run.
+    QStringList esperadas;
+    for (int passo = 1; passo <= 5; ++passo)
+        esperadas << QStringLiteral("Executando consultas… %1 de 8").arg(passo);
+    EXPECT_EQ(linhas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
     // Without --progress, off a terminal, stderr stays quiet.
     const Resultado quieto = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
                                    m_saida.filePath("dre2.pdf")});
