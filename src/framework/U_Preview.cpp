@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -142,7 +141,6 @@ private:
     std::atomic<bool> m_terminou{false};
     std::thread m_thread;
 };
-
 
 TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner)
 {
