@@ -5,7 +5,8 @@ Starts its own Xvfb, lets lirva-host create a fresh demo database in a
 temporary folder and drives the income statement window from outside with
 xdotool (keys and mouse, nothing else): the period, a company code, the
 company lookup, the cost-object box, the preview with its pages and zoom, and
-a wrong company code that meets the error dialog. Then every window of the
+a wrong company code that meets the error dialog; on the medium demo, the
+preview counting its statements and Esc stopping them. Then every window of the
 library is opened once through lirva-windows, and the window and its calendar
 once more in Spanish; the rows behind a figure, the search bar, the chart
 and the comparison with the previous year in Spanish and English too. Every
