@@ -1,6 +1,7 @@
 #include "host/BatchMode.h"
 #include "host/OutputSet.h"
 
+#include "platform/db/EngineSession.h"
 #include "platform/ui/ExceptionHandler.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/FigurasDetalhe.h"
@@ -9,14 +10,25 @@
 #include <QCheckBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace lirva::host {
 
@@ -33,6 +45,7 @@ const QString kJson = QStringLiteral("json");
 const QString kXlsx = QStringLiteral("xlsx");
 const QString kDetail = QStringLiteral("detail");
 const QString kCsv = QStringLiteral("csv");
+const QString kProgress = QStringLiteral("progress");
 
 QString figureNames()
 {
@@ -90,6 +103,133 @@ void closeModals(Witness& witness)
     }
 }
 
+// The run's progress, as the window tells it (its "lirvaProgresso"
+// property), on stderr: on a terminal one line rewritten in place, else
+// (--progress) a line each.
+class ProgressLine : public QObject
+{
+public:
+    ProgressLine(QObject* window, bool forced)
+        : m_terminal(::isatty(STDERR_FILENO) == 1), m_on(m_terminal || forced)
+    {
+        if (m_on)
+            window->installEventFilter(this);
+    }
+    ~ProgressLine() override { clear(); }
+
+    // Takes the line away before other text goes to stderr.
+    void clear()
+    {
+        if (m_shown && m_terminal)
+            std::fputs("\r\033[K", stderr);
+        m_shown = false;
+        std::fflush(stderr);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "lirvaProgresso") {
+            const QByteArray text = watched->property("lirvaProgresso").toString().toLocal8Bit();
+            if (m_terminal)
+                std::fprintf(stderr, "\r\033[K%s", text.constData());
+            else
+                std::fprintf(stderr, "%s\n", text.constData());
+            std::fflush(stderr);
+            m_shown = true;
+        }
+        return false;
+    }
+
+private:
+    bool m_terminal;
+    bool m_on;
+    bool m_shown = false;
+};
+
+// SIGINT during a run: the handler only writes to a pipe; a thread of its
+// own reads it and cancels the statements of every connection of the
+// process, again every 50 ms until the run ends, since a run may start a
+// statement after the first cancel. The run then fails with ORA-01013 and
+// nothing is committed to the targets. A second SIGINT ends the process
+// through the handler that was there before (the output files' own, which
+// removes the temporaries).
+class InterruptWatch
+{
+public:
+    InterruptWatch()
+    {
+        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            s_pipe[0] = s_pipe[1] = -1;
+            return;
+        }
+        struct sigaction action
+        {
+        };
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        s_count = 0;
+        ::sigaction(SIGINT, &action, &s_previous);
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~InterruptWatch()
+    {
+        if (s_pipe[1] < 0)
+            return;
+        m_stop = true;
+        const char stop = 's';
+        [[maybe_unused]] const auto written = ::write(s_pipe[1], &stop, 1);
+        m_thread.join();
+        ::sigaction(SIGINT, &s_previous, nullptr);
+        ::close(s_pipe[0]);
+        ::close(s_pipe[1]);
+        s_pipe[0] = s_pipe[1] = -1;
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    bool interrupted() const { return s_count.load() > 0; }
+
+private:
+    static void onSignal(int)
+    {
+        const int savedErrno = errno;
+        if (s_count.fetch_add(1) > 0) {
+            ::sigaction(SIGINT, &s_previous, nullptr);
+            ::raise(SIGINT);
+        } else {
+            const char signalled = 'i';
+            [[maybe_unused]] const auto written = ::write(s_pipe[1], &signalled, 1);
+        }
+        errno = savedErrno;
+    }
+
+    void watch()
+    {
+        bool cancelling = false;
+        while (!m_stop) {
+            pollfd fd{s_pipe[0], POLLIN, 0};
+            ::poll(&fd, 1, cancelling ? 50 : -1);
+            char byte;
+            while (::read(s_pipe[0], &byte, 1) == 1)
+                if (byte == 'i')
+                    cancelling = true;
+            if (cancelling && !m_stop)
+                db::EngineSession::instance().cancelAll();
+        }
+    }
+
+    static inline int s_pipe[2] = {-1, -1};
+    static inline std::atomic<int> s_count{0};
+    static inline struct sigaction s_previous
+    {
+    };
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 } // namespace
 
 bool batchInArguments(int argc, char** argv)
@@ -142,14 +282,16 @@ void addBatchOptions(QCommandLineParser& parser)
              .arg(figureNames()),
          QStringLiteral("FIGURE")},
         {kCsv, QStringLiteral("Batch mode: the CSV file of --detail."), QStringLiteral("FILE")},
+        {kProgress,
+         QStringLiteral("Batch mode: write the statements' progress to stderr even when it is "
+                        "not a terminal (on a terminal it is always shown).")},
     });
 }
 
 bool batchRequested(const QCommandLineParser& parser)
 {
-    for (const QString& name :
-         {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf, kPrint, kJson, kXlsx,
-          kDetail, kCsv})
+    for (const QString& name : {kCompanies, kFrom, kTo, kCostObjects, kComparePreviousYear, kPdf,
+                                kPrint, kJson, kXlsx, kDetail, kCsv, kProgress})
         if (parser.isSet(name))
             return true;
     return false;
@@ -188,6 +330,7 @@ BatchOptions batchOptions(const QCommandLineParser& parser)
     options.costObjects = parser.isSet(kCostObjects);
     options.comparePreviousYear = parser.isSet(kComparePreviousYear);
     options.print = parser.isSet(kPrint);
+    options.progress = parser.isSet(kProgress);
     if (parser.isSet(kPdf)) {
         options.pdfFile = QFileInfo(parser.value(kPdf)).absoluteFilePath();
         if (parser.value(kPdf).trimmed().isEmpty())
@@ -243,7 +386,14 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     } restore{previousInterceptor, &translate};
 
     // The files are checked before anything runs, written beside their
-    // places and put in place only when the whole run succeeded.
+    // places and put in place only when the whole run succeeded. SIGINT is
+    // held back until its watch is set, so that from the first temporary on
+    // an interrupt ends the run the orderly way.
+    sigset_t sigint;
+    sigemptyset(&sigint);
+    sigaddset(&sigint, SIGINT);
+    sigset_t previousMask;
+    ::pthread_sigmask(SIG_BLOCK, &sigint, &previousMask);
     OutputSet outputs;
     QString pdfFile;
     QString jsonFile;
@@ -259,9 +409,21 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
         if (!options.xlsxFile.isEmpty())
             xlsxFile = outputs.add(QStringLiteral("--xlsx"), options.xlsxFile);
     } catch (const OutputError& error) {
+        ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         err(QString::fromStdString(error.what()));
         return kBatchError;
     }
+    std::optional<InterruptWatch> interrupt;
+    interrupt.emplace();
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    const auto interrupted = [&interrupt] {
+        // The watch goes first: no cancel may reach a later statement.
+        const bool was = interrupt && interrupt->interrupted();
+        interrupt.reset();
+        if (was)
+            err(QStringLiteral("interrupted: the run was stopped and no file was written"));
+        return was;
+    };
     // Without a file the run would show its preview, which nobody closes.
     if (!options.print && pdfFile.isEmpty() && csvFile.isEmpty()) {
         err(QStringLiteral("--pdf %1: no file to write the report to").arg(options.pdfFile));
@@ -325,10 +487,19 @@ int runBatch(const BatchOptions& options, const std::function<void()>& openWindo
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&witness] { closeModals(witness); });
     closer.start(100);
-    botao->click();
+    {
+        ProgressLine progress(window, options.progress);
+        botao->click();
+    }
     closer.stop();
     QApplication::processEvents();
 
+    if (interrupted()) {
+        if (window)
+            window->close();
+        QApplication::processEvents();
+        return kBatchInterrupted;
+    }
     int code = kBatchWritten;
     bool written = window && window->property("lirvaRelatorioGravado").toBool();
     if (written) {

@@ -11,7 +11,13 @@
 // Exit codes: 0 the report was written, 2 the window refused the period (a
 // start after the end; its message on stderr), 3 no data (the window's message
 // on stderr), 1 any error (the error dialog's message on stderr), 64 a wrong
-// command line. No window is ever shown, whatever fails.
+// command line, 130 interrupted (SIGINT, Ctrl+C: the running statement is
+// stopped on the server and no file is written). No window is ever shown,
+// whatever fails.
+//
+// While the statements run, their progress ("Executando consultas… 2 de 4",
+// in the user's language) goes to stderr when it is a terminal, one line
+// rewritten in place; --progress writes it whatever stderr is, a line each.
 
 #include <QDate>
 #include <QString>
@@ -44,12 +50,14 @@ struct BatchOptions
     QString xlsxFile; // empty: no workbook written
     QString detail;   // a figure's drill key: its rows to csvFile, no report
     QString csvFile;
+    bool progress = false; // --progress: the progress lines even off a terminal
 };
 
 inline constexpr int kBatchWritten = 0;
 inline constexpr int kBatchError = 1;
 inline constexpr int kBatchPeriod = 2;
 inline constexpr int kBatchNoData = 3;
+inline constexpr int kBatchInterrupted = 130; // 128 + SIGINT, as shells report it
 
 // True when the arguments ask for batch mode (--pdf, --print or --detail); checked
 // before the application object exists, so that batch mode runs offscreen.

@@ -4,6 +4,13 @@
 // report's generation until the preview's viewer has its first page. The
 // preview is then closed (which stops the generation) so the click returns.
 //
+// Reported, each the median of the iterations:
+//   click_to_window_ms      the click until the preview window is shown
+//   click_to_first_page_ms  the click until its viewer shows page 1
+//   cancel_to_idle_ms       (Cancelamento) Esc pressed while the first
+//                           statement runs until the statements have stopped
+//                           and the window says so
+//
 // The window is driven as a user drives it: company 1 typed in the memo, the
 // period 01/01/2024 to 31/12/2024, the cost-object box ticked or not, a click
 // on the preview button. The database is built once per process in a
@@ -35,10 +42,12 @@
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace lirva;
 using lirva::reports::TF_RDemonstrativoResultadoExercicio;
@@ -77,26 +86,67 @@ Demo& demo()
     return d;
 }
 
+double mediana(std::vector<double> valores)
+{
+    if (valores.empty())
+        return 0;
+    std::sort(valores.begin(), valores.end());
+    const std::size_t meio = valores.size() / 2;
+    return valores.size() % 2 ? valores[meio] : (valores[meio - 1] + valores[meio]) / 2;
+}
+
 // Watches the application for the preview window being shown and ties its
-// viewer's first page to the clock of the current run.
+// viewer's first page to the clock of the current run; or, to measure a
+// cancel, presses Esc while the statements run.
 class Observador : public QObject
 {
 public:
     QElapsedTimer relogio;
-    qint64 previewNs = -1; // the preview shown: the statements have run
+    bool cancelar = false;
+    qint64 previewNs = -1; // the preview shown
     qint64 primeiraPaginaNs = -1;
+    qint64 escNs = -1;    // Esc pressed
+    qint64 paradoNs = -1; // the statements stopped
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show && previewNs < 0)
             if (auto* preview = qobject_cast<framework::TF_Preview*>(watched)) {
                 previewNs = relogio.nsecsElapsed();
-                observa(preview);
+                if (cancelar)
+                    cancela(preview);
+                else
+                    observa(preview);
             }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void cancela(framework::TF_Preview* preview)
+    {
+        // Esc once the first statement has been running a while, as a
+        // person who changes their mind does.
+        QPointer<framework::TF_Preview> guardado(preview);
+        QTimer::singleShot(150, guardado, [this, guardado] {
+            if (!guardado->preparing()) {
+                guardado->close();
+                return;
+            }
+            escNs = relogio.nsecsElapsed();
+            QTest::keyClick(guardado, Qt::Key_Escape);
+            auto* espera = new QTimer(guardado);
+            espera->setInterval(1);
+            connect(espera, &QTimer::timeout, guardado, [this, guardado, espera] {
+                if (guardado->preparing())
+                    return;
+                espera->stop();
+                paradoNs = relogio.nsecsElapsed();
+                guardado->close();
+            });
+            espera->start();
+        });
+    }
+
     void observa(framework::TF_Preview* preview)
     {
         // The show event comes before the preview starts generating, so the
@@ -161,11 +211,15 @@ void Execucao(benchmark::State& state)
     Observador observador;
     qApp->installEventFilter(&observador);
 
+    const bool cancelar = state.range(1) != 0;
+    observador.cancelar = cancelar;
+    std::vector<double> janelaMs, paginaMs, cancelamentoMs;
     double totalMs = 0;
-    double previewMs = 0;
     for (auto _ : state) {
         observador.previewNs = -1;
         observador.primeiraPaginaNs = -1;
+        observador.escNs = -1;
+        observador.paradoNs = -1;
         erros.clear();
         mensagens.clear();
         QTimer limite;
@@ -181,27 +235,39 @@ void Execucao(benchmark::State& state)
         const qint64 fimNs = observador.relogio.nsecsElapsed();
         limite.stop();
 
-        if (observador.primeiraPaginaNs < 0) {
+        const qint64 fimDaMedidaNs = cancelar ? observador.paradoNs : observador.primeiraPaginaNs;
+        if (fimDaMedidaNs < 0) {
             const QString motivo = !erros.isEmpty()       ? erros.join(u'\n')
                                    : !mensagens.isEmpty() ? mensagens.join(u'\n')
-                                                          : QStringLiteral("no first page");
+                                   : cancelar ? QStringLiteral("the statements ended before Esc")
+                                              : QStringLiteral("no first page");
             state.SkipWithError(motivo.toStdString().c_str());
             break;
         }
-        state.SetIterationTime(double(observador.primeiraPaginaNs) / 1e9);
+        state.SetIterationTime(double(fimDaMedidaNs) / 1e9);
         totalMs += double(fimNs) / 1e6;
-        previewMs += double(observador.previewNs) / 1e6;
+        janelaMs.push_back(double(observador.previewNs) / 1e6);
+        if (cancelar)
+            cancelamentoMs.push_back(double(observador.paradoNs - observador.escNs) / 1e6);
+        else
+            paginaMs.push_back(double(observador.primeiraPaginaNs) / 1e6);
     }
     qApp->removeEventFilter(&observador);
 
     if (state.iterations() > 0 && !state.error_occurred()) {
         reports::DemonstrativoExecucao& e = *janela->Execucao;
-        state.counters["preview_shown_ms"] = previewMs / double(state.iterations());
+        state.counters["click_to_window_ms"] = mediana(janelaMs);
+        if (cancelar)
+            state.counters["cancel_to_idle_ms"] = mediana(cancelamentoMs);
+        else
+            state.counters["click_to_first_page_ms"] = mediana(paginaMs);
         state.counters["click_returned_ms"] = totalMs / double(state.iterations());
-        state.counters["rows_relatorio"] = e.Qr_Relatorio.recordCount();
-        state.counters["rows_despesa"] = e.Qr_DespesaContabil.recordCount();
-        state.counters["rows_lucro_bruto"] = e.Qr_LucroBrutoAtualizado.recordCount();
-        state.counters["rows_lucro_liquido"] = e.Qr_LucroLiquido.recordCount();
+        if (!cancelar) {
+            state.counters["rows_relatorio"] = e.Qr_Relatorio.recordCount();
+            state.counters["rows_despesa"] = e.Qr_DespesaContabil.recordCount();
+            state.counters["rows_lucro_bruto"] = e.Qr_LucroBrutoAtualizado.recordCount();
+            state.counters["rows_lucro_liquido"] = e.Qr_LucroLiquido.recordCount();
+        }
     }
 
     janela.reset();
@@ -211,9 +277,10 @@ void Execucao(benchmark::State& state)
 }
 
 BENCHMARK(Execucao)
-    ->ArgName("quebrar_objeto_custo")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"quebrar_objeto_custo", "cancelar"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

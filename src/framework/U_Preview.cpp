@@ -12,12 +12,14 @@
 #include "platform/ui/SettleLayout.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -25,8 +27,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace lirva::framework {
 
@@ -87,6 +93,55 @@ QFrame* framedGroup(QWidget* parent, const char* name)
 
 } // namespace
 
+// The thread that runs the preparation; its end is handed to the window's
+// thread.
+class TF_Preview::Trabalhador
+{
+public:
+    // The window outlives the thread: it waits for it before it goes.
+    explicit Trabalhador(TF_Preview& janela)
+    {
+        TF_Preview* destino = &janela;
+        auto executa = janela.m_preparacao.executa;
+        m_thread = std::thread([this, destino, executa] {
+            const auto progresso = [destino](int passo, int passos) {
+                QMetaObject::invokeMethod(
+                    destino, [destino, passo, passos] { destino->mostraProgresso(passo, passos); },
+                    Qt::QueuedConnection);
+            };
+            std::exception_ptr erro;
+            try {
+                executa(progresso);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            m_terminou = true;
+            QMetaObject::invokeMethod(
+                destino, [destino, erro] { destino->preparacaoTerminou(erro); },
+                Qt::QueuedConnection);
+        });
+    }
+    ~Trabalhador() { espera({}); }
+    Trabalhador(const Trabalhador&) = delete;
+    Trabalhador& operator=(const Trabalhador&) = delete;
+
+    // Waits for the thread, calling cancela every 50 ms meanwhile (a cancel
+    // request may reach the server before the statement does).
+    void espera(const std::function<void()>& cancela)
+    {
+        while (cancela && !m_terminou) {
+            cancela();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_terminou{false};
+    std::thread m_thread;
+};
+
 TF_Preview::TF_Preview(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("F_Preview"));
@@ -103,6 +158,13 @@ void TF_Preview::setVisible(bool visible)
 
 TF_Preview::~TF_Preview()
 {
+    // A worker still running is stopped and waited for: it uses what the
+    // window's owner gave it.
+    if (m_worker) {
+        m_cancelado = true;
+        m_worker->espera(m_preparacao.cancela);
+        m_worker.reset();
+    }
     // The report outlives the window: it must not keep the viewer's device.
     ppViewer1->setReport(nullptr);
 }
@@ -249,8 +311,15 @@ void TF_Preview::createComponents()
     QPalette statusPalette = L_Status->palette();
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(statusPalette);
-    status->addWidget(L_Status);
-    Panel1->setFixedHeight(std::max(15, L_Status->sizeHint().height()));
+    status->addWidget(L_Status, 1);
+    B_Cancelar = new QPushButton(tr("Cancelar"), Panel1);
+    B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
+    B_Cancelar->setToolTip(tr("Interrompe as consultas do relatório (Esc)"));
+    B_Cancelar->setFocusPolicy(Qt::NoFocus);
+    B_Cancelar->setVisible(false);
+    status->addWidget(B_Cancelar);
+    Panel1->setFixedHeight(
+        std::max({15, L_Status->sizeHint().height(), B_Cancelar->sizeHint().height()}));
     layout->addWidget(Panel1);
 
     // The window's menu; its short-cuts work anywhere in the window.
@@ -328,6 +397,7 @@ void TF_Preview::bindHandlers()
     connectGuarded(SpeedButton6, &QToolButton::clicked, this, &TF_Preview::SpeedButton6Click);
     connectGuarded(B_Imprime, &QToolButton::clicked, this, &TF_Preview::B_ImprimeClick);
     connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Preview::B_SairClick);
+    connectGuarded(B_Cancelar, &QPushButton::clicked, this, &TF_Preview::cancelaPreparacao);
     connectGuarded(Imprime1, &QAction::triggered, this, &TF_Preview::Imprime1Click);
     connectGuarded(B_Exportar, &QToolButton::clicked, this, &TF_Preview::B_ExportarClick);
     connectGuarded(Exportar1, &QAction::triggered, this, &TF_Preview::Exportar1Click);
@@ -356,6 +426,131 @@ void TF_Preview::Execute(report::Report* report)
 {
     attachReport(report);
     exec();
+}
+
+QString TF_Preview::textoProgresso(int passo, int passos)
+{
+    return tr("Executando consultas… %1 de %2").arg(passo).arg(passos);
+}
+
+void TF_Preview::ExecuteAfter(report::Report* report, Preparacao preparacao)
+{
+    attachReport(report);
+    m_preparacao = std::move(preparacao);
+    m_cancelado = false;
+    m_erroPreparacao = nullptr;
+    L_Status->setText(textoProgresso(1, std::max(1, m_preparacao.passos)));
+    B_Cancelar->setEnabled(true);
+    B_Cancelar->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Imprime, B_Exportar})
+        w->setEnabled(false);
+    Imprime1->setEnabled(false);
+    Exportar1->setEnabled(false);
+    m_repeteCancelamento = new QTimer(this);
+    m_repeteCancelamento->setInterval(50);
+    connect(m_repeteCancelamento, &QTimer::timeout, this, [this] {
+        if (preparing() && m_preparacao.cancela)
+            m_preparacao.cancela();
+    });
+    m_worker = std::make_unique<Trabalhador>(*this);
+    exec();
+    esperaPreparacao();
+    if (m_erroPreparacao)
+        std::rethrow_exception(std::exchange(m_erroPreparacao, nullptr));
+}
+
+void TF_Preview::mostraProgresso(int passo, int passos)
+{
+    if (preparing() && !m_cancelado)
+        L_Status->setText(textoProgresso(passo, passos));
+}
+
+void TF_Preview::cancelaPreparacao()
+{
+    if (!preparing() || m_cancelado)
+        return;
+    m_cancelado = true;
+    B_Cancelar->setEnabled(false);
+    L_Status->setText(tr("Cancelando…"));
+    if (m_preparacao.cancela)
+        m_preparacao.cancela();
+    m_repeteCancelamento->start();
+}
+
+void TF_Preview::esperaPreparacao()
+{
+    if (!m_worker)
+        return;
+    cancelaPreparacao();
+    m_worker->espera(m_preparacao.cancela);
+    // Its end, queued for this thread, is taken here: the window is going.
+    preparacaoTerminou(nullptr);
+}
+
+void TF_Preview::preparacaoTerminou(std::exception_ptr erro)
+{
+    if (!m_worker)
+        return; // already taken
+    m_worker->espera({});
+    m_worker.reset();
+    if (m_repeteCancelamento)
+        m_repeteCancelamento->stop();
+    B_Cancelar->setVisible(false);
+    auto desfaz = [this] {
+        if (m_preparacao.desfaz)
+            ui::guard([&] { m_preparacao.desfaz(); });
+    };
+    if (m_cancelado) {
+        desfaz();
+        L_Status->setText(tr("Execução cancelada."));
+        return;
+    }
+    if (erro) {
+        desfaz();
+        m_erroPreparacao = erro;
+        done(QDialog::Rejected);
+        return;
+    }
+    bool paginas = false;
+    try {
+        paginas = !m_preparacao.conclui || m_preparacao.conclui();
+    } catch (...) {
+        m_erroPreparacao = std::current_exception();
+    }
+    if (!paginas) {
+        done(QDialog::Rejected);
+        return;
+    }
+    L_Status->setText(QString());
+    if (!isVisible())
+        return;
+    ui::guard([&] {
+        NumEdit1->setFocus(Qt::OtherFocusReason);
+        NumEdit1Enter();
+    });
+}
+
+void TF_Preview::closeEvent(QCloseEvent* event)
+{
+    esperaPreparacao();
+    QDialog::closeEvent(event);
+}
+
+void TF_Preview::keyPressEvent(QKeyEvent* event)
+{
+    // Esc while the statements run stops them; the window stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && preparing()) {
+        cancelaPreparacao();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_Preview::done(int result)
+{
+    esperaPreparacao();
+    QDialog::done(result);
 }
 
 void TF_Preview::showEvent(QShowEvent* event)
@@ -412,7 +607,7 @@ void TF_Preview::NumEdit1Enter()
 {
     // A generation pumps the event loop; an entry into the box meanwhile
     // must not start another one.
-    if (Executed || ppViewer1->isGenerating() || !ppViewer1->report())
+    if (Executed || ppViewer1->isGenerating() || !ppViewer1->report() || preparing() || m_cancelado)
         return;
     // The opening of the window tries once: when that try has failed, the
     // window becoming active does not try again (the user gets one message),
@@ -664,6 +859,12 @@ void TF_Preview::Zoom1Click()
 
 void TF_Preview::Sair1Click()
 {
+    // Esc while the statements run stops them; the window stays and says
+    // so, and the next Esc closes it.
+    if (preparing()) {
+        cancelaPreparacao();
+        return;
+    }
     B_Sair->click();
 }
 

@@ -8,18 +8,28 @@
 // The pages are generated once per showing, when the page box first takes
 // the focus (it is the first control in tab order), not by Execute.
 //
+// A report whose data is still to be fetched (ExecuteAfter) opens the window
+// at once: the preparation (the report's statements) runs on a worker thread
+// while the status line tells its progress ("Executando consultas… 2 de 4");
+// the pages come when it has ended. Esc or "Cancelar" meanwhile stops it
+// (the running statement too): the window stays, says so, and Esc closes it.
+//
 // The window's texts take the language in force when it is made (a preview
 // lives as long as one showing).
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace lirva::report {
@@ -42,6 +52,40 @@ public:
 
     // Attaches the report to the viewer and shows the window modally.
     void Execute(report::Report* report);
+
+    // What must run before the pages can be made.
+    struct Preparacao
+    {
+        // The steps it will report, for the progress line's first showing.
+        int passos = 0;
+        // On the worker thread, which owns the connection until it returns:
+        // nothing else may use the connection meanwhile, the GUI thread
+        // neither. It calls progresso(step, steps) as each step begins.
+        std::function<void(const std::function<void(int, int)>& progresso)> executa;
+        // On the GUI thread while executa runs: stops its running statement
+        // (called again every 50 ms until executa returns, since a request
+        // may come before the statement reaches the server).
+        std::function<void()> cancela;
+        // On the GUI thread after executa returned: true to make the pages,
+        // false when there is nothing to show (it told the user why) and
+        // the window closes.
+        std::function<bool()> conclui;
+        // On the GUI thread after executa failed or was cancelled: undoes
+        // what it left half-done.
+        std::function<void()> desfaz;
+    };
+    // Shows the window at once and runs the preparation meanwhile; then as
+    // Execute. A failure of the preparation closes the window and is
+    // thrown from here; a cancelled one is not a failure.
+    void ExecuteAfter(report::Report* report, Preparacao preparacao);
+    // The preparation is under way (the worker thread runs).
+    bool preparing() const { return m_worker != nullptr; }
+    // The user stopped the preparation.
+    bool cancelled() const { return m_cancelado; }
+    // Stops the preparation (Esc, "Cancelar"); nothing when none runs.
+    void cancelaPreparacao();
+    // The progress line: "Executando consultas… 2 de 4", in the language in force.
+    static QString textoProgresso(int passo, int passos);
     // The first step of Execute alone, for callers that show the window themselves.
     void attachReport(report::Report* report);
 
@@ -82,6 +126,8 @@ public:
     TBarraPesquisa* BarraPesquisa;
     QFrame* Panel1;
     QLabel* L_Status;
+    // Stops the preparation; shown only while it runs.
+    QPushButton* B_Cancelar;
     QMenu* PopupMenu1;
     QAction* Imprime1;
     QAction* Exportar1; // Ctrl+E
@@ -117,6 +163,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A window closed while its preparation runs cancels it and waits for it.
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -131,7 +181,19 @@ private:
     // The tool bar's width with the big buttons' texts shown.
     int larguraBarraCompleta() const;
 
+    class Trabalhador;
+    // The worker's end, on the GUI thread.
+    void preparacaoTerminou(std::exception_ptr erro);
+    void mostraProgresso(int passo, int passos);
+    void esperaPreparacao();
+
     bool Executed = false;
+    Preparacao m_preparacao;
+    std::unique_ptr<Trabalhador> m_worker;
+    QTimer* m_repeteCancelamento = nullptr;
+    bool m_cancelado = false;
+    // The preparation's failure, thrown by ExecuteAfter once the window closed.
+    std::exception_ptr m_erroPreparacao;
     report::Report* m_report = nullptr;
     // A generation has been tried since the window was shown (the fallback of
     // showEvent must not repeat a failed one).

@@ -47,8 +47,14 @@ bool abreRelatorio(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim)
     return !c.Qr_Relatorio.isEmpty();
 }
 
-void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar)
+void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar,
+                    const std::function<void()>& antesDeCada)
 {
+    const auto antes = [&antesDeCada] {
+        if (antesDeCada)
+            antesDeCada();
+    };
+    antes();
     c.Qr_DespesaContabil.close();
     c.Qr_DespesaContabil.setParamDateTime("DATA_INICIAL", inicio);
     c.Qr_DespesaContabil.setParamDateTime("DATA_FINAL", fim);
@@ -56,6 +62,7 @@ void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim
     c.Qr_DespesaContabil.open();
 
     db::Query& bruto = c.Qr_LucroBrutoAtualizado;
+    antes();
     bruto.close();
     bruto.setParamDateTime("DATA_INICIAL", inicio);
     bruto.setParamDateTime("DATA_FINAL", fim);
@@ -64,6 +71,7 @@ void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim
     bruto.open();
 
     db::Query& liquido = c.Qr_LucroLiquido;
+    antes();
     liquido.close();
     liquido.setParamFloat("LUCRO_BRUTO", numeroDe(bruto, "LUCRO_BRUTO_ATUALIZADO"));
     liquido.setParamFloat("TOTAL_DESPESAS", numeroDe(c.Qr_DespesaContabil, "VALOR_TOTAL"));

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,11 @@ struct ConsultasDoPeriodo
 // Opens the family and group list of the period; true when it has rows
 // (without them there is no statement to print).
 bool abreRelatorio(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim);
-// Opens the expense list and the two result statements, fed by the list.
-void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar);
+// Opens the expense list and the two result statements, fed by the list;
+// antesDeCada, when given, is called as each of the three begins (a run's
+// progress).
+void abreResultados(ConsultasDoPeriodo& c, db::DateTime inicio, db::DateTime fim, bool quebrar,
+                    const std::function<void()>& antesDeCada = {});
 
 // A figure of a period's opened statements by its column (TOTAL_DESPESAS
 // for the expense list's total too); none when its statement has no row or

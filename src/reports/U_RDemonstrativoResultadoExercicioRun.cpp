@@ -4,6 +4,7 @@
 #include "framework/U_Preview.h"
 #include "lookup/C_PesquisaGlobal5.h"
 #include "lookup/LookupQuery.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/DateQt.h"
 #include "platform/db/Field.h"
@@ -268,57 +269,170 @@ void DemonstrativoExecucao::executa(QObject* Sender)
     verificaEmpresas();
     preencheEmpresas();
     preencheAlmoxarifados();
+    const Pedido pedido = pedidoDaJanela();
 
-    const db::DateTime inicio = dataDe(m_janela.Edt_DataInicial);
-    const db::DateTime fim = dataDe(m_janela.Edt_DataFinal);
-
-    ConsultasDoPeriodo consultas{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
-                                 Qr_LucroLiquido};
-    if (!abreRelatorio(consultas, inicio, fim)) {
+    const bool previa = m_janela.property("lirvaDetalhe").toString().isEmpty() &&
+                        m_janela.property("lirvaArquivoPdf").toString().isEmpty() &&
+                        Sender != m_janela.B_Imprime;
+    if (previa) {
+        abrePrevia(pedido);
+        return;
+    }
+    // To a file or the printer the caller waits; a cancel of the connection
+    // (the batch mode's interrupt) still stops the running statement.
+    try {
+        db::CancellableWork trabalho(banco().connection());
+        m_dadosDaExecucao = executaConsultas(pedido, [this](int passo, int passos) {
+            m_janela.setProperty("lirvaProgresso",
+                                 framework::TF_Preview::textoProgresso(passo, passos));
+        });
+    } catch (...) {
+        desfazExecucao();
+        throw;
+    }
+    if (!m_dadosDaExecucao) {
         ui::messageDlg(mensagemSemDados(), ui::MsgType::Information, ui::MsgButton::OK, &m_janela);
         ui::abortSilently();
     }
-
-    const bool quebrar = m_janela.ChkBxQuebrarObjetoCusto->isChecked();
-    abreResultados(consultas, inicio, fim, quebrar);
-    comparaAnoAnterior(quebrar);
-
-    layout.ajustaObjetoCusto(quebrar);
-    m_quebrar = quebrar;
-    m_inicio = inicio;
-    m_fim = fim;
-    saida(Sender);
+    concluiExecucao(pedido);
+    saida();
 }
 
-void DemonstrativoExecucao::comparaAnoAnterior(bool quebrar)
+db::Database& DemonstrativoExecucao::banco()
+{
+    db::Database* base = db::Database::find(Qr_Relatorio.databaseName());
+    if (!base)
+        throw db::DatabaseError("Database '" + Qr_Relatorio.databaseName() + "' not found");
+    return *base;
+}
+
+DemonstrativoExecucao::Pedido DemonstrativoExecucao::pedidoDaJanela() const
+{
+    Pedido p;
+    p.inicio = dataDe(m_janela.Edt_DataInicial);
+    p.fim = dataDe(m_janela.Edt_DataFinal);
+    p.quebrar = m_janela.ChkBxQuebrarObjetoCusto->isChecked();
+    p.comparar = m_janela.ChkBxCompararAnoAnterior->isChecked();
+    p.periodo = Periodo{m_janela.Edt_DataInicial->date(), m_janela.Edt_DataFinal->date()};
+    return p;
+}
+
+bool DemonstrativoExecucao::executaConsultas(const Pedido& pedido,
+                                             const std::function<void(int, int)>& progresso)
+{
+    const int passos = passosDe(pedido);
+    int passo = 0;
+    const auto antes = [&] {
+        if (progresso)
+            progresso(++passo, passos);
+    };
+    ConsultasDoPeriodo consultas{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
+                                 Qr_LucroLiquido};
+    antes();
+    if (!abreRelatorio(consultas, pedido.inicio, pedido.fim))
+        return false;
+    abreResultados(consultas, pedido.inicio, pedido.fim, pedido.quebrar, antes);
+
+    m_anteriorTemDados = false;
+    if (pedido.comparar) {
+        // The same companies and warehouses as the period's own run: the IN
+        // lists filled for it still hold.
+        const Periodo anterior = periodoAnterior(pedido.periodo);
+        ConsultasDoPeriodo anteriores{Qr_RelatorioAnterior, Qr_DespesaContabilAnterior,
+                                      Qr_LucroBrutoAtualizadoAnterior, Qr_LucroLiquidoAnterior};
+        antes();
+        // Without data the previous year has no figures (a run of its own
+        // would print nothing): its column stays blank.
+        m_anteriorTemDados =
+            abreRelatorio(anteriores, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim));
+        if (m_anteriorTemDados)
+            abreResultados(anteriores, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim),
+                           pedido.quebrar, antes);
+    }
+    return true;
+}
+
+void DemonstrativoExecucao::concluiExecucao(const Pedido& pedido)
+{
+    comparaAnoAnterior(pedido);
+    layout.ajustaObjetoCusto(pedido.quebrar);
+    m_quebrar = pedido.quebrar;
+    m_inicio = pedido.inicio;
+    m_fim = pedido.fim;
+}
+
+void DemonstrativoExecucao::desfazExecucao()
 {
     comparativo.reset();
-    if (!m_janela.ChkBxCompararAnoAnterior->isChecked()) {
+    for (db::Query* q : {&Qr_Relatorio, &Qr_DespesaContabil, &Qr_LucroBrutoAtualizado,
+                         &Qr_LucroLiquido, &Qr_RelatorioAnterior, &Qr_DespesaContabilAnterior,
+                         &Qr_LucroBrutoAtualizadoAnterior, &Qr_LucroLiquidoAnterior})
+        q->close();
+    // A connection lost on the way takes the lists with it: nothing to undo.
+    try {
+        session::LimpaClausulaIn(1);
+        session::LimpaClausulaIn(2);
+    } catch (const std::exception&) {
+    }
+}
+
+void DemonstrativoExecucao::comparaAnoAnterior(const Pedido& pedido)
+{
+    comparativo.reset();
+    if (!pedido.comparar) {
         layout.mostraComparativo(nullptr);
         return;
     }
-    // The same companies and warehouses as the period's own run: the IN
-    // lists filled for it still hold.
-    const Periodo periodo{m_janela.Edt_DataInicial->date(), m_janela.Edt_DataFinal->date()};
-    const Periodo anterior = periodoAnterior(periodo);
+    const Periodo anterior = periodoAnterior(pedido.periodo);
     ConsultasDoPeriodo atual{Qr_Relatorio, Qr_DespesaContabil, Qr_LucroBrutoAtualizado,
                              Qr_LucroLiquido};
     ConsultasDoPeriodo consultas{Qr_RelatorioAnterior, Qr_DespesaContabilAnterior,
                                  Qr_LucroBrutoAtualizadoAnterior, Qr_LucroLiquidoAnterior};
-    // Without data the previous year has no figures (a run of its own would
-    // print nothing): its column stays blank.
-    const bool temDados =
-        abreRelatorio(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim));
-    if (temDados)
-        abreResultados(consultas, db::fromQDate(anterior.inicio), db::fromQDate(anterior.fim),
-                       quebrar);
     const auto texto = [](const Periodo& p) {
         return p.inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
                p.fim.toString(QStringLiteral("dd/MM/yyyy"));
     };
-    comparativo =
-        comparaPeriodos(atual, temDados ? &consultas : nullptr, texto(periodo), texto(anterior));
+    comparativo = comparaPeriodos(atual, m_anteriorTemDados ? &consultas : nullptr,
+                                  texto(pedido.periodo), texto(anterior));
     layout.mostraComparativo(&*comparativo);
+}
+
+void DemonstrativoExecucao::abrePrevia(const Pedido& pedido)
+{
+    ppReport.setDeviceType(QStringLiteral("Screen"));
+    ui::DeferredPtr<framework::TF_Preview> preview(new framework::TF_Preview(&m_janela));
+    F_Preview = preview.get();
+    preview->EscrevePlanilha = [this](const QString& caminho) { gravaPlanilha(caminho); };
+    framework::TF_Preview* janelaPreview = preview.get();
+    preview->AbreDetalhe = [this, janelaPreview](const QString& chave) {
+        abreDetalhe(chave, janelaPreview);
+    };
+    struct Limpa
+    {
+        ~Limpa() { F_Preview = nullptr; }
+    } limpa;
+
+    db::Database* base = &banco();
+    framework::TF_Preview::Preparacao preparacao;
+    preparacao.passos = passosDe(pedido);
+    preparacao.executa = [this, base, pedido](const std::function<void(int, int)>& progresso) {
+        db::CancellableWork trabalho(base->connection());
+        m_dadosDaExecucao = executaConsultas(pedido, progresso);
+    };
+    preparacao.cancela = [base] { base->cancel(); };
+    preparacao.conclui = [this, pedido] {
+        if (!m_dadosDaExecucao) {
+            ui::messageDlg(mensagemSemDados(), ui::MsgType::Information, ui::MsgButton::OK,
+                           &m_janela);
+            return false;
+        }
+        concluiExecucao(pedido);
+        if (std::unique_ptr<xlsx::WorkbookFile> livro = gravaArquivos())
+            livro->commit();
+        return true;
+    };
+    preparacao.desfaz = [this] { desfazExecucao(); };
+    preview->ExecuteAfter(&ppReport, std::move(preparacao));
 }
 
 void DemonstrativoExecucao::preencheEmpresas()
@@ -362,27 +476,10 @@ void DemonstrativoExecucao::preencheAlmoxarifados()
             session::InsereClausulaIn(2, db::Variant::fromInt(codigo));
 }
 
-void DemonstrativoExecucao::saida(QObject* Sender)
+std::unique_ptr<xlsx::WorkbookFile> DemonstrativoExecucao::gravaArquivos()
 {
-    const QString arquivoPdf = m_janela.property("lirvaArquivoPdf").toString();
     const QString arquivoJson = m_janela.property("lirvaArquivoJson").toString();
-    const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();
     const QString arquivoXlsx = m_janela.property("lirvaArquivoXlsx").toString();
-    const QString detalhe = m_janela.property("lirvaDetalhe").toString();
-
-    if (!detalhe.isEmpty()) {
-        const auto chave = ChaveDetalhe::le(detalhe);
-        if (!chave)
-            throw std::runtime_error(
-                tr("A figura %1 não pode ser detalhada.").arg(detalhe).toStdString());
-        db::Query linhas("Data_Base");
-        DetalheFigura::abre(linhas, *chave, execucaoDetalhe());
-        TF_DetalheFigura::gravaCsv(linhas, m_janela.property("lirvaArquivoCsvDetalhe").toString(),
-                                   &m_janela);
-        m_janela.setProperty("lirvaRelatorioGravado", true);
-        return;
-    }
-
     // The workbook takes its place with the report: a run that fails
     // before the report is written leaves none.
     std::unique_ptr<xlsx::WorkbookFile> livro;
@@ -401,7 +498,29 @@ void DemonstrativoExecucao::saida(QObject* Sender)
                                          .toStdString());
         }
     }
+    return livro;
+}
 
+void DemonstrativoExecucao::saida()
+{
+    const QString arquivoPdf = m_janela.property("lirvaArquivoPdf").toString();
+    const bool semDialogo = m_janela.property("lirvaImprimeSemDialogo").toBool();
+    const QString detalhe = m_janela.property("lirvaDetalhe").toString();
+
+    if (!detalhe.isEmpty()) {
+        const auto chave = ChaveDetalhe::le(detalhe);
+        if (!chave)
+            throw std::runtime_error(
+                tr("A figura %1 não pode ser detalhada.").arg(detalhe).toStdString());
+        db::Query linhas("Data_Base");
+        DetalheFigura::abre(linhas, *chave, execucaoDetalhe());
+        TF_DetalheFigura::gravaCsv(linhas, m_janela.property("lirvaArquivoCsvDetalhe").toString(),
+                                   &m_janela);
+        m_janela.setProperty("lirvaRelatorioGravado", true);
+        return;
+    }
+
+    std::unique_ptr<xlsx::WorkbookFile> livro = gravaArquivos();
     if (!arquivoPdf.isEmpty()) {
         ppReport.setDeviceType(QStringLiteral("PDFFile"));
         ppReport.setTextFileName(arquivoPdf);
@@ -419,33 +538,15 @@ void DemonstrativoExecucao::saida(QObject* Sender)
         m_janela.setProperty("lirvaRelatorioGravado", true);
         return;
     }
-    if (Sender == m_janela.B_Imprime) {
-        // The print dialog lets the user pick a printer or a file (PDF).
-        ppReport.setDeviceType(QStringLiteral("Printer"));
-        ppReport.setShowPrintDialog(!semDialogo);
-        ppReport.setDialogParent(&m_janela);
-        const bool impresso = ppReport.print();
-        if (impresso && livro)
-            livro->commit();
-        if (impresso && semDialogo)
-            m_janela.setProperty("lirvaRelatorioGravado", true);
-        return;
-    }
-    if (livro)
+    // The print dialog lets the user pick a printer or a file (PDF).
+    ppReport.setDeviceType(QStringLiteral("Printer"));
+    ppReport.setShowPrintDialog(!semDialogo);
+    ppReport.setDialogParent(&m_janela);
+    const bool impresso = ppReport.print();
+    if (impresso && livro)
         livro->commit();
-    ppReport.setDeviceType(QStringLiteral("Screen"));
-    ui::DeferredPtr<framework::TF_Preview> preview(new framework::TF_Preview(&m_janela));
-    F_Preview = preview.get();
-    preview->EscrevePlanilha = [this](const QString& caminho) { gravaPlanilha(caminho); };
-    framework::TF_Preview* janelaPreview = preview.get();
-    preview->AbreDetalhe = [this, janelaPreview](const QString& chave) {
-        abreDetalhe(chave, janelaPreview);
-    };
-    struct Limpa
-    {
-        ~Limpa() { F_Preview = nullptr; }
-    } limpa;
-    preview->Execute(&ppReport);
+    if (impresso && semDialogo)
+        m_janela.setProperty("lirvaRelatorioGravado", true);
 }
 
 void DemonstrativoExecucao::escolheEmpresa()

@@ -11,7 +11,15 @@
 // statements as JSON) and "lirvaArquivoXlsx" (the statement workbook) say
 // where; "lirvaRelatorioGravado" turns true once the report has been written,
 // "lirvaPeriodoRecusado" when the period or a company code stopped the run. The preview's
-// export writes the same workbook for "Excel".
+// export writes the same workbook for "Excel". While a run's statements go
+// on, "lirvaProgresso" tells which ("Executando consultas… 2 de 4").
+//
+// The statements of a run to the preview run on the preview's worker thread
+// (the window shows at once and can stop them); those of a run to a file or
+// the printer run on the caller's thread. Either way the thread that runs
+// them owns the connection "Data_Base" until they end: the GUI thread does
+// not use it meanwhile, only cancels (db::Database::cancel). A run that
+// fails or is cancelled empties the selection lists it filled.
 
 #include "platform/db/Query.h"
 #include "reports/DemonstrativoComparativo.h"
@@ -21,10 +29,19 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QObject;
+
+namespace lirva::db {
+class Database;
+}
+namespace lirva::xlsx {
+class WorkbookFile;
+}
 
 namespace lirva::reports {
 
@@ -87,6 +104,32 @@ public:
     void abreDetalhe(const QString& chave, QWidget* dono);
 
 private:
+    // The window's choices for a run, read on the GUI thread before the
+    // statements run.
+    struct Pedido
+    {
+        db::DateTime inicio = 0, fim = 0;
+        bool quebrar = false;
+        bool comparar = false;
+        Periodo periodo;
+    };
+    Pedido pedidoDaJanela() const;
+    // The chain of statements, four (eight with the comparison), on the
+    // thread that owns the connection; progresso(step, steps) as each
+    // begins. False when the period has no data.
+    bool executaConsultas(const Pedido& pedido, const std::function<void(int, int)>& progresso);
+    static int passosDe(const Pedido& pedido) { return pedido.comparar ? 8 : 4; }
+    // After the statements, on the GUI thread: the comparison, the layout.
+    void concluiExecucao(const Pedido& pedido);
+    // After a chain that failed or was cancelled: its selection lists
+    // emptied, its statements closed.
+    void desfazExecucao();
+    // The run to the preview: the window at once, the statements on its worker.
+    void abrePrevia(const Pedido& pedido);
+    // The JSON file written and the workbook begun, when the window asks for them.
+    std::unique_ptr<xlsx::WorkbookFile> gravaArquivos();
+    db::Database& banco();
+
     // An empty date, or a start after the end, stops the run with a message
     // (the window's property "lirvaPeriodoRecusado" turns true).
     void verificaPeriodo();
@@ -97,12 +140,15 @@ private:
     int linhaDaEmpresa(double codigo);
     void preencheEmpresas();
     void preencheAlmoxarifados();
-    void saida(QObject* Sender);
-    // Runs the previous year's statements and compares (the option checked),
-    // or forgets the comparison.
-    void comparaAnoAnterior(bool quebrar);
+    // The report to a PDF file, a figure's rows or the printer, as the window asks.
+    void saida();
+    // Compares with the previous year's statements (the option checked), or
+    // forgets the comparison.
+    void comparaAnoAnterior(const Pedido& pedido);
 
     TF_RDemonstrativoResultadoExercicio& m_janela;
+    bool m_dadosDaExecucao = false;       // the last chain found data
+    bool m_anteriorTemDados = false;      // ... and so did the previous year's
     bool m_quebrar = false;               // the cost-object choice of the last run
     db::DateTime m_inicio = 0, m_fim = 0; // the period of the last run
 };

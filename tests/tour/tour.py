@@ -5,7 +5,8 @@ Starts its own Xvfb, lets lirva-host create a fresh demo database in a
 temporary folder and drives the income statement window from outside with
 xdotool (keys and mouse, nothing else): the period, a company code, the
 company lookup, the cost-object box, the preview with its pages and zoom, and
-a wrong company code that meets the error dialog. Then every window of the
+a wrong company code that meets the error dialog; on the medium demo, the
+preview counting its statements and Esc stopping them. Then every window of the
 library is opened once through lirva-windows, and the window and its calendar
 once more in Spanish; the rows behind a figure, the search bar, the chart
 and the comparison with the previous year in Spanish and English too. Every
@@ -572,6 +573,53 @@ def comparison(t):
     t.click(main, "B_Sair")
     t.gone(main)
     host.finished()
+
+
+def preview_cancel(t):
+    """The preview opens at once on a larger database (the medium demo, the
+    comparison ticked: eight statements), its status line counting the
+    statements and its "Cancelar" button shown; Esc stops them, the window
+    stays and says the run was cancelled; Esc again closes it."""
+    print("preview: progress and cancel", flush=True)
+    small = t.db
+    t.db = os.path.join(t.tmp, "medium")
+    try:
+        env = dict(t.env)
+        env["LIRVA_PASSWORD"] = "admin"
+        result = run(os.path.join(t.bin, "lirva-sql"), "--db", t.db, "--create",
+                     "--user", "ADMIN", "--demo", "medium", env=env, check=False)
+        if result.returncode != 0:
+            raise StepFailed("lirva-sql did not create the medium demo: " + result.stderr)
+        if "ChkBxCompararAnoAnterior" not in t.controls:
+            t.learn_controls("F_RDemonstrativoResultadoExercicio", TITLE)
+        host = t.host()
+        main = t.window(TITLE, host)
+        t.settled()
+        type_period(t, main, PERIOD, "1")
+        # Memo, company button, cost-object box, comparison box.
+        t.keys(main, "Tab", "Tab", "Tab")
+        before = t.settled()
+        t.keys(main, "space")
+        t.settled(different_from=before)
+        t.click(main, "B_Visualiza")
+        preview = t.window(PREVIEW, host)
+        t.shot("preview-running-queries")
+        t.keys(preview, "Escape")
+        t.settled()
+        if preview not in t.windows(PREVIEW, host.proc.pid):
+            raise StepFailed("Esc closed the preview: its statements had ended before it")
+        if t.windows(ERROR, host.proc.pid):
+            raise StepFailed("the cancel showed the error dialog")
+        t.shot("preview-cancelled")
+        t.keys(preview, "Escape")
+        t.gone(preview)
+        t.settled()
+        t.only(host, main, "closing the cancelled preview")
+        t.click(main, "B_Sair")
+        t.gone(main)
+        host.finished()
+    finally:
+        t.db = small
 
 
 def every_window(t):
@@ -1179,7 +1227,7 @@ def features_in_languages(t):
         host.finished()
 
 
-STEPS = [income_statement, comparison, spanish, multi_select, every_window, posting,
+STEPS = [income_statement, comparison, preview_cancel, spanish, multi_select, every_window, posting,
          window_behaviour, keyboard, accessibility, preview_search, features_in_languages]
 
 

@@ -95,6 +95,26 @@
         <source>Ocorrência anterior</source>
         <translation>Previous match</translation>
     </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Interrompe as consultas do relatório (Esc)</source>
+        <translation>Stops the report's queries (Esc)</translation>
+    </message>
+    <message>
+        <source>Executando consultas… %1 de %2</source>
+        <translation>Running queries… %1 of %2</translation>
+    </message>
+    <message>
+        <source>Cancelando…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>Execução cancelada.</source>
+        <translation>Run cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>

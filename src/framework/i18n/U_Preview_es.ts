@@ -95,6 +95,26 @@
         <source>Ocorrência anterior</source>
         <translation>Coincidencia anterior</translation>
     </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Interrompe as consultas do relatório (Esc)</source>
+        <translation>Interrumpe las consultas del informe (Esc)</translation>
+    </message>
+    <message>
+        <source>Executando consultas… %1 de %2</source>
+        <translation>Ejecutando consultas… %1 de %2</translation>
+    </message>
+    <message>
+        <source>Cancelando…</source>
+        <translation>Cancelando…</translation>
+    </message>
+    <message>
+        <source>Execução cancelada.</source>
+        <translation>Ejecución cancelada.</translation>
+    </message>
 </context>
 <context>
     <name>lirva::report::ReportViewer</name>

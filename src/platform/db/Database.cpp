@@ -167,6 +167,12 @@ NativeConnection& Database::connection()
     return EngineSession::instance().connection(m_handle);
 }
 
+bool Database::cancel() const
+{
+    const Handle handle = m_handle;
+    return handle != 0 && EngineSession::instance().cancel(handle);
+}
+
 void Database::closeDataSets()
 {
     // Closing a query detaches it from this list, so work on a copy.

@@ -6,6 +6,7 @@
 
 #include "platform/db/EngineSession.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,10 @@ public:
     // Opens by itself from the parameter list, then fires AfterConnect. If
     // AfterConnect throws, the connection is closed again and the error propagates.
     void open();
-    void setAfterConnect(std::function<void(Database&)> handler) { m_afterConnect = std::move(handler); }
+    void setAfterConnect(std::function<void(Database&)> handler)
+    {
+        m_afterConnect = std::move(handler);
+    }
 
     // Takes over a handle opened elsewhere (no AfterConnect). Unknown handles are refused.
     void adoptHandle(Handle handle);
@@ -53,6 +57,11 @@ public:
 
     // The native connection; opens by itself first when not connected.
     NativeConnection& connection();
+
+    // From any thread: cancels the connection's cancellable work (see
+    // NativeConnection::cancel); false when none is under way. The thread
+    // that owns the work keeps the connection open until the work ends.
+    bool cancel() const;
 
     // Closes every open query addressed to this database.
     void closeDataSets();
@@ -67,7 +76,7 @@ private:
     std::string m_name;
     std::string m_driverName = "ORACLE";
     ParamList m_params;
-    Handle m_handle = 0;
+    std::atomic<Handle> m_handle = 0; // read by cancel() from other threads
     bool m_owned = false;
     std::function<void(Database&)> m_afterConnect;
     std::vector<DataSet*> m_dataSets;

@@ -7,7 +7,9 @@
 
 #include "platform/db/Variant.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +69,15 @@ public:
     }
 };
 
+// The text of a statement stopped by cancel(), Oracle's.
+inline constexpr const char* kCancelledText =
+    "ORA-01013: user requested cancel of current operation";
+
 // One native connection of the server. Owned by the engine session's registry.
+//
+// A connection is used by one thread at a time: the thread that runs a
+// statement owns the connection until the statement and its rows are done.
+// The one call another thread may make meanwhile is cancel().
 class NativeConnection
 {
 public:
@@ -76,6 +86,50 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual std::string userName() const = 0;
+
+    // Cancelling from another thread. The owning thread marks the stretch of
+    // work that may be cancelled (CancellableWork); cancel(), from any
+    // thread, stops the statement running in that stretch and fails every
+    // statement started in it afterwards with kCancelledText. Outside such a
+    // stretch cancel() does nothing and returns false, so that a statement
+    // run later is never hit by a cancel meant for earlier work. Stretches
+    // nest; the outermost one's end forgets the cancel.
+    void beginCancellable();
+    void endCancellable();
+    bool cancel();
+    bool cancelRequested() const { return m_cancelled.load(); }
+    // Drivers call it before a statement runs and between its rows.
+    void throwIfCancelled() const;
+
+protected:
+    // Stops the statement running now, if any; called by cancel() from
+    // another thread with cancelMutex() held.
+    virtual void interrupt() {}
+    // Held by cancel() while it interrupts: a driver holds it while it
+    // notes or forgets the statement running now.
+    std::mutex& cancelMutex() const { return m_cancelMutex; }
+
+private:
+    mutable std::mutex m_cancelMutex;
+    int m_cancellable = 0;
+    std::atomic<bool> m_cancelled{false};
+};
+
+// The owning thread's stretch of cancellable work on a connection, from
+// construction to destruction.
+class CancellableWork
+{
+public:
+    explicit CancellableWork(NativeConnection& connection) : m_connection(connection)
+    {
+        m_connection.beginCancellable();
+    }
+    ~CancellableWork() { m_connection.endCancellable(); }
+    CancellableWork(const CancellableWork&) = delete;
+    CancellableWork& operator=(const CancellableWork&) = delete;
+
+private:
+    NativeConnection& m_connection;
 };
 
 class Driver

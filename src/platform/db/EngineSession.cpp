@@ -84,4 +84,21 @@ NativeConnection& EngineSession::connection(Handle handle) const
     return *it->second;
 }
 
+bool EngineSession::cancel(Handle handle)
+{
+    // The lock keeps the connection from being closed while it is cancelled.
+    std::lock_guard lock(m_mutex);
+    auto it = m_connections.find(handle);
+    return it != m_connections.end() && it->second->cancel();
+}
+
+bool EngineSession::cancelAll()
+{
+    std::lock_guard lock(m_mutex);
+    bool any = false;
+    for (auto& [handle, connection] : m_connections)
+        any = connection->cancel() || any;
+    return any;
+}
+
 } // namespace lirva::db

@@ -33,6 +33,11 @@ public:
     bool knows(Handle handle) const;
     // The connection behind a handle; throws DatabaseError for an unknown handle.
     NativeConnection& connection(Handle handle) const;
+    // From any thread: cancels the cancellable work of one connection (an
+    // unknown handle does nothing), or of every connection of the process
+    // (an interrupted batch run). True when some work was cancelled.
+    bool cancel(Handle handle);
+    bool cancelAll();
 
 private:
     EngineSession() = default;

@@ -10,8 +10,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace lirva::db;
@@ -259,6 +262,45 @@ TEST_F(Embedded, ErrorsKeepTheServersTextAndTheConnectionGoesOn)
     EXPECT_EQ(count("data_base"), 1);         // the session's earlier change survives
     db.connection().commit();
     EXPECT_EQ(count("data_base"), 1);
+}
+
+// A cancel from another thread also ends a statement that waits for another
+// session's lock (the busy timeout is ten seconds): the statement fails with
+// ORA-01013 at once, changes nothing, and the connection goes on.
+TEST_F(Embedded, ACancelEndsTheWaitForAnotherSessionsLock)
+{
+    Database other("other");
+    other.setParams(login("ana", "certa"));
+    insert("data_base", 0, "Aberta");
+    db.connection().commit();
+    insert("other", 1, "Matriz"); // other's transaction holds the write lock
+    std::string error;
+    {
+        CancellableWork work(db.connection());
+        std::atomic<bool> done{false};
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            while (!done) {
+                db.cancel();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            insert("data_base", 2, "Filial");
+        } catch (const DatabaseError& e) {
+            error = e.what();
+        }
+        done = true;
+        canceller.join();
+        // Well short of the busy timeout: the cancel, not the timeout, ended it.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+    EXPECT_EQ(error.rfind("ORA-01013: user requested cancel of current operation", 0), 0u) << error;
+    other.connection().rollback();
+    EXPECT_EQ(count("data_base"), 1); // the committed row, not the cancelled one
+    insert("data_base", 3, "Depois");
+    EXPECT_EQ(count("data_base"), 2);
 }
 
 TEST_F(Embedded, OracleStyleTextsFromServerFunctionsPassUnchanged)

@@ -22,11 +22,14 @@
 #include "suite/postgresql/PostgresSuite.h"
 
 #include <QDate>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,6 +217,66 @@ TEST_F(PgReport, BatchRunsGiveTheSameRowsOnBothServersAlsoEightAtOnce)
         expectSameJson(rootOf(got), rootOf(readJson(single / "report.json")), "report");
     }
     window.close();
+}
+
+// Ctrl+C as the statements begin, on either server: the run stops, says so,
+// exits with 130 and leaves no file. The run may end before the signal
+// reaches it; then it is tried again.
+TEST_F(PgReport, CtrlCStopsABatchRunOnBothServers)
+{
+    const std::vector<std::vector<std::string>> servers = {{"--db", folder.string()},
+                                                           {"--server", address()}};
+    for (const auto& where : servers) {
+        SCOPED_TRACE(where.front());
+        bool interrompido = false;
+        for (int tentativa = 0; tentativa < 5 && !interrompido; ++tentativa) {
+            QTemporaryDir saida;
+            QStringList args;
+            for (const std::string& a : where)
+                args << QString::fromStdString(a);
+            args << "--user" << kUser << "--companies"
+                 << "1,2"
+                 << "--from"
+                 << "01/01/2024"
+                 << "--to"
+                 << "31/03/2024"
+                 << "--compare-previous-year"
+                 << "--progress"
+                 << "--pdf" << saida.filePath("report.pdf") << "--json"
+                 << saida.filePath("report.json");
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LIRVA_PASSWORD"), QString::fromLatin1(kPassword));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.start(builtProgram(QStringLiteral("lirva-host")), args);
+            ASSERT_TRUE(p.waitForStarted());
+            QByteArray erros;
+            while (p.state() == QProcess::Running && !erros.contains("Executando consultas")) {
+                p.waitForReadyRead(5);
+                erros += p.readAllStandardError();
+            }
+            if (p.state() == QProcess::Running) {
+                ::kill(pid_t(p.processId()), SIGINT);
+                interrompido = true;
+            }
+            ASSERT_TRUE(p.waitForFinished(60000));
+            erros += p.readAllStandardError();
+            if (interrompido) {
+                EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << erros.toStdString();
+                EXPECT_EQ(p.exitCode(), 130) << erros.toStdString();
+                EXPECT_TRUE(erros.contains("interrupted: the run was stopped and no file was "
+                                           "written"))
+                    << erros.toStdString();
+                EXPECT_EQ(QDir(saida.path())
+                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList());
+            } else {
+                EXPECT_EQ(p.exitCode(), 0) << erros.toStdString();
+            }
+        }
+        EXPECT_TRUE(interrompido);
+    }
 }
 
 // The small demo data set on both servers: the one generator's rows written

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace lirva;
 using lirva::test::TestCluster;
@@ -252,6 +255,74 @@ TEST_F(PgStatements, LookUpsInsideAggregatesGiveTheFunctionsFigures)
     };
     for (const char* sql : statements)
         expectSameOnBothServers(sql);
+}
+
+// A cancel from another thread stops the statement running on the server
+// (sqlite3_interrupt, PostgreSQL's cancel request) with Oracle's ORA-01013;
+// a cancelled change leaves nothing of itself in the session's tables, what
+// the session wrote before stays, and the same connection runs the next
+// statement. Outside cancellable work a cancel reaches nothing.
+TEST_F(PgStatements, ACancelledStatementStopsAndTheConnectionGoesOn)
+{
+    // Eleven copies of a table of about ten rows: some 10^11 rows to count,
+    // hours of work that only a cancel ends.
+    std::string product = "from lirva_fis.conta_contabil c0";
+    for (int i = 1; i < 11; ++i)
+        product += ", lirva_fis.conta_contabil c" + std::to_string(i);
+    const struct
+    {
+        const char* what;
+        std::string sql;
+        bool rows;
+    } statements[] = {
+        {"a query", "select count(*) n " + product, true},
+        {"a change of a session table",
+         "insert into lirva.clausula_in (chave, numero) select 9, 1 " + product, false},
+    };
+    for (const char* name : {"Data_Base", "pg_dre"}) {
+        SCOPED_TRACE(name);
+        db::Database& database = *db::Database::find(name);
+        embedded.fillCompanies({1, 2}, name);
+        EXPECT_FALSE(database.cancel()) << "no cancellable work is under way";
+        for (const auto& statement : statements) {
+            SCOPED_TRACE(statement.what);
+            db::Query q(name);
+            q.setSqlText(statement.sql);
+            std::string error;
+            {
+                db::CancellableWork work(database.connection());
+                std::atomic<bool> done{false};
+                // Repeated until the statement returns: the first request may
+                // reach the server before the statement does.
+                std::thread canceller([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    while (!done) {
+                        database.cancel();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    }
+                });
+                try {
+                    if (statement.rows)
+                        q.open();
+                    else
+                        q.execSql();
+                } catch (const db::DatabaseError& e) {
+                    error = e.what();
+                }
+                done = true;
+                canceller.join();
+            }
+            EXPECT_EQ(error.rfind("ORA-01013: user requested cancel of current operation", 0), 0u)
+                << error;
+            db::Query count(name);
+            count.setSqlText("select chave, count(*) n from lirva.clausula_in "
+                             "group by chave order by chave");
+            count.open();
+            ASSERT_EQ(count.recordCount(), 1) << "the cancelled change left rows";
+            EXPECT_EQ(count.fieldByName("CHAVE").asInteger(), 1);
+            EXPECT_EQ(count.fieldByName("N").asInteger(), 2);
+        }
+    }
 }
 
 } // namespace

@@ -642,7 +642,8 @@ TEST_F(BatchModeTest, OutputsNeverGoWhereTheyMustNot)
 }
 
 // SIGINT or SIGTERM in the middle of a run: no temporary beside the targets,
-// no runtime folder left in the temporary folder.
+// no runtime folder left in the temporary folder. SIGINT (Ctrl+C) ends the
+// run the orderly way, exit code 130 and a message; SIGTERM ends the process.
 TEST_F(BatchModeTest, AnInterruptedRunLeavesNothingBehind)
 {
     for (const int sinal : {SIGINT, SIGTERM}) {
@@ -675,7 +676,12 @@ TEST_F(BatchModeTest, AnInterruptedRunLeavesNothingBehind)
                 interrompido = true;
             }
             ASSERT_TRUE(p.waitForFinished(60000));
-            if (interrompido) {
+            if (interrompido && sinal == SIGINT) {
+                const QString erros = QString::fromLocal8Bit(p.readAllStandardError());
+                EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << erros.toStdString();
+                EXPECT_EQ(p.exitCode(), 130) << erros.toStdString();
+                EXPECT_TRUE(erros.contains(QStringLiteral("interrupted"))) << erros.toStdString();
+            } else if (interrompido) {
                 EXPECT_EQ(p.exitStatus(), QProcess::CrashExit)
                     << p.readAllStandardError().toStdString();
             }
@@ -692,6 +698,59 @@ TEST_F(BatchModeTest, AnInterruptedRunLeavesNothingBehind)
             QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
     }
+}
+
+// The statements' progress on stderr (--progress, stderr being no terminal
+// here), and Ctrl+C while they run: the running statement is stopped, the
+// process says so and exits with 130, and no file is left.
+TEST_F(BatchModeTest, ProgressGoesToStderrAndCtrlCStopsTheStatements)
+{
+    const Resultado r = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--progress",
+                              "--pdf", m_saida.filePath("dre.pdf"), "--compare-previous-year"});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    QStringList linhas = r.erros.split(u'\n', Qt::SkipEmptyParts);
+    linhas = linhas.filter(QStringLiteral("Executando consultas"));
+    ASSERT_FALSE(linhas.isEmpty()) << r.erros.toStdString();
+    // One line a statement, in order; the previous year has no data in the
+    // small demo, so its last three statements do not run.
+    QStringList esperadas;
+    for (int passo = 1; passo <= 5; ++passo)
+        esperadas << QStringLiteral("Executando consultas… %1 de 8").arg(passo);
+    EXPECT_EQ(linhas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+    // Without --progress, off a terminal, stderr stays quiet.
+    const Resultado quieto = host({"--companies", "1", "--from", s_inicio, "--to", s_fim, "--pdf",
+                                   m_saida.filePath("dre2.pdf")});
+    ASSERT_EQ(quieto.codigo, 0) << quieto.erros.toStdString();
+    EXPECT_FALSE(quieto.erros.contains(QStringLiteral("Executando"))) << quieto.erros.toStdString();
+
+    // Ctrl+C as the first statement begins.
+    QTemporaryDir saida;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LIRVA_PASSWORD"),
+               QString::fromStdString(lirva::suite::demoPasswordSetting()));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LIRVA_BINARY_DIR "/bin/lirva-host"),
+            {"--db", pasta(), "--companies", "1", "--from", s_inicio, "--to", s_fim, "--progress",
+             "--pdf", saida.filePath("dre.pdf"), "--json", saida.filePath("dre.json")});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray erros;
+    while (p.state() == QProcess::Running && !erros.contains("1 de 4")) {
+        p.waitForReadyRead(5);
+        erros += p.readAllStandardError();
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << "the run ended before it could be interrupted";
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    erros += p.readAllStandardError();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << erros.toStdString();
+    EXPECT_EQ(p.exitCode(), 130) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("interrupted: the run was stopped and no file was written"))
+        << erros.toStdString();
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(BatchModeTest, APeriodThatStartsAfterItEndsExitsWithTwo)

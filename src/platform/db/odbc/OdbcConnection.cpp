@@ -322,6 +322,37 @@ void OdbcConnection::beforeQuery()
     m_dialect->refreshStatistics(*this, tables);
 }
 
+void OdbcConnection::execCancellable(OdbcStatementHandle& handle, const std::string& sql)
+{
+    {
+        std::lock_guard lock(cancelMutex());
+        throwIfCancelled();
+        m_running = handle.get();
+    }
+    struct Forget
+    {
+        OdbcConnection& connection;
+        ~Forget()
+        {
+            std::lock_guard lock(connection.cancelMutex());
+            connection.m_running = nullptr;
+        }
+    };
+    {
+        Forget forget{*this};
+        handle.execDirect(sql);
+    }
+    throwIfCancelled();
+}
+
+void OdbcConnection::interrupt()
+{
+    // The driver sends the server's cancel request for the statement
+    // running on the handle; the statement fails with SQLSTATE 57014.
+    if (m_running)
+        SQLCancel(m_running);
+}
+
 void OdbcConnection::exec(const std::string& sql)
 {
     OdbcStatementHandle h(*this);

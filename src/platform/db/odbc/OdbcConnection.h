@@ -13,6 +13,8 @@
 
 namespace lirva::db::odbc {
 
+class OdbcStatementHandle;
+
 class OdbcConnection final : public OdbcSession
 {
 public:
@@ -39,12 +41,16 @@ public:
     void noteChanged(const std::vector<std::string>& tables) override;
     void beforeQuery() override;
 
+    void execCancellable(OdbcStatementHandle& handle, const std::string& sql) override;
     void exec(const std::string& sql) override;
     std::string firstText(const std::string& sql,
                           const std::vector<std::pair<std::string, std::string>>& params) override;
     // Runs a script of several statements (splitPostgresScript), in order.
     void execScript(const std::string& script);
     std::string errorText(short handleType, void* handle) const override;
+
+protected:
+    void interrupt() override;
 
 private:
     void endTransaction(bool commit);
@@ -58,6 +64,7 @@ private:
     bool m_emulate = false;
     bool m_inTransaction = false;
     std::vector<std::string> m_staleTables;
+    void* m_running = nullptr; // the statement handle executing now; under cancelMutex()
 };
 
 // The diagnostic records of a handle: the server's text without the

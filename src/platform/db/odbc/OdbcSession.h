@@ -15,6 +15,7 @@
 namespace lirva::db::odbc {
 
 class OdbcDialect;
+class OdbcStatementHandle;
 
 class OdbcSession : public NativeConnection
 {
@@ -37,6 +38,11 @@ public:
     virtual void noteChanged(const std::vector<std::string>& tables) = 0;
     virtual void beforeQuery() = 0;
 
+    // Runs one of the system's statements on a handle (its parameters
+    // bound): cancel() reaches it while it runs (SQLCancel, the server's
+    // cancel request). One that finished as the cancel came fails all the
+    // same, so that the caller's guard undoes it.
+    virtual void execCancellable(OdbcStatementHandle& handle, const std::string& sql) = 0;
     // Runs text without parameters or rows; throws DatabaseError.
     virtual void exec(const std::string& sql) = 0;
     // Runs a query of the server's own text with :NAME parameters bound to

@@ -241,7 +241,7 @@ void OdbcStatement::run(OdbcStatementHandle& handle, const PositionalText& text)
         if (!ok(rc))
             handle.raise();
     }
-    handle.execDirect(text.text);
+    m_connection.execCancellable(handle, text.text);
     SQLLEN count = 0;
     if (ok(SQLRowCount(handle.get(), &count)) && count > 0)
         m_rowsAffected += count;

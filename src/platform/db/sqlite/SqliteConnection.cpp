@@ -10,6 +10,7 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
@@ -61,7 +62,30 @@ SqliteConnection::SqliteConnection(const std::string& folder,
                             text + ")");
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    // A statement waits for another session's lock up to the busy timeout,
+    // as sqlite3_busy_timeout has it wait, but in steps of at most 20 ms
+    // between which a cancel ends the wait (SQLite's own handler sleeps on
+    // whatever sqlite3_interrupt says).
+    sqlite3_busy_handler(
+        m_db,
+        [](void* self, int tries) {
+            auto* connection = static_cast<SqliteConnection*>(self);
+            if (connection->cancelRequested())
+                return 0;
+            // SQLite's schedule: short sleeps first, then longer ones.
+            static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20};
+            static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33};
+            constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
+            const int waited =
+                tries < kSteps ? kTotals[tries] : kTotals[kSteps - 1] + (tries - kSteps + 1) * 20;
+            const int remaining = connection->m_busyTimeoutMs - waited;
+            if (remaining <= 0)
+                return 0;
+            const int delay = std::min(tries < kSteps ? kDelays[tries] : 20, remaining);
+            sqlite3_sleep(delay);
+            return connection->cancelRequested() ? 0 : 1;
+        },
+        this);
 
     // Every schema is in main.db, so a transaction over several commits as
     // one; WAL lets readers go on while a writer holds its transaction
@@ -80,6 +104,12 @@ SqliteConnection::SqliteConnection(const std::string& folder,
     }
     exec("PRAGMA journal_mode=WAL");
 
+    // A cancel stops a statement within a few thousand steps of the engine,
+    // also one that began just after sqlite3_interrupt found none running.
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void* self) { return static_cast<SqliteConnection*>(self)->cancelRequested() ? 1 : 0; },
+        this);
     registerOracleFunctions(m_db, &m_state);
     m_extension->install(m_db, &m_state);
     m_extension->authenticate(m_db, user, password);
@@ -152,6 +182,11 @@ std::unique_ptr<NativeStatement> SqliteConnection::prepare(const std::string& or
     return std::make_unique<SqliteStatement>(*this, m_translator->translate(oracleSql, &types));
 }
 
+void SqliteConnection::interrupt()
+{
+    sqlite3_interrupt(m_db);
+}
+
 void SqliteConnection::commit()
 {
     if (inTransaction())
@@ -195,6 +230,10 @@ std::string SqliteConnection::lastErrorText(sqlite3_stmt* failed) const
 {
     if (!m_db)
         return "out of memory";
+    // A cancel also fails a statement through a server function whose own
+    // statement it stopped: the failure is the cancel, whatever the text.
+    if (cancelRequested())
+        return kCancelledText + std::string(" (") + sqlite3_errmsg(m_db) + ")";
     switch (sqlite3_extended_errcode(m_db)) {
     case SQLITE_AUTH:
         return "ORA-01031: insufficient privileges";

@@ -37,6 +37,12 @@ public:
     void rollback() override;
     std::string userName() const override { return m_state.user; }
 
+protected:
+    // sqlite3_interrupt; a statement that starts after it, before the
+    // interrupt can reach it, is stopped by the progress handler.
+    void interrupt() override;
+
+public:
     sqlite3* db() const override { return m_db; }
     ConnectionState& state() override { return m_state; }
     ServerExtension& extension() override { return *m_extension; }

@@ -278,6 +278,7 @@ void SqliteStatement::execute()
 {
     finish();
     m_rowsAffected = 0;
+    m_connection.throwIfCancelled();
     // Refuse before anything runs, so a forgotten value changes nothing.
     for (std::size_t i = 0; i < m_bound.size(); ++i)
         if (!m_bound[i])
