@@ -176,11 +176,7 @@ TEST_F(EmbeddedServerTest, DatesReadAlikeByToDateAndTheImplicitConversions)
         const std::string toDate = expected(c.toDate);
         const std::string got = dateOf("select to_date(:t, :f) from dual", {c.text, c.format});
         EXPECT_TRUE(same(got, toDate)) << c.text << " as " << c.format << ": " << got;
-        // The selection list's DATE column takes a text of digits alone as a
-        // number (SQLite's column affinity) before any conversion sees it.
-        const std::string_view digitsOnly(c.text);
-        if (std::string_view(c.format) != "DD/MM/YYYY" ||
-            digitsOnly.find_first_not_of("0123456789") == std::string_view::npos)
+        if (std::string_view(c.format) != "DD/MM/YYYY")
             continue;
         const std::string session = dateOf("select to_date(:t) from dual", {c.text});
         EXPECT_TRUE(same(session, toDate)) << c.text << ": " << session;
