@@ -6,14 +6,12 @@
 
 #include "TestCluster.h"
 
-#include "../db/DateTable.h"
+#include "../db/DateTableSql.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/DateTimeParts.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
-#include "platform/db/Text.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDriver.h"
 #include "platform/db/odbc/OdbcStatement.h"
@@ -201,86 +199,31 @@ TEST_F(PgSuite, SessionSettingsCompanyAndPermission)
               "nenhuma");
 }
 
-// The reader of date formats on PostgreSQL (lirva_ora.to_date) with the
-// table the client's reader and the embedded server run: TO_DATE with a
-// format, TO_DATE and a text compared with a DATE column under the session's
-// format (DD/MM/YYYY), and a text written into a selection list's DATE
-// column. The expected date-time is read by the client's date core.
+// The reader of date formats on PostgreSQL (lirva_ora.to_date and, for a
+// text written into a DATE column, lirva_ora.nls_to_date) with the table the
+// client's reader and the embedded server run (DateTableSql.h), under the
+// session's format DD/MM/YYYY.
 TEST_F(PgSuite, DatesReadAsTheClientAndTheEmbeddedServerReadThem)
 {
+    using lirva::test::dateThroughSql;
+    using lirva::test::expectedDate;
     logIn(session);
-    // The date-time a statement gives, as YYYY-MM-DD HH:MM:SS, or its error.
-    auto dateOf = [](const std::string& sql, const std::vector<std::string>& texts) {
-        Query q("Data_Base");
-        q.setSqlText(sql);
-        for (std::size_t k = 0; k < texts.size(); ++k)
-            q.setParamString(k == 0 ? "T" : "F", texts[k]);
-        try {
-            q.open();
-            return q.field(0).isNull() ? std::string("NULL")
-                                       : formatIsoDateTime(q.field(0).asDateTime());
-        } catch (const DatabaseError& e) {
-            return std::string(e.what());
-        }
-    };
-    auto expected = [](const std::string& wanted) {
-        if (wanted.rfind("ORA-", 0) == 0)
-            return wanted;
-        const std::optional<DateTime> days = parseIsoDateTime(wanted);
-        return days ? formatIsoDateTime(*days) : "bad expectation " + wanted;
-    };
-    auto same = [](const std::string& got, const std::string& wanted) {
-        return wanted.rfind("ORA-", 0) == 0 ? got.substr(0, 9) == wanted : got == wanted;
-    };
-    for (const auto& c : lirva::test::kDateFormatTable) {
-        const std::string toDate = expected(c.toDate);
-        const std::string got = dateOf("select to_date(:t, :f) from dual", {c.text, c.format});
-        EXPECT_TRUE(same(got, toDate)) << c.text << " as " << c.format << ": " << got;
-        if (std::string_view(c.format) != "DD/MM/YYYY")
-            continue;
-        const std::string bySession = dateOf("select to_date(:t) from dual", {c.text});
-        EXPECT_TRUE(same(bySession, toDate)) << c.text << ": " << bySession;
+    lirva::test::runDateTableThroughSql("Data_Base");
 
-        const std::string implicit = expected(c.implicit ? c.implicit : c.toDate);
-        run(session, "delete lirva.clausula_in where chave = 42");
-        Query write("Data_Base");
-        write.setSqlText("insert into lirva.clausula_in (chave, data) values (42, :dados)");
-        write.setParamString("DADOS", c.text);
-        std::string stored;
-        try {
-            write.execSql();
-            stored = dateOf("select data from lirva.clausula_in c where c.chave = 42", {});
-        } catch (const DatabaseError& e) {
-            stored = e.what();
-        }
-        EXPECT_TRUE(same(stored, implicit)) << c.text << " (selection list): " << stored;
-        if (implicit.rfind("ORA-", 0) == 0)
-            continue;
-        // A text compared with the DATE column is read as TO_DATE reads it.
-        const std::string compared =
-            dateOf("select max(data) from lirva.clausula_in c where c.chave = 42 and c.data = " +
-                       lirva::text::quoteLiteral(c.text),
-                   {});
-        EXPECT_TRUE(same(compared, toDate)) << c.text << " (compared): " << compared;
-    }
-    // The empty text is null, to TO_DATE and to the selection list alike.
-    EXPECT_EQ(dateOf("select to_date(:t, :f) from dual", {"", "DD/MM/YYYY"}), "NULL");
-    EXPECT_EQ(dateOf("select to_date(:t) from dual", {""}), "NULL");
     // A value bound as a date is written as it is; an update reads a text
     // as an insert does.
+    const std::string stored = "select data from lirva.clausula_in c where c.chave = 42";
     run(session, "delete lirva.clausula_in where chave = 42");
     Query write("Data_Base");
     write.setSqlText("insert into lirva.clausula_in (chave, data) values (42, :dados)");
     write.setParamDateTime("DADOS", 45354.75);
     write.execSql();
-    EXPECT_EQ(dateOf("select data from lirva.clausula_in c where c.chave = 42", {}),
-              expected("2024-03-03 18:00:00"));
+    EXPECT_EQ(dateThroughSql("Data_Base", stored), expectedDate("2024-03-03 18:00:00"));
     Query update("Data_Base");
     update.setSqlText("update lirva.clausula_in set data = :dados where chave = 42");
     update.setParamString("DADOS", "03/MAR/24");
     update.execSql();
-    EXPECT_EQ(dateOf("select data from lirva.clausula_in c where c.chave = 42", {}),
-              expected("0024-03-03 00:00:00"));
+    EXPECT_EQ(dateThroughSql("Data_Base", stored), expectedDate("0024-03-03 00:00:00"));
 }
 
 TEST_F(PgSuite, ARollbackUndoesTheDataButNotTheSessionsSettings)
