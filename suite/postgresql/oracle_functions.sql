@@ -236,10 +236,6 @@ CREATE OR REPLACE FUNCTION lirva_ora.read_date(t text, fmt text, time_after_date
   LANGUAGE plpgsql STABLE AS
 $$
 DECLARE
-  -- Longest first, so that MONTH wins over MON.
-  names constant text[] := ARRAY['SYYYY', 'SSSSS', 'MONTH', 'A.M.', 'P.M.', 'YYYY', 'RRRR',
-    'HH24', 'HH12', 'YYY', 'DDD', 'DAY', 'MON', 'YY', 'RR', 'MM', 'DD', 'DY', 'HH', 'MI', 'SS',
-    'AM', 'PM', 'FM', 'FX', 'WW', 'IW', 'Y', 'D', 'Q', 'J'];
   time_names constant text[] := ARRAY['HH24', 'HH', 'HH12', 'MI', 'SS', 'AM', 'PM', 'A.M.',
     'P.M.', 'SSSSS'];
   months constant text[] := ARRAY['JANUARY', 'FEBRUARY', 'MARCH', 'APRIL', 'MAY', 'JUNE', 'JULY',
@@ -257,14 +253,13 @@ DECLARE
   j int;
   k int;
   p int;
-  close_at int;
   el text;
   ch text;
   found boolean;
-  now_ts timestamp := lirva_ora.sysdate();
-  this_year int := pg_catalog.date_part('year', now_ts)::int;
-  y int := this_year;
-  mo int := pg_catalog.date_part('month', now_ts)::int;
+  now_ts timestamp;
+  this_year int;
+  y int;
+  mo int;
   dd int := 1;
   hh int := 0;
   mi int := 0;
@@ -275,16 +270,35 @@ DECLARE
   word text;
 BEGIN
   IF t IS NULL OR t = '' OR f IS NULL THEN RETURN NULL; END IF;
-  -- The format's elements and its text.
+  -- The session's own format written in full, as the client sends its dates:
+  -- the general reading below gives the same, step by step.
+  IF f = 'DD/MM/YYYY' AND t ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4}$' THEN
+    dd := pg_catalog.substr(t, 1, 2)::int;
+    mo := pg_catalog.substr(t, 4, 2)::int;
+    y := pg_catalog.substr(t, 7, 4)::int;
+    IF dd BETWEEN 1 AND 31 AND mo BETWEEN 1 AND 12 AND y > 0 THEN
+      IF dd <= pg_catalog.date_part('day', pg_catalog.make_date(y, mo, 1) + interval '1 month' - interval '1 day') THEN
+        RETURN pg_catalog.make_timestamp(y, mo, dd, 0, 0, 0);
+      END IF;
+    END IF;
+    dd := 1;
+  END IF;
+  now_ts := lirva_ora.sysdate();
+  this_year := pg_catalog.date_part('year', now_ts)::int;
+  y := this_year;
+  mo := pg_catalog.date_part('month', now_ts)::int;
+  -- The format's elements and its text: quoted text, a separator, or an
+  -- element (the longest that matches, so MONTH over MON); anything else is
+  -- no format.
   p := 1;
   WHILE p <= pg_catalog.length(f) LOOP
     ch := pg_catalog.substr(f, p, 1);
     IF ch = '"' THEN
-      close_at := pg_catalog.strpos(pg_catalog.substr(f, p + 1), '"');
-      IF close_at = 0 THEN PERFORM lirva_ora.raise('ORA-01821: date format not recognized'); END IF;
+      word := pg_catalog.substring(pg_catalog.substr(f, p + 1), '^([^"]*)"');
+      IF word IS NULL THEN PERFORM lirva_ora.raise('ORA-01821: date format not recognized'); END IF;
       elements := elements || ''::text;
-      literals := literals || pg_catalog.substr(f, p + 1, close_at - 1);
-      p := p + close_at + 1;
+      literals := literals || word;
+      p := p + pg_catalog.length(word) + 2;
       CONTINUE;
     END IF;
     IF pg_catalog.strpos('-/,.;: ', ch) > 0 THEN
@@ -293,17 +307,13 @@ BEGIN
       p := p + 1;
       CONTINUE;
     END IF;
-    found := false;
-    FOREACH el IN ARRAY names LOOP
-      IF pg_catalog.substr(f, p, pg_catalog.length(el)) = el THEN
-        elements := elements || el;
-        literals := literals || ''::text;
-        p := p + pg_catalog.length(el);
-        found := true;
-        EXIT;
-      END IF;
-    END LOOP;
-    IF NOT found THEN PERFORM lirva_ora.raise('ORA-01821: date format not recognized'); END IF;
+    el := pg_catalog.substring(pg_catalog.substr(f, p),
+      '^(SYYYY|SSSSS|MONTH|A\.M\.|P\.M\.|YYYY|RRRR|HH24|HH12|YYY|DDD|DAY|MON|YY|RR|MM|DD|DY|HH'
+      '|MI|SS|AM|PM|FM|FX|WW|IW|Y|D|Q|J)');
+    IF el IS NULL THEN PERFORM lirva_ora.raise('ORA-01821: date format not recognized'); END IF;
+    elements := elements || el;
+    literals := literals || ''::text;
+    p := p + pg_catalog.length(el);
   END LOOP;
   format_count := pg_catalog.cardinality(elements);
   IF time_after_date AND NOT elements && time_names THEN
