@@ -93,6 +93,29 @@ inline void runDateTableThroughSql(const std::string& connection)
                 text::quoteLiteral(c.text));
         EXPECT_TRUE(sameDate(compared, toDate)) << c.text << " (compared): " << compared;
     }
+    // A value bound as a date is written as it is; an update reads a text
+    // as an insert does.
+    db::Query remove(connection);
+    remove.setSqlText(clear);
+    remove.execSql();
+    db::Query write(connection);
+    write.setSqlText("insert into lirva.clausula_in (chave, data) values (42, :dados)");
+    write.setParamDateTime("DADOS", 45354.75);
+    write.execSql();
+    EXPECT_EQ(dateThroughSql(connection, stored), expectedDate("2024-03-03 18:00:00"));
+    db::Query update(connection);
+    update.setSqlText("update lirva.clausula_in set data = :dados where chave = 42");
+    update.setParamString("DADOS", "03032024");
+    update.execSql();
+    EXPECT_EQ(dateThroughSql(connection, stored), expectedDate("2024-03-03 00:00:00"));
+    update.setParamString("DADOS", "31/04/2024");
+    try {
+        update.execSql();
+        ADD_FAILURE() << "an update took 31/04/2024";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).substr(0, 9), "ORA-01839") << e.what();
+    }
+
     // The empty text is null, with a format and under the session's.
     EXPECT_EQ(dateThroughSql(connection, "select to_date(:t, :f) from dual", {"", "DD/MM/YYYY"}),
               "NULL");

@@ -205,25 +205,8 @@ TEST_F(PgSuite, SessionSettingsCompanyAndPermission)
 // session's format DD/MM/YYYY.
 TEST_F(PgSuite, DatesReadAsTheClientAndTheEmbeddedServerReadThem)
 {
-    using lirva::test::dateThroughSql;
-    using lirva::test::expectedDate;
     logIn(session);
     lirva::test::runDateTableThroughSql("Data_Base");
-
-    // A value bound as a date is written as it is; an update reads a text
-    // as an insert does.
-    const std::string stored = "select data from lirva.clausula_in c where c.chave = 42";
-    run(session, "delete lirva.clausula_in where chave = 42");
-    Query write("Data_Base");
-    write.setSqlText("insert into lirva.clausula_in (chave, data) values (42, :dados)");
-    write.setParamDateTime("DADOS", 45354.75);
-    write.execSql();
-    EXPECT_EQ(dateThroughSql("Data_Base", stored), expectedDate("2024-03-03 18:00:00"));
-    Query update("Data_Base");
-    update.setSqlText("update lirva.clausula_in set data = :dados where chave = 42");
-    update.setParamString("DADOS", "03/MAR/24");
-    update.execSql();
-    EXPECT_EQ(dateThroughSql("Data_Base", stored), expectedDate("0024-03-03 00:00:00"));
 }
 
 TEST_F(PgSuite, ARollbackUndoesTheDataButNotTheSessionsSettings)
