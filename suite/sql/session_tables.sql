@@ -10,6 +10,10 @@
 -- statements that read them back by that key. A value sent as text is turned
 -- into the column's type by the session's national settings, as the server's
 -- implicit conversion does; a text that does not convert fails the insert.
+-- The translator writes a text bound for DATE through the driver's
+-- ora_written_date (the same reading), before the column's affinity could
+-- take digits alone ("03032024") for a number; the triggers convert what
+-- other statements write.
 CREATE TEMP TABLE CLAUSULA_IN (
   CHAVE     INTEGER,
   NUMERO    NUMBER,

@@ -6,6 +6,8 @@
 
 #include "TestCluster.h"
 
+#include "../db/DateTableSql.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/EngineSession.h"
@@ -195,6 +197,16 @@ TEST_F(PgSuite, SessionSettingsCompanyAndPermission)
     logIn(other);
     EXPECT_EQ(one(other, "select nvl(to_char(lirva.pkg_lirva.get_empresa), 'nenhuma') from dual"),
               "nenhuma");
+}
+
+// The reader of date formats on PostgreSQL (lirva_ora.to_date and, for a
+// text written into a DATE column, lirva_ora.nls_to_date) with the table the
+// client's reader and the embedded server run (DateTableSql.h), under the
+// session's format DD/MM/YYYY.
+TEST_F(PgSuite, DatesReadAsTheClientAndTheEmbeddedServerReadThem)
+{
+    logIn(session);
+    lirva::test::runDateTableThroughSql("Data_Base");
 }
 
 TEST_F(PgSuite, ARollbackUndoesTheDataButNotTheSessionsSettings)

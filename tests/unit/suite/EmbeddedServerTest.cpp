@@ -4,12 +4,10 @@
 #include "suite/EmbeddedServer.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/DateTimeParts.h"
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
-#include "platform/db/Text.h"
 
-#include "../db/DateTable.h"
+#include "../db/DateTableSql.h"
 #include "SuiteTestSupport.h"
 
 namespace lirva::suite::test {
@@ -139,78 +137,12 @@ TEST_F(EmbeddedServerTest, SelectionListValuesSentAsTextTakeTheSessionsSettings)
     run("Data_Base", "ROLLBACK");
 }
 
-// The one reader of date formats through SQL: TO_DATE with a format, TO_DATE
-// and a text compared with a DATE column under the session's format
-// (DD/MM/YYYY), and a selection list's text written into its DATE column.
-// The expected date-time is read by the client's date core.
+// The one reader of date formats through SQL, with the table the client's
+// reader and PostgreSQL run (DateTableSql.h).
 TEST_F(EmbeddedServerTest, DatesReadAlikeByToDateAndTheImplicitConversions)
 {
     auto database = connect("Date_Base");
-    // The date-time a statement gives, as YYYY-MM-DD HH:MM:SS, or its error.
-    auto dateOf = [](const std::string& sql, const std::vector<std::string>& texts) {
-        db::Query q("Date_Base");
-        q.setSqlText(sql);
-        for (std::size_t k = 0; k < texts.size(); ++k)
-            q.setParamString(k == 0 ? "T" : "F", texts[k]);
-        try {
-            q.open();
-            return q.field(0).isNull() ? std::string("NULL")
-                                       : db::formatIsoDateTime(q.field(0).asDateTime());
-        } catch (const db::DatabaseError& e) {
-            return std::string(e.what());
-        }
-    };
-    // The expected text in the form dateOf gives.
-    auto expected = [](const std::string& wanted) {
-        if (wanted.rfind("ORA-", 0) == 0)
-            return wanted;
-        const std::optional<db::DateTime> days = db::parseIsoDateTime(wanted);
-        return days ? db::formatIsoDateTime(*days) : "bad expectation " + wanted;
-    };
-    auto same = [](const std::string& got, const std::string& wanted) {
-        return wanted.rfind("ORA-", 0) == 0 ? got.substr(0, 9) == wanted : got == wanted;
-    };
-    const std::vector<std::string> insert = {"INSERT INTO LIRVA.CLAUSULA_IN ( CHAVE , ", "DATA )",
-                                             "VALUES ( :CHAVE , :DADOS )"};
-    for (const auto& c : lirva::test::kDateFormatTable) {
-        const std::string toDate = expected(c.toDate);
-        const std::string got = dateOf("select to_date(:t, :f) from dual", {c.text, c.format});
-        EXPECT_TRUE(same(got, toDate)) << c.text << " as " << c.format << ": " << got;
-        // The selection list's DATE column takes a text of digits alone as a
-        // number (SQLite's column affinity) before any conversion sees it.
-        const std::string_view digitsOnly(c.text);
-        if (std::string_view(c.format) != "DD/MM/YYYY" ||
-            digitsOnly.find_first_not_of("0123456789") == std::string_view::npos)
-            continue;
-        const std::string session = dateOf("select to_date(:t) from dual", {c.text});
-        EXPECT_TRUE(same(session, toDate)) << c.text << ": " << session;
-
-        const std::string implicit = expected(c.implicit ? c.implicit : c.toDate);
-        run("Date_Base", "DELETE LIRVA.CLAUSULA_IN WHERE CHAVE = 42");
-        db::Query write("Date_Base");
-        write.setSql(insert);
-        write.setParamInteger("CHAVE", 42);
-        write.setParamString("DADOS", c.text);
-        std::string stored;
-        try {
-            write.execSql();
-            stored = dateOf("select data from lirva.clausula_in c where c.chave = 42", {});
-        } catch (const db::DatabaseError& e) {
-            stored = e.what();
-        }
-        EXPECT_TRUE(same(stored, implicit)) << c.text << " (selection list): " << stored;
-        if (implicit.rfind("ORA-", 0) == 0)
-            continue;
-        // A text compared with the DATE column is read as TO_DATE reads it.
-        const std::string compared =
-            dateOf("select max(data) from lirva.clausula_in c where c.chave = 42 and c.data = " +
-                       text::quoteLiteral(c.text),
-                   {});
-        EXPECT_TRUE(same(compared, toDate)) << c.text << " (compared): " << compared;
-    }
-    // The empty text is null, to TO_DATE and to the selection list alike.
-    EXPECT_EQ(dateOf("select to_date(:t, :f) from dual", {"", "DD/MM/YYYY"}), "NULL");
-    EXPECT_EQ(dateOf("select to_date(:t) from dual", {""}), "NULL");
+    lirva::test::runDateTableThroughSql("Date_Base");
     run("Date_Base", "ROLLBACK");
 }
 

@@ -226,6 +226,15 @@ private:
         return "TIMESTAMP " + text::quoteLiteral(text);
     }
 
+    // PostgreSQL's own reading of a text as a timestamp is not Oracle's
+    // (DateStyle's order, no month names, no RR): the one reader's rules are
+    // lirva_ora's (suite/postgresql/oracle_functions.sql). A value bound as a
+    // date passes unchanged.
+    std::string writtenDate(std::string value) const override
+    {
+        return "lirva_ora.nls_to_date(" + value + ")";
+    }
+
     std::string negation(const Expr& operand) override { return "(-" + expr(operand) + ")"; }
 
     std::string operation(const Expr& e) override

@@ -638,6 +638,20 @@ void EmitterCore::checkNoOuterMarks(const Expr* e) const
         });
 }
 
+std::string EmitterCore::writtenValue(const std::vector<Name>& table, const Name& column,
+                                      const Expr& value)
+{
+    std::string written = expr(value);
+    if (value.kind != Expr::Kind::String && value.kind != Expr::Kind::Parameter)
+        return written;
+    const std::optional<TableColumns>& columns = columnsOf(table);
+    if (!columns)
+        return written;
+    const auto c = columns->find(text::lowerAscii(column.text));
+    return c != columns->end() && c->second == ColumnKind::Date ? writtenDate(std::move(written))
+                                                                : written;
+}
+
 std::string EmitterCore::change(const Statement& st)
 {
     if (st.insert) {
@@ -656,7 +670,12 @@ std::string EmitterCore::change(const Statement& st)
             return out + " " + query(*ins.query);
         for (const ExprPtr& v : ins.values)
             checkNoOuterMarks(v.get());
-        return out + " VALUES (" + argumentList(ins.values) + ")";
+        if (ins.columns.size() != ins.values.size())
+            return out + " VALUES (" + argumentList(ins.values) + ")";
+        out += " VALUES (";
+        for (std::size_t i = 0; i < ins.values.size(); ++i)
+            out += (i > 0 ? ", " : "") + writtenValue(ins.table, ins.columns[i], *ins.values[i]);
+        return out + ")";
     }
     if (st.update) {
         const Update& up = *st.update;
@@ -670,7 +689,8 @@ std::string EmitterCore::change(const Statement& st)
             if (i > 0)
                 out += ", ";
             checkNoOuterMarks(up.assignments[i].second.get());
-            out += ident(up.assignments[i].first) + " = " + expr(*up.assignments[i].second);
+            out += ident(up.assignments[i].first) + " = " +
+                   writtenValue(up.table, up.assignments[i].first, *up.assignments[i].second);
         }
         checkNoOuterMarks(up.where.get());
         if (up.where)

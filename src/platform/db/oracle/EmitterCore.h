@@ -129,6 +129,11 @@ protected:
     {
         return std::nullopt;
     }
+    // A text (a literal or a parameter) written into a DATE column, as the
+    // server's implicit conversion reads it: TO_DATE under the session's
+    // format, taking a time after a date whose format has none. None: the
+    // server's own reading of the value.
+    virtual std::string writtenDate(std::string value) const { return value; }
     // decode's test of a search value against the subject, null matching null.
     virtual std::string nullSafeEquals() const = 0;
     // `x IN (select …)` written otherwise than as the standard semi-join
@@ -244,6 +249,8 @@ protected:
     // ---- changes ---------------------------------------------------------
 
     void checkNoOuterMarks(const Expr* e) const;
+    // A value written into `column` of `table` (writtenDate for a DATE column).
+    std::string writtenValue(const std::vector<Name>& table, const Name& column, const Expr& value);
     std::string change(const ast::Statement& st);
     std::string procedureCall(const ast::ProcedureCall& c);
 

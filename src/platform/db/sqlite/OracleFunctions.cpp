@@ -373,6 +373,24 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     });
 }
 
+// A value written into a DATE column: a text is read as the server's implicit
+// conversion reads it (TO_DATE under the session's format, taking a time
+// after a date whose format has none, as selection lists send it); a number
+// (a date) or null passes unchanged. It runs before the column's affinity,
+// which would take a text of digits alone ("03032024") for a number.
+void fnWrittenDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    guarded(ctx, [&] {
+        const std::string text = textOf(argv[0]);
+        if (text.empty())
+            return sqlite3_result_null(ctx); // the empty text is null
+        sqlite3_result_double(ctx, parseDate(text, dateFormatOf(ctx), currentDateTime(),
+                                             DateReading{.timeAfterDate = true}));
+    });
+}
+
 void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     guarded(ctx, [&] {
@@ -651,6 +669,7 @@ void registerOracleFunctions(sqlite3* db, ConnectionState* state)
         {"to_char", 1, 2, sessionPure, fnToChar},
         {"ora_date_to_char", 1, 2, sessionPure, fnDateToChar},
         {"to_date", 1, 2, sessionPure, fnToDate},
+        {"ora_written_date", 1, 1, sessionPure, fnWrittenDate},
         {"to_number", 1, 2, sessionPure, fnToNumber},
         {"round", 1, 2, sessionPure, fnRound},
         {"trunc", 1, 2, sessionPure, fnTrunc},

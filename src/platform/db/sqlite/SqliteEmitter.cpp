@@ -94,6 +94,12 @@ private:
 
     bool tellsParameterUse() const override { return true; }
 
+    // Before the column's affinity sees it (OracleFunctions.cpp).
+    std::string writtenDate(std::string value) const override
+    {
+        return "ora_written_date(" + value + ")";
+    }
+
     std::string dateLiteral(const std::string&, double days) const override
     {
         return realLiteral(days);
