@@ -60,11 +60,18 @@ QToolButton* botaoDaBarra(QToolBar* barra, const char* nome)
     QFont fonte = botao->font();
     fonte.setBold(true);
     botao->setFont(fonte);
-    QPalette p = botao->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(p);
+    textoMarinho(botao);
     barra->addWidget(botao);
     return botao;
+}
+
+void textoMarinho(QWidget* w, QPalette::ColorRole papel)
+{
+    const QColor marinho(0, 0, 128);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, papel, marinho);
+    p.setColor(QPalette::Inactive, papel, marinho);
+    w->setPalette(p);
 }
 
 AreaCliente criaAreaCliente(QWidget* owner, const BarraFerramentas& barra)

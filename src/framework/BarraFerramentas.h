@@ -4,6 +4,8 @@
 // holding a 5 px top strip and a 30 px flat tool bar), under it a sunken
 // rule and the client area that takes the rest of the window.
 
+#include <QPalette>
+
 class QFrame;
 class QToolBar;
 class QToolButton;
@@ -23,6 +25,11 @@ struct BarraFerramentas
     QVBoxLayout* coluna = nullptr; // the panel's layout, for what goes below the bar
     QVBoxLayout* janela = nullptr; // the window's layout
 };
+
+// The bar's navy text on `w` (`papel`: ButtonText for a button). Only the
+// active and inactive colours: a disabled button keeps the style's grey, so
+// that a button the user cannot press looks it.
+void textoMarinho(QWidget* w, QPalette::ColorRole papel = QPalette::ButtonText);
 
 // A speed button of the consult and dialog windows at the end of the bar:
 // flat, 65 x 26 px, bold navy text, and never the focus (leaving the

@@ -111,9 +111,7 @@ QToolButton* TF_Print_Form5::criaBotao(const char* nome, QAction** acao)
     QFont fonte = botao->font();
     fonte.setBold(true);
     botao->setFont(fonte);
-    QPalette p = botao->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
-    botao->setPalette(p);
+    lirva::framework::textoMarinho(botao);
     QAction* a = ToolBar1->addWidget(botao);
     if (acao)
         *acao = a;

@@ -1,5 +1,6 @@
 #include "framework/U_Preview.h"
 
+#include "framework/BarraFerramentas.h"
 #include "framework/BarraPesquisa.h"
 #include "framework/NumEdit.h"
 #include "framework/U_RelatorioExportar.h"
@@ -40,8 +41,6 @@ using ui::connectGuarded;
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-
 // The zoom list's fitting entries, beside its percentages.
 constexpr int kZoomPageWidth = -1;
 constexpr int kZoomWholePage = -2;
@@ -66,9 +65,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& capti
         QFont font = button->font();
         font.setBold(true);
         button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, kNavy);
-        button->setPalette(palette);
+        lirva::framework::textoMarinho(button);
     }
     return button;
 }
@@ -76,9 +73,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& capti
 QLabel* groupLabel(QWidget* parent, const QString& caption)
 {
     auto* label = new QLabel(caption, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
+    lirva::framework::textoMarinho(label, QPalette::WindowText);
     return label;
 }
 

@@ -37,6 +37,10 @@ protected:
                 EXPECT_EQ(previa->ppViewer1->pageCount(), 0);
                 EXPECT_TRUE(previa->B_Cancelar->isVisible());
                 EXPECT_FALSE(previa->B_Imprime->isEnabled());
+                // ... and looks it: not the navy of the buttons the user can press.
+                EXPECT_NE(
+                    previa->B_Imprime->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                    previa->B_Sair->palette().color(QPalette::Active, QPalette::ButtonText));
                 const QRegularExpression progresso(
                     QStringLiteral("^Executando consultas… [1-%1] de %1$").arg(passos));
                 EXPECT_TRUE(progresso.match(previa->L_Status->text()).hasMatch())
