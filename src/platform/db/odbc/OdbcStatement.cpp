@@ -23,6 +23,35 @@ bool ok(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+// Reads a long value (bytes or text) piece by piece, each piece at most N
+// units less `reserved` (the terminator of a text); false when it is null.
+// `fail` raises the driver's error.
+template <std::size_t N, typename Unit, typename Fail>
+bool readInPieces(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, std::size_t reserved,
+                  std::basic_string<Unit>& out, Fail&& fail)
+{
+    Unit chunk[N];
+    const std::size_t room = N - reserved;
+    SQLLEN indicator = 0;
+    for (;;) {
+        const SQLRETURN rc = SQLGetData(stmt, column, cType, chunk, sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!ok(rc))
+            fail();
+        if (indicator == SQL_NULL_DATA)
+            return false;
+        const std::size_t got =
+            (indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(Unit) > room)
+                ? room
+                : std::size_t(indicator) / sizeof(Unit);
+        out.append(chunk, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return true;
+}
+
 FieldType typeOfSql(SQLSMALLINT t)
 {
     switch (t) {
@@ -387,46 +416,15 @@ Variant OdbcStatement::readColumn(int index)
     }
     case FieldType::Blob: {
         std::string bytes;
-        char chunk[8192];
-        for (;;) {
-            const SQLRETURN rc =
-                SQLGetData(stmt, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!ok(rc))
-                m_rows->raise();
-            if (indicator == SQL_NULL_DATA)
-                return Variant::null();
-            const std::size_t got = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof chunk))
-                                        ? sizeof chunk
-                                        : std::size_t(indicator);
-            bytes.append(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
+        if (!readInPieces<8192>(stmt, column, SQL_C_BINARY, 0, bytes, [&] { m_rows->raise(); }))
+            return Variant::null();
         return Variant::fromBlob(std::move(bytes));
     }
     default: {
         std::u16string text;
-        char16_t chunk[2048];
-        for (;;) {
-            const SQLRETURN rc =
-                SQLGetData(stmt, column, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!ok(rc))
-                m_rows->raise();
-            if (indicator == SQL_NULL_DATA)
-                return Variant::null();
-            const std::size_t room = sizeof chunk / sizeof chunk[0] - 1; // less the terminator
-            const std::size_t got =
-                (indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(char16_t) > room)
-                    ? room
-                    : std::size_t(indicator) / sizeof(char16_t);
-            text.append(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
+        // A piece of text ends with its terminator.
+        if (!readInPieces<2048>(stmt, column, SQL_C_WCHAR, 1, text, [&] { m_rows->raise(); }))
+            return Variant::null();
         // Oracle holds no empty text: what a server returns as '' reads as null.
         if (text.empty())
             return Variant::null();
