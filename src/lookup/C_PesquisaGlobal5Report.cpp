@@ -94,14 +94,8 @@ void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
          QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
          QStringLiteral(">="), QStringLiteral("<>")},
         140);
-    Panel1 = busca.painel;
+    adotaPainelBusca(*this, busca);
     QHBoxLayout* painel = busca.layout;
-    ComboBox1 = busca.campos;
-    ComboBox2 = busca.operadores;
-    Word_Search = busca.texto;
-    RadioMaiuscula = busca.caixa.maiusculas;
-    RadioMinuscula = busca.caixa.minusculas;
-    RadioIdentico = busca.caixa.identico;
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -169,10 +163,7 @@ void TF_PesquisaGlobal5Report::montaAtalhos()
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
     const MenuPesquisa menu = criaMenuPesquisa(this);
-    PopupMenu1 = menu.menu;
-    Pesquisar1 = menu.pesquisar;
-    OK1 = menu.ok;
-    Cancela1 = menu.cancela;
+    adotaMenuPesquisa(*this, menu);
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
