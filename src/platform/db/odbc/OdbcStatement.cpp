@@ -23,6 +23,17 @@ bool ok(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+// Reads a value of a fixed size (a number, a timestamp); false when it is
+// null. `fail` raises the driver's error.
+template <typename T, typename Fail>
+bool readFixed(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, T& value, Fail&& fail)
+{
+    SQLLEN indicator = 0;
+    if (!ok(SQLGetData(stmt, column, cType, &value, sizeof value, &indicator)))
+        fail();
+    return indicator != SQL_NULL_DATA;
+}
+
 // Reads a long value (bytes or text) piece by piece, each piece at most N
 // units less `reserved` (the terminator of a text); false when it is null.
 // `fail` raises the driver's error.
@@ -386,13 +397,11 @@ Variant OdbcStatement::readColumn(int index)
 {
     SQLHSTMT stmt = m_rows->get();
     const SQLUSMALLINT column = SQLUSMALLINT(index + 1);
-    SQLLEN indicator = 0;
+    const auto fail = [this] { m_rows->raise(); };
     switch (typeOfSql(m_sqlTypes[std::size_t(index)])) {
     case FieldType::Integer: {
         SQLBIGINT v = 0;
-        if (!ok(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, 0, &indicator)))
-            m_rows->raise();
-        if (indicator == SQL_NULL_DATA)
+        if (!readFixed(stmt, column, SQL_C_SBIGINT, v, fail))
             return Variant::null();
         return m_columns[std::size_t(index)].type == FieldType::Float
                    ? Variant::fromDouble(double(v))
@@ -400,30 +409,27 @@ Variant OdbcStatement::readColumn(int index)
     }
     case FieldType::Float: {
         double v = 0;
-        if (!ok(SQLGetData(stmt, column, SQL_C_DOUBLE, &v, 0, &indicator)))
-            m_rows->raise();
-        if (indicator == SQL_NULL_DATA)
+        if (!readFixed(stmt, column, SQL_C_DOUBLE, v, fail))
             return Variant::null();
         return m_columns[std::size_t(index)].type == FieldType::DateTime ? Variant::fromDateTime(v)
                                                                          : Variant::fromDouble(v);
     }
     case FieldType::DateTime: {
         SQL_TIMESTAMP_STRUCT ts{};
-        if (!ok(SQLGetData(stmt, column, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
-            m_rows->raise();
-        return indicator == SQL_NULL_DATA ? Variant::null()
-                                          : Variant::fromDateTime(fromTimestamp(ts));
+        if (!readFixed(stmt, column, SQL_C_TYPE_TIMESTAMP, ts, fail))
+            return Variant::null();
+        return Variant::fromDateTime(fromTimestamp(ts));
     }
     case FieldType::Blob: {
         std::string bytes;
-        if (!readInPieces<8192>(stmt, column, SQL_C_BINARY, 0, bytes, [&] { m_rows->raise(); }))
+        if (!readInPieces<8192>(stmt, column, SQL_C_BINARY, 0, bytes, fail))
             return Variant::null();
         return Variant::fromBlob(std::move(bytes));
     }
     default: {
         std::u16string text;
         // A piece of text ends with its terminator.
-        if (!readInPieces<2048>(stmt, column, SQL_C_WCHAR, 1, text, [&] { m_rows->raise(); }))
+        if (!readInPieces<2048>(stmt, column, SQL_C_WCHAR, 1, text, fail))
             return Variant::null();
         // Oracle holds no empty text: what a server returns as '' reads as null.
         if (text.empty())
