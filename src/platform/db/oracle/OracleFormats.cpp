@@ -22,6 +22,16 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Copies the run of digits at text[i] to `out`, moving i past it; whether
+// there was one.
+bool copyDigits(std::string_view text, std::size_t& i, std::string& out)
+{
+    const std::size_t start = i;
+    while (i < text.size() && isDigit(text[i]))
+        out += text[i++];
+    return i > start;
+}
+
 [[noreturn]] void oracleError(const std::string& text)
 {
     throw DatabaseError(text);
@@ -659,18 +669,11 @@ std::optional<double> parseOracleNumber(std::string_view text, char decimalSepar
     std::string normal;
     if (i < end && (text[i] == '+' || text[i] == '-'))
         normal += text[i++];
-    bool digits = false;
-    while (i < end && isDigit(text[i])) {
-        normal += text[i++];
-        digits = true;
-    }
+    bool digits = copyDigits(text, i, normal);
     if (i < end && text[i] == decimalSeparator) {
         normal += '.';
         ++i;
-        while (i < end && isDigit(text[i])) {
-            normal += text[i++];
-            digits = true;
-        }
+        digits = copyDigits(text, i, normal) || digits;
     }
     if (!digits)
         return std::nullopt;
@@ -679,12 +682,7 @@ std::optional<double> parseOracleNumber(std::string_view text, char decimalSepar
         ++i;
         if (i < end && (text[i] == '+' || text[i] == '-'))
             normal += text[i++];
-        bool expDigits = false;
-        while (i < end && isDigit(text[i])) {
-            normal += text[i++];
-            expDigits = true;
-        }
-        if (!expDigits)
+        if (!copyDigits(text, i, normal))
             return std::nullopt;
     }
     if (i != end)
