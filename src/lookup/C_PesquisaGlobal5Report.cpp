@@ -8,6 +8,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RowGrid.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -122,10 +123,7 @@ void TF_PesquisaGlobal5Report::montaGrade(QVBoxLayout* layout)
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(cxGrid1Ordem);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->verticalHeader()->hide();
+    ui::makeRowPickingGrid(cxGrid1);
     cxGrid1->setItemDelegate(new DesenhoSelecao(
         cxGrid1, [this] { return m_filtroAtivo; }, cxGrid1));
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

@@ -3,6 +3,7 @@
 #include "lookup/LookupQuery.h"
 #include "lookup/TextosPesquisa.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RowGrid.h"
 #include "platform/ui/SettleLayout.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -80,10 +81,7 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
+    ui::makeRowPickingGrid(DBGrid1);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui::connectGuarded(
         DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
