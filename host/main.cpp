@@ -235,10 +235,7 @@ int main(int argc, char** argv)
 
     int language = 1;
     int company = 1;
-    if (const auto wrong = sessionOptions.read(parser, language, company)) {
-        say(*wrong);
-        return lirva::ui::kUsageExit;
-    }
+    sessionOptions.readOrExit(parser, language, company);
     bool ok = false;
     int autoCloseMs = -1;
     if (parser.isSet(autoCloseOption)) {

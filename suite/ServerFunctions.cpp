@@ -22,19 +22,29 @@ void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_null(ctx);
 }
 
-// Text to number by the session's settings; other values pass unchanged.
-void nlsToNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Converts a text argument with `convert`, which sets the result; other
+// values pass unchanged and an empty text (Oracle's null) reads as null.
+template <typename Convert>
+void convertText(sqlite3_context* ctx, sqlite3_value* value, Convert&& convert)
 {
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        sqlite3_result_value(ctx, argv[0]);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, value);
         return;
     }
     guarded(ctx, [&] {
-        const std::string text = valueText(argv[0]);
+        const std::string text = valueText(value);
         if (text.empty()) {
             sqlite3_result_null(ctx);
             return;
         }
+        convert(text);
+    });
+}
+
+// Text to number by the session's settings; other values pass unchanged.
+void nlsToNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    convertText(ctx, argv[0], [&](const std::string& text) {
         const NlsNumber n = nlsToNumber(text, *sessionFrom(ctx).state);
         if (std::holds_alternative<long long>(n))
             sqlite3_result_int64(ctx, std::get<long long>(n));
@@ -46,16 +56,7 @@ void nlsToNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 // Text to date by the session's date format; other values pass unchanged.
 void nlsToDateFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
-        sqlite3_result_value(ctx, argv[0]);
-        return;
-    }
-    guarded(ctx, [&] {
-        const std::string text = valueText(argv[0]);
-        if (text.empty()) {
-            sqlite3_result_null(ctx);
-            return;
-        }
+    convertText(ctx, argv[0], [&](const std::string& text) {
         sqlite3_result_double(ctx, nlsToDate(text, sessionFrom(ctx).state->dateFormat));
     });
 }

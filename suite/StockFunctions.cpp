@@ -146,7 +146,10 @@ void resultOrNull(sqlite3_context* context, sqlite3_value* value)
         sqlite3_result_null(context);
 }
 
-void estoqueAtualAlmoxarifado(sqlite3_context* context, int argc, sqlite3_value** argv)
+// A function of three arguments answered by one look-up, its arguments in
+// the look-up's order; null when any argument is null.
+void oneValueLookup(sqlite3_context* context, int argc, sqlite3_value** argv, Lookup which,
+                    std::initializer_list<sqlite3_value*> args)
 {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(context);
@@ -155,23 +158,18 @@ void estoqueAtualAlmoxarifado(sqlite3_context* context, int argc, sqlite3_value*
     auto* ctx = static_cast<StockContext*>(sqlite3_user_data(context));
     std::string error;
     if (!runLookup(
-            ctx, SaldoAlmoxarifado, {argv[1], argv[0], argv[2]},
-            [&](sqlite3_value* v) { resultOrNull(context, v); }, error))
+            ctx, which, args, [&](sqlite3_value* v) { resultOrNull(context, v); }, error))
         sqlite3_result_error(context, error.c_str(), -1);
+}
+
+void estoqueAtualAlmoxarifado(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    oneValueLookup(context, argc, argv, SaldoAlmoxarifado, {argv[1], argv[0], argv[2]});
 }
 
 void custoMedio(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
-    if (anyNull(argc, argv)) {
-        sqlite3_result_null(context);
-        return;
-    }
-    auto* ctx = static_cast<StockContext*>(sqlite3_user_data(context));
-    std::string error;
-    if (!runLookup(
-            ctx, Custo, {argv[0], argv[2], argv[1]},
-            [&](sqlite3_value* v) { resultOrNull(context, v); }, error))
-        sqlite3_result_error(context, error.c_str(), -1);
+    oneValueLookup(context, argc, argv, Custo, {argv[0], argv[2], argv[1]});
 }
 
 void quantidadeConvertida(sqlite3_context* context, int /*argc*/, sqlite3_value** argv)

@@ -13,6 +13,7 @@
 #include "platform/report/SystemVariable.h"
 #include "platform/ui/DeferredRelease.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RowGrid.h"
 #include "session/SharedRoutines.h"
 
 #include <QAction>
@@ -206,11 +207,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1 = new QTableView(Panel_Cliente);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(DS_Inconsistencia);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui::makeRowPickingGrid(cxGrid1);
     cxGrid1->setItemDelegate(new DesenhoCelula(cxGrid1));
-    cxGrid1->verticalHeader()->hide();
     cxGrid1->setWordWrap(false);
     cxGrid1Rodape = new RodapeGrade(cxGrid1, Panel_Cliente);
     auto* layout = new QVBoxLayout(Panel_Cliente);

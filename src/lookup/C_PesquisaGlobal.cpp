@@ -48,10 +48,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : PesquisaBase(parent)
 
     // Only the grid carries PopupMenu1: its F3, Enter and Esc work there.
     const MenuPesquisa menu = criaMenuPesquisa(this);
-    PopupMenu1 = menu.menu;
-    Pesquisar1 = menu.pesquisar;
-    OK1 = menu.ok;
-    Cancela1 = menu.cancela;
+    adotaMenuPesquisa(*this, menu);
     for (QAction* a : {Pesquisar1, OK1, Cancela1}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         DBGrid1->addAction(a);

@@ -8,6 +8,7 @@
 #include "platform/db/FormatSettings.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RowGrid.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -94,14 +95,8 @@ void TF_PesquisaGlobal5Report::montaPainelBusca(QVBoxLayout* layout)
          QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
          QStringLiteral(">="), QStringLiteral("<>")},
         140);
-    Panel1 = busca.painel;
+    adotaPainelBusca(*this, busca);
     QHBoxLayout* painel = busca.layout;
-    ComboBox1 = busca.campos;
-    ComboBox2 = busca.operadores;
-    Word_Search = busca.texto;
-    RadioMaiuscula = busca.caixa.maiusculas;
-    RadioMinuscula = busca.caixa.minusculas;
-    RadioIdentico = busca.caixa.identico;
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pnlAtivo = new QWidget(Panel1);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
@@ -128,10 +123,7 @@ void TF_PesquisaGlobal5Report::montaGrade(QVBoxLayout* layout)
     cxGrid1 = new QTableView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(cxGrid1Ordem);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->verticalHeader()->hide();
+    ui::makeRowPickingGrid(cxGrid1);
     cxGrid1->setItemDelegate(new DesenhoSelecao(
         cxGrid1, [this] { return m_filtroAtivo; }, cxGrid1));
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -169,10 +161,7 @@ void TF_PesquisaGlobal5Report::montaAtalhos()
     // Short-cuts: Enter searches in the search box and confirms in the grid,
     // the lists and the case options; Esc and F3 work anywhere.
     const MenuPesquisa menu = criaMenuPesquisa(this);
-    PopupMenu1 = menu.menu;
-    Pesquisar1 = menu.pesquisar;
-    OK1 = menu.ok;
-    Cancela1 = menu.cancela;
+    adotaMenuPesquisa(*this, menu);
     OK1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);

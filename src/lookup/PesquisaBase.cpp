@@ -3,6 +3,7 @@
 #include "lookup/LookupQuery.h"
 #include "lookup/TextosPesquisa.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/RowGrid.h"
 #include "platform/ui/SettleLayout.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -80,10 +81,7 @@ PesquisaBase::PesquisaBase(QWidget* parent) : QDialog(parent), Query("Data_Base"
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
+    ui::makeRowPickingGrid(DBGrid1);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     ui::connectGuarded(
         DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) {
@@ -334,14 +332,8 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
 {
     // Room for a word or two of a name.
     const PainelBusca busca = criaPainelBusca(this, perfil.operadores, 220);
-    Panel1 = busca.painel;
+    adotaPainelBusca(*this, busca);
     QHBoxLayout* painel = busca.layout;
-    ComboBox1 = busca.campos;
-    ComboBox2 = busca.operadores;
-    Word_Search = busca.texto;
-    RadioMaiuscula = busca.caixa.maiusculas;
-    RadioMinuscula = busca.caixa.minusculas;
-    RadioIdentico = busca.caixa.identico;
     // Measured from their items at once, not only when first shown, so that
     // the window is sized for the whole panel before it appears.
     for (QComboBox* lista : {ComboBox1, ComboBox2})
@@ -363,10 +355,7 @@ PesquisaMarcadores::PesquisaMarcadores(const Perfil& perfil, QWidget* parent)
     // search box (in TF_PesquisaGlobal2, anywhere on the panel); Esc and F3
     // work anywhere.
     const MenuPesquisa menu = criaMenuPesquisa(this);
-    PopupMenu1 = menu.menu;
-    Pesquisar1 = menu.pesquisar;
-    OK1 = menu.ok;
-    Cancela1 = menu.cancela;
+    adotaMenuPesquisa(*this, menu);
     for (QAction* a : {Pesquisar1, Cancela1}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);

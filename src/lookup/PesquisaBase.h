@@ -50,6 +50,15 @@ struct MenuPesquisa
     QAction* cancela = nullptr;
 };
 MenuPesquisa criaMenuPesquisa(QWidget* dono);
+// Hands the menu's actions to a dialog's members of the same names
+// (PopupMenu1, Pesquisar1, OK1, Cancela1).
+template <class Dialogo> void adotaMenuPesquisa(Dialogo& dialogo, const MenuPesquisa& menu)
+{
+    dialogo.PopupMenu1 = menu.menu;
+    dialogo.Pesquisar1 = menu.pesquisar;
+    dialogo.OK1 = menu.ok;
+    dialogo.Cancela1 = menu.cancela;
+}
 
 // The case options of a search panel, RadioMaiuscula (checked),
 // RadioMinuscula and RadioIdentico, and the one chosen.
@@ -77,6 +86,18 @@ struct PainelBusca
     OpcoesCaixa caixa;
 };
 PainelBusca criaPainelBusca(QWidget* dono, const QStringList& operadores, int larguraTexto);
+// Hands the panel's parts to a dialog's members of the same names (Panel1,
+// ComboBox1, ComboBox2, Word_Search and the case options).
+template <class Dialogo> void adotaPainelBusca(Dialogo& dialogo, const PainelBusca& busca)
+{
+    dialogo.Panel1 = busca.painel;
+    dialogo.ComboBox1 = busca.campos;
+    dialogo.ComboBox2 = busca.operadores;
+    dialogo.Word_Search = busca.texto;
+    dialogo.RadioMaiuscula = busca.caixa.maiusculas;
+    dialogo.RadioMinuscula = busca.caixa.minusculas;
+    dialogo.RadioIdentico = busca.caixa.identico;
+}
 
 // Runs a lookup's query again; its grid's model restarts whether it ran or
 // not, so that a grid never shows the rows of a failed run.

@@ -158,10 +158,7 @@ int main(int argc, char** argv)
     }
     int language = 1;
     int company = 1;
-    if (const auto wrong = sessionOptions.read(parser, language, company)) {
-        say(*wrong);
-        return lirva::ui::kUsageExit;
-    }
+    sessionOptions.readOrExit(parser, language, company);
     if (!parser.isSet(dbOption)) {
         say(QStringLiteral("--db is required"));
         return lirva::ui::kUsageExit;

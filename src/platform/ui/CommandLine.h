@@ -76,6 +76,17 @@ struct SessionOptions
             return QStringLiteral("--company takes a company code (a positive number)");
         return std::nullopt;
     }
+
+    // Reads both as read() does; a value the session does not take ends the
+    // program with the usage status, saying what is wrong.
+    void readOrExit(const QCommandLineParser& parser, int& languageCode, int& companyCode) const
+    {
+        if (const auto wrong = read(parser, languageCode, companyCode)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                         qPrintable(*wrong));
+            std::exit(kUsageExit);
+        }
+    }
 };
 
 } // namespace lirva::ui

@@ -127,6 +127,31 @@ TEST_F(Odbc, PassThroughBindsEveryKindByNameAndReadsItBackTyped)
     }
 }
 
+// The driver hands a long value over in pieces: a text longer than one
+// piece (2,047 characters, some of them two bytes in UTF-8) and bytes
+// longer than one piece (8,192) come back whole, in order.
+TEST_F(Odbc, LongTextAndBytesAreReadWholeAcrossPieces)
+{
+    Query q("pg_admin");
+    q.setSqlText("SELECT repeat('ç', 2500) || repeat('x', 3000) AS t, "
+                 "decode(repeat('00ff', 10000) || '7f', 'hex') AS b FROM " +
+                 table + " RIGHT JOIN (SELECT 1 AS x) um ON 1 = 1");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    std::string text;
+    for (int i = 0; i < 2500; ++i)
+        text += "ç";
+    text.append(3000, 'x');
+    EXPECT_EQ(q.field(0).asString(), text);
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += std::string("\x00\xff", 2);
+    bytes += '\x7f';
+    const Variant b = q.field(1).value();
+    ASSERT_EQ(b.kind(), VariantKind::Blob);
+    EXPECT_EQ(b.text(), bytes);
+}
+
 TEST_F(Odbc, ParameterMarkersIgnoreQuotesCommentsAndCasts)
 {
     Query q("pg_admin");

@@ -23,6 +23,46 @@ bool ok(SQLRETURN rc)
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
 }
 
+// Reads a value of a fixed size (a number, a timestamp); false when it is
+// null. `fail` raises the driver's error.
+template <typename T, typename Fail>
+bool readFixed(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, T& value, Fail&& fail)
+{
+    SQLLEN indicator = 0;
+    if (!ok(SQLGetData(stmt, column, cType, &value, sizeof value, &indicator)))
+        fail();
+    return indicator != SQL_NULL_DATA;
+}
+
+// Reads a long value (bytes or text) piece by piece, each piece at most N
+// units less `reserved` (the terminator of a text); false when it is null.
+// `fail` raises the driver's error.
+template <std::size_t N, typename Unit, typename Fail>
+bool readInPieces(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, std::size_t reserved,
+                  std::basic_string<Unit>& out, Fail&& fail)
+{
+    Unit chunk[N];
+    const std::size_t room = N - reserved;
+    SQLLEN indicator = 0;
+    for (;;) {
+        const SQLRETURN rc = SQLGetData(stmt, column, cType, chunk, sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!ok(rc))
+            fail();
+        if (indicator == SQL_NULL_DATA)
+            return false;
+        const std::size_t got =
+            (indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(Unit) > room)
+                ? room
+                : std::size_t(indicator) / sizeof(Unit);
+        out.append(chunk, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return true;
+}
+
 FieldType typeOfSql(SQLSMALLINT t)
 {
     switch (t) {
@@ -357,13 +397,11 @@ Variant OdbcStatement::readColumn(int index)
 {
     SQLHSTMT stmt = m_rows->get();
     const SQLUSMALLINT column = SQLUSMALLINT(index + 1);
-    SQLLEN indicator = 0;
+    const auto fail = [this] { m_rows->raise(); };
     switch (typeOfSql(m_sqlTypes[std::size_t(index)])) {
     case FieldType::Integer: {
         SQLBIGINT v = 0;
-        if (!ok(SQLGetData(stmt, column, SQL_C_SBIGINT, &v, 0, &indicator)))
-            m_rows->raise();
-        if (indicator == SQL_NULL_DATA)
+        if (!readFixed(stmt, column, SQL_C_SBIGINT, v, fail))
             return Variant::null();
         return m_columns[std::size_t(index)].type == FieldType::Float
                    ? Variant::fromDouble(double(v))
@@ -371,62 +409,28 @@ Variant OdbcStatement::readColumn(int index)
     }
     case FieldType::Float: {
         double v = 0;
-        if (!ok(SQLGetData(stmt, column, SQL_C_DOUBLE, &v, 0, &indicator)))
-            m_rows->raise();
-        if (indicator == SQL_NULL_DATA)
+        if (!readFixed(stmt, column, SQL_C_DOUBLE, v, fail))
             return Variant::null();
         return m_columns[std::size_t(index)].type == FieldType::DateTime ? Variant::fromDateTime(v)
                                                                          : Variant::fromDouble(v);
     }
     case FieldType::DateTime: {
         SQL_TIMESTAMP_STRUCT ts{};
-        if (!ok(SQLGetData(stmt, column, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
-            m_rows->raise();
-        return indicator == SQL_NULL_DATA ? Variant::null()
-                                          : Variant::fromDateTime(fromTimestamp(ts));
+        if (!readFixed(stmt, column, SQL_C_TYPE_TIMESTAMP, ts, fail))
+            return Variant::null();
+        return Variant::fromDateTime(fromTimestamp(ts));
     }
     case FieldType::Blob: {
         std::string bytes;
-        char chunk[8192];
-        for (;;) {
-            const SQLRETURN rc =
-                SQLGetData(stmt, column, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!ok(rc))
-                m_rows->raise();
-            if (indicator == SQL_NULL_DATA)
-                return Variant::null();
-            const std::size_t got = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof chunk))
-                                        ? sizeof chunk
-                                        : std::size_t(indicator);
-            bytes.append(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
+        if (!readInPieces<8192>(stmt, column, SQL_C_BINARY, 0, bytes, fail))
+            return Variant::null();
         return Variant::fromBlob(std::move(bytes));
     }
     default: {
         std::u16string text;
-        char16_t chunk[2048];
-        for (;;) {
-            const SQLRETURN rc =
-                SQLGetData(stmt, column, SQL_C_WCHAR, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA)
-                break;
-            if (!ok(rc))
-                m_rows->raise();
-            if (indicator == SQL_NULL_DATA)
-                return Variant::null();
-            const std::size_t room = sizeof chunk / sizeof chunk[0] - 1; // less the terminator
-            const std::size_t got =
-                (indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(char16_t) > room)
-                    ? room
-                    : std::size_t(indicator) / sizeof(char16_t);
-            text.append(chunk, got);
-            if (rc == SQL_SUCCESS)
-                break;
-        }
+        // A piece of text ends with its terminator.
+        if (!readInPieces<2048>(stmt, column, SQL_C_WCHAR, 1, text, fail))
+            return Variant::null();
         // Oracle holds no empty text: what a server returns as '' reads as null.
         if (text.empty())
             return Variant::null();

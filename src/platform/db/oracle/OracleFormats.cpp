@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace lirva::db::oracle {
@@ -19,6 +20,16 @@ namespace {
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Copies the run of digits at text[i] to `out`, moving i past it; whether
+// there was one.
+bool copyDigits(std::string_view text, std::size_t& i, std::string& out)
+{
+    const std::size_t start = i;
+    while (i < text.size() && isDigit(text[i]))
+        out += text[i++];
+    return i > start;
 }
 
 [[noreturn]] void oracleError(const std::string& text)
@@ -120,6 +131,29 @@ void significantDigits(double value, std::string& digits, int& exponent)
         if (isDigit(*p))
             digits += *p;
     exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+}
+
+// Where ROUND and TRUNC cut a value at `places` decimals (held to +-400,
+// past which every double cuts the same): its significant digits and how
+// many of them stand before the cut. Nothing for a value both return
+// unchanged (infinite, not a number, zero).
+struct DecimalCut
+{
+    int places = 0;
+    std::string digits;
+    int exponent = 0;
+    long kept = 0;
+};
+
+std::optional<DecimalCut> decimalCut(double value, int places)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return std::nullopt;
+    DecimalCut cut;
+    cut.places = std::max(-400, std::min(places, 400));
+    significantDigits(value, cut.digits, cut.exponent);
+    cut.kept = long(cut.exponent) + 1 + cut.places;
+    return cut;
 }
 
 // Plain decimal text of |value| with exactly `places` decimals (places >= 0),
@@ -635,18 +669,11 @@ std::optional<double> parseOracleNumber(std::string_view text, char decimalSepar
     std::string normal;
     if (i < end && (text[i] == '+' || text[i] == '-'))
         normal += text[i++];
-    bool digits = false;
-    while (i < end && isDigit(text[i])) {
-        normal += text[i++];
-        digits = true;
-    }
+    bool digits = copyDigits(text, i, normal);
     if (i < end && text[i] == decimalSeparator) {
         normal += '.';
         ++i;
-        while (i < end && isDigit(text[i])) {
-            normal += text[i++];
-            digits = true;
-        }
+        digits = copyDigits(text, i, normal) || digits;
     }
     if (!digits)
         return std::nullopt;
@@ -655,12 +682,7 @@ std::optional<double> parseOracleNumber(std::string_view text, char decimalSepar
         ++i;
         if (i < end && (text[i] == '+' || text[i] == '-'))
             normal += text[i++];
-        bool expDigits = false;
-        while (i < end && isDigit(text[i])) {
-            normal += text[i++];
-            expDigits = true;
-        }
-        if (!expDigits)
+        if (!copyDigits(text, i, normal))
             return std::nullopt;
     }
     if (i != end)
@@ -703,39 +725,28 @@ double parseNumberWithFormat(std::string_view text, std::string_view format, cha
 
 double roundDecimal(double value, int places)
 {
-    if (!std::isfinite(value) || value == 0.0)
-        return value;
-    places = std::max(-400, std::min(places, 400));
-    std::string digits;
-    int exponent = 0;
-    significantDigits(value, digits, exponent);
-    if (long(exponent) + 1 + places >= 15)
+    const std::optional<DecimalCut> cut = decimalCut(value, places);
+    if (!cut || cut->kept >= 15)
         return value; // already exact to that place
-    if (places >= 0) {
+    if (cut->places >= 0) {
         std::string integerPart, fraction;
-        decimalParts(value, places, integerPart, fraction);
+        decimalParts(value, cut->places, integerPart, fraction);
         const std::string text = (value < 0 ? "-" : "") + integerPart + "." + fraction + "0";
         return std::strtod(text.c_str(), nullptr);
     }
-    const double scale = std::pow(10.0, -places);
+    const double scale = std::pow(10.0, -cut->places);
     return roundDecimal(value / scale, 0) * scale;
 }
 
 double truncDecimal(double value, int places)
 {
-    if (!std::isfinite(value) || value == 0.0)
+    const std::optional<DecimalCut> cut = decimalCut(value, places);
+    if (!cut || cut->kept >= 15)
         return value;
-    places = std::max(-400, std::min(places, 400));
-    std::string digits;
-    int exponent = 0;
-    significantDigits(value, digits, exponent);
-    const long keep = long(exponent) + 1 + places;
-    if (keep >= 15)
-        return value;
-    if (keep <= 0)
+    if (cut->kept <= 0)
         return 0.0;
-    std::string text = (value < 0 ? "-0." : "0.") + digits.substr(0, std::size_t(keep)) + "e" +
-                       std::to_string(exponent + 1);
+    std::string text = (value < 0 ? "-0." : "0.") + cut->digits.substr(0, std::size_t(cut->kept)) +
+                       "e" + std::to_string(cut->exponent + 1);
     return std::strtod(text.c_str(), nullptr);
 }
 
