@@ -33,8 +33,7 @@ NlsNumber nlsToNumber(std::string_view text, const db::sqlite::ConnectionState& 
 
 double nlsToDate(std::string_view text, const std::string& format)
 {
-    return db::oracle::parseDate(text, format, db::oracle::currentDateTime(),
-                                 db::oracle::DateReading{.timeAfterDate = true});
+    return db::oracle::readWrittenDate(text, format);
 }
 
 } // namespace lirva::suite

@@ -772,6 +772,11 @@ double truncDate(double days, std::string_view format)
     oracleError("ORA-01899: bad precision specifier");
 }
 
+double readWrittenDate(std::string_view text, std::string_view format)
+{
+    return parseDate(text, format, currentDateTime(), DateReading{.timeAfterDate = true});
+}
+
 double currentDateTime()
 {
     if (const char* fixed = std::getenv("LIRVA_SYSDATE"); fixed && *fixed) {

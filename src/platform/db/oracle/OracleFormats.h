@@ -48,6 +48,10 @@ struct DateReading
 // date").
 double parseDate(std::string_view text, std::string_view format, double now,
                  DateReading reading = {});
+// A text written into a date (a DATE column, a selection list's date) under
+// the session's format: TO_DATE's reading at the current time, which also
+// takes a time after a date whose format has none.
+double readWrittenDate(std::string_view text, std::string_view format);
 // TO_NUMBER(text) with the session's decimal separator; nullopt when the text
 // is no number.
 std::optional<double> parseOracleNumber(std::string_view text, char decimalSeparator);

@@ -386,8 +386,7 @@ void fnWrittenDate(sqlite3_context* ctx, int, sqlite3_value** argv)
         const std::string text = textOf(argv[0]);
         if (text.empty())
             return sqlite3_result_null(ctx); // the empty text is null
-        sqlite3_result_double(ctx, parseDate(text, dateFormatOf(ctx), currentDateTime(),
-                                             DateReading{.timeAfterDate = true}));
+        sqlite3_result_double(ctx, readWrittenDate(text, dateFormatOf(ctx)));
     });
 }
 

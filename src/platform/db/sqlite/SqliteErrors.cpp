@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/SqliteErrors.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Driver.h"
 #include "platform/db/NameMatch.h"
 
 #include <sqlite3.h>
@@ -82,7 +83,7 @@ const char* byCode(int code)
     case SQLITE_CANTOPEN:
         return "ORA-01157: cannot identify/lock data file";
     case SQLITE_INTERRUPT:
-        return "ORA-01013: user requested cancel of current operation";
+        return kCancelledText;
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return "ORA-01031: insufficient privileges";
